@@ -1,0 +1,544 @@
+#include "app/Sim.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/scene/Assets.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace cs {
+
+namespace {
+
+// The two ways a script stops early.
+struct ScriptError {
+    int code;  // 1 a failed check, 2 a malformed script
+    std::string message;
+};
+
+[[noreturn]] void malformed(const std::string& message) { throw ScriptError{2, message}; }
+[[noreturn]] void failed(const std::string& message) { throw ScriptError{1, message}; }
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+// Splits on spaces; "double quoted" tokens may hold spaces and \" escapes.
+std::vector<Token> tokenize(const std::string& line) {
+    std::vector<Token> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size()) break;
+        Token t;
+        if (line[i] == '"') {
+            t.quoted = true;
+            ++i;
+            while (i < line.size() && line[i] != '"') {
+                if (line[i] == '\\' && i + 1 < line.size()) ++i;
+                t.text += line[i++];
+            }
+            if (i >= line.size()) malformed("unclosed quote");
+            ++i;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) t.text += line[i++];
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+std::string trim(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    const auto b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+double parse_number(const std::string& text, const char* what) {
+    double v = 0.0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) malformed(std::string("expected ") + what + ", got \"" + text + "\"");
+    return v;
+}
+
+long long parse_integer(const std::string& text, const char* what) {
+    long long v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) malformed(std::string("expected ") + what + ", got \"" + text + "\"");
+    return v;
+}
+
+// VALUE in a check: JSON, or a bare word standing for a string.
+Value parse_expected(const std::string& text) {
+    if (auto v = Value::parse_json(text)) return *v;
+    return Value(text);
+}
+
+std::string format_number(float v) { return Value(v).to_json(); }
+
+class Sim : public RefResolver {
+public:
+    Sim(const SimOptions& options, std::ostream& out) : options_(options), out_(out) {
+        EngineOptions eo;
+        eo.campaign = options.campaign;
+        eo.store_path = options.store;
+        eo.seed = options.seed;
+        eo.asset_dir = options.asset_dir;
+        engine_ = std::make_unique<Engine>(eo);
+        engine_->log().add_listener([this](const std::string& line) { out_ << "log: " << line << '\n'; });
+        log_cursor_ = engine_->log().next_index();
+    }
+
+    void start() {
+        std::string first = options_.scene;
+        if (first.empty()) first = engine_->assets().campaign().scenes.front().first;
+        engine_->load_scene_now(first);
+    }
+
+    void run_line(const std::string& raw) {
+        std::string line = raw;
+        if (const auto hash = find_comment(line); hash != std::string::npos) line = line.substr(0, hash);
+        line = trim(line);
+        if (line.empty()) return;
+        const auto tokens = tokenize(line);
+        const std::string& command = tokens[0].text;
+        const std::string rest = trim(line.substr(line.find(command) + command.size()));
+
+        if (command == "load") {
+            need(tokens, 2, "load NAME");
+            try {
+                engine_->load_scene_now(tokens[1].text);
+            } catch (const AssetError& e) {
+                failed(e.what());
+            }
+        } else if (command == "frames") {
+            need(tokens, 2, "frames N");
+            run_frames(parse_integer(tokens[1].text, "a frame count"));
+        } else if (command == "seconds") {
+            need(tokens, 2, "seconds S");
+            const double s = parse_number(tokens[1].text, "seconds");
+            run_frames(static_cast<long long>(std::ceil(s / options_.dt - 1e-6)));
+        } else if (command == "press" || command == "down" || command == "up") {
+            need(tokens, 2, command + " PATH");
+            pointer(command, tokens[1].text);
+        } else if (command == "key") {
+            need(tokens, 3, "key NAME down|up");
+            if (tokens[2].text != "down" && tokens[2].text != "up") malformed("key NAME down|up");
+            engine_->input().set_button(tokens[1].text, tokens[2].text == "down");
+        } else if (command == "call") {
+            if (tokens.size() < 3) malformed("call PATH TYPE.OP [ARG]");
+            call(tokens);
+        } else if (command == "set") {
+            if (tokens.size() < 4) malformed("set PATH TYPE.FIELD JSON");
+            set_field(tokens[1].text, tokens[2].text, after_tokens(line, 3));
+        } else if (command == "move") {
+            need(tokens, 5, "move PATH X Y Z");
+            SceneObject& o = object_or_exit(tokens[1].text);
+            o.set_position({static_cast<float>(parse_number(tokens[2].text, "X")),
+                            static_cast<float>(parse_number(tokens[3].text, "Y")),
+                            static_cast<float>(parse_number(tokens[4].text, "Z"))});
+        } else if (command == "look") {
+            need(tokens, 3, "look PATH TARGET");
+            SceneObject& o = object_or_exit(tokens[1].text);
+            o.look_at(object_or_exit(tokens[2].text).position());
+        } else if (command == "pref" && tokens.size() >= 2 && (tokens[1].text == "set" || tokens[1].text == "save")) {
+            pref_command(tokens);
+        } else if (command == "until") {
+            until(rest);
+        } else if (command == "expect") {
+            expect(rest);
+        } else {
+            const Result r = query(line);
+            out_ << r.line << '\n';
+        }
+    }
+
+    int frames_run() const { return static_cast<int>(engine_->frame_count()); }
+
+    // RefResolver, for `set` on reference fields.
+    std::shared_ptr<SceneObject> object_at(const std::string& path) override {
+        SceneObject* o = resolve(path);
+        if (!o) throw AssetError("no object at \"" + path + "\"");
+        return o->shared_from_this();
+    }
+    Template template_named(const std::string& name) override { return engine_->assets().template_named(name); }
+    Assets& assets() override { return engine_->assets(); }
+
+private:
+    struct Result {
+        bool absent = false;
+        Value value;
+        std::string line;
+    };
+
+    static std::size_t find_comment(const std::string& line) {
+        bool quoted = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '"' && (i == 0 || line[i - 1] != '\\')) quoted = !quoted;
+            if (line[i] == '#' && !quoted) return i;
+        }
+        return std::string::npos;
+    }
+
+    static void need(const std::vector<Token>& tokens, std::size_t count, const std::string& usage) {
+        if (tokens.size() != count) malformed("usage: " + usage);
+    }
+
+    // The raw text after the first `n` tokens.
+    static std::string after_tokens(const std::string& line, std::size_t n) {
+        std::size_t i = 0;
+        for (std::size_t t = 0; t < n; ++t) {
+            while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+            if (i < line.size() && line[i] == '"') {
+                ++i;
+                while (i < line.size() && line[i] != '"') i += line[i] == '\\' ? 2 : 1;
+                ++i;
+            } else {
+                while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+            }
+        }
+        return trim(i < line.size() ? line.substr(i) : std::string());
+    }
+
+    void run_frames(long long n) {
+        for (long long i = 0; i < n; ++i) engine_->step(options_.dt);
+    }
+
+    const ClassInfo& class_or_exit(const std::string& type) {
+        const ClassInfo* info = Registry::instance().find(type);
+        if (!info) malformed("unknown type \"" + type + "\"");
+        return *info;
+    }
+
+    Component* component_of(SceneObject& o, const ClassInfo& info) {
+        for (const auto& c : o.components())
+            if (&c->info() == &info) return c.get();
+        return nullptr;
+    }
+
+    // PATH: names from a root joined by '/', or @TYPE, @TYPE[K], @TYPE.FIELD, each optionally
+    // followed by /child/names.
+    SceneObject* resolve(const std::string& path) {
+        if (path.empty() || path[0] != '@') return engine_->find_path(path);
+        const auto slash = path.find('/');
+        std::string head = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+        const std::string tail = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+        std::string field;
+        long long index = 0;
+        if (const auto dot = head.find('.'); dot != std::string::npos) {
+            field = head.substr(dot + 1);
+            head = head.substr(0, dot);
+        }
+        if (const auto bracket = head.find('['); bracket != std::string::npos) {
+            if (head.back() != ']') malformed("bad path \"" + path + "\"");
+            index = parse_integer(head.substr(bracket + 1, head.size() - bracket - 2), "an index");
+            head = head.substr(0, bracket);
+        }
+        const ClassInfo& info = class_or_exit(head);
+        const FieldInfo* fi = nullptr;
+        if (!field.empty()) {
+            fi = info.field(field);
+            if (!fi) malformed(info.name + " has no field \"" + field + "\"");
+        }
+        SceneObject* found = nullptr;
+        long long seen = 0;
+        engine_->for_each_object([&](SceneObject& o) {
+            if (component_of(o, info) && seen++ == index) found = &o;
+            return found == nullptr;
+        });
+        if (found && fi) {
+            const Value v = fi->get(*component_of(*found, info));
+            found = v.is_string() ? engine_->find_path(v.as_string()) : nullptr;
+        }
+        if (found && !tail.empty()) found = found->find_child(tail);
+        return found;
+    }
+
+    SceneObject& object_or_exit(const std::string& path) {
+        SceneObject* o = resolve(path);
+        if (!o) malformed("no object at \"" + path + "\"");
+        return *o;
+    }
+
+    void pointer(const std::string& command, const std::string& path) {
+        SceneObject& o = object_or_exit(path);
+        Button* b = o.get_component<Button>();
+        if (!b) malformed("\"" + path + "\" has no Button");
+        if (command != "up" && !b->pressable())
+            failed("\"" + path + "\" cannot be pressed now (inactive, disabled or not interactable)");
+        if (command == "press")
+            b->press();
+        else if (command == "down")
+            b->pointer_down();
+        else
+            b->pointer_up();
+    }
+
+    std::pair<const ClassInfo*, std::string> split_member(const std::string& text) {
+        const auto dot = text.find('.');
+        if (dot == std::string::npos) malformed("expected TYPE.NAME, got \"" + text + "\"");
+        return {&class_or_exit(text.substr(0, dot)), text.substr(dot + 1)};
+    }
+
+    void call(const std::vector<Token>& tokens) {
+        SceneObject& o = object_or_exit(tokens[1].text);
+        auto [info, name] = split_member(tokens[2].text);
+        const OperationInfo* op = info->operation(name);
+        if (!op) malformed(info->name + " has no operation \"" + name + "\"");
+        Value arg;
+        if (tokens.size() == 4) {
+            if (tokens[3].quoted) {
+                arg = Value(tokens[3].text);
+            } else {
+                auto parsed = Value::parse_json(tokens[3].text);
+                if (!parsed || parsed->is_string()) malformed("ARG is an int, float, bool or quoted string");
+                arg = *parsed;
+            }
+        } else if (tokens.size() > 4) {
+            malformed("call PATH TYPE.OP [ARG]");
+        }
+        if (!coerce_arg(op->arg, arg)) malformed(info->name + "." + name + " takes " + arg_kind_name(op->arg));
+        Component* c = component_of(o, *info);
+        if (!c) malformed("\"" + tokens[1].text + "\" has no " + info->name);
+        engine_->call(*c, *op, arg);
+    }
+
+    void set_field(const std::string& path, const std::string& member, const std::string& json) {
+        SceneObject& o = object_or_exit(path);
+        auto [info, name] = split_member(member);
+        auto value = Value::parse_json(json);
+        if (!value) malformed("not JSON: " + json);
+        Component* c = component_of(o, *info);
+        if (!c) malformed("\"" + path + "\" has no " + info->name);
+        if (const FieldInfo* f = info->field(name)) {
+            if (auto error = f->check(*value)) malformed(info->name + "." + name + ": " + *error);
+            try {
+                f->set(*c, *value, *this);
+            } catch (const AssetError& e) {
+                malformed(e.what());
+            }
+            return;
+        }
+        if (info->dynamic_set && info->dynamic_set(*c, name, *value)) return;
+        malformed(info->name + " has no field \"" + name + "\"");
+    }
+
+    void pref_command(const std::vector<Token>& tokens) {
+        auto& store = engine_->store();
+        if (tokens[1].text == "save") {
+            need(tokens, 2, "pref save");
+            store.save();
+            return;
+        }
+        need(tokens, 5, "pref set KEY int|float|string VALUE");
+        const std::string& key = tokens[2].text;
+        const std::string& kind = tokens[3].text;
+        const std::string& value = tokens[4].text;
+        if (kind == "int") {
+            const long long v = parse_integer(value, "an int");
+            if (v < INT32_MIN || v > INT32_MAX) malformed("int out of range: " + value);
+            store.set_int(key, static_cast<std::int32_t>(v));
+        } else if (kind == "float") {
+            store.set_float(key, static_cast<float>(parse_number(value, "a float")));
+        } else if (kind == "string") {
+            store.set_string(key, value);
+        } else {
+            malformed("pref set KEY int|float|string VALUE");
+        }
+    }
+
+    Result query(const std::string& text) {
+        const auto tokens = tokenize(text);
+        if (tokens.empty()) malformed("empty query");
+        const std::string& q = tokens[0].text;
+        Result r;
+        if (q == "scene" && tokens.size() == 1) {
+            r.value = Value(engine_->scene_name());
+            r.line = "scene " + engine_->scene_name();
+        } else if (q == "timescale" && tokens.size() == 1) {
+            r.value = Value(engine_->time().time_scale);
+            r.line = "timescale = " + format_number(engine_->time().time_scale);
+        } else if (q == "pref" && tokens.size() == 2) {
+            const auto v = engine_->store().get(tokens[1].text);
+            if (!v) {
+                r.absent = true;
+                r.line = "pref " + tokens[1].text + " absent";
+            } else {
+                if (const auto* i = std::get_if<std::int32_t>(&*v)) r.value = Value(std::int64_t{*i});
+                if (const auto* f = std::get_if<float>(&*v)) r.value = Value(*f);
+                if (const auto* s = std::get_if<std::string>(&*v)) r.value = Value(*s);
+                r.line = "pref " + tokens[1].text + " = " + r.value.to_json();
+            }
+        } else if (q == "tagged" && tokens.size() == 2) {
+            r.value = Value(static_cast<std::int64_t>(engine_->find_all_with_tag(tokens[1].text).size()));
+            r.line = "tagged " + tokens[1].text + " = " + r.value.to_json();
+        } else if ((q == "active" || q == "text" || q == "fill" || q == "position") && tokens.size() == 2) {
+            object_query(q, tokens[1].text, r);
+        } else if (tokens.size() == 2 && tokens[1].text.find('.') != std::string::npos) {
+            field_query(tokens[0].text, tokens[1].text, r);
+        } else {
+            malformed("unknown command or query \"" + text + "\"");
+        }
+        return r;
+    }
+
+    void object_query(const std::string& q, const std::string& path, Result& r) {
+        SceneObject* o = resolve(path);
+        const std::string head = q + " " + path;
+        if (!o) {
+            r.absent = true;
+            r.line = path + " absent";
+            return;
+        }
+        if (q == "active") {
+            r.value = Value(o->active_in_hierarchy());
+        } else if (q == "text") {
+            Text* t = o->get_component<Text>();
+            if (!t) {
+                r.absent = true;
+                r.line = head + " absent";
+                return;
+            }
+            r.value = Value(t->text);
+        } else if (q == "fill") {
+            Image* i = o->get_component<Image>();
+            if (!i) {
+                r.absent = true;
+                r.line = head + " absent";
+                return;
+            }
+            r.value = Value(i->fill_amount);
+            r.line = head + " = " + format_number(i->fill_amount);
+            return;
+        } else {
+            const Vec3 p = o->position();
+            r.value = Value(Value::List{Value(p.x), Value(p.y), Value(p.z)});
+            r.line = head + " = [" + format_number(p.x) + ", " + format_number(p.y) + ", " + format_number(p.z) + "]";
+            return;
+        }
+        r.line = head + " = " + r.value.to_json();
+    }
+
+    void field_query(const std::string& path, const std::string& member, Result& r) {
+        auto [info, name] = split_member(member);
+        const FieldInfo* f = info->field(name);
+        if (!f && !info->dynamic_get) malformed(info->name + " has no field \"" + name + "\"");
+        SceneObject* o = resolve(path);
+        const std::string head = path + " " + member;
+        Component* c = o ? component_of(*o, *info) : nullptr;
+        if (!c) {
+            r.absent = true;
+            r.line = head + " absent";
+            return;
+        }
+        if (f) {
+            r.value = f->get(*c);
+        } else if (auto v = info->dynamic_get(*c, name)) {
+            r.value = *v;
+        } else {
+            malformed(info->name + " on \"" + path + "\" has no field \"" + name + "\"");
+        }
+        r.line = head + " = " + r.value.to_json();
+    }
+
+    // "QUERY == VALUE"
+    std::pair<std::string, std::string> split_check(const std::string& text) {
+        const auto eq = text.find(" == ");
+        if (eq == std::string::npos) malformed("expected QUERY == VALUE");
+        return {trim(text.substr(0, eq)), trim(text.substr(eq + 4))};
+    }
+
+    bool holds(const std::string& query_text, const std::string& expected_text, Result& r) {
+        r = query(query_text);
+        if (expected_text == "absent") return r.absent;
+        if (r.absent) return false;
+        return r.value.loosely_equals(parse_expected(expected_text));
+    }
+
+    void expect(const std::string& text) {
+        if (text.rfind("log ", 0) == 0 || text == "log") {
+            expect_log(trim(text.substr(3)));
+            return;
+        }
+        auto [q, expected] = split_check(text);
+        Result r;
+        if (!holds(q, expected, r)) failed("expected " + q + " == " + expected + ", but " + r.line);
+    }
+
+    void expect_log(const std::string& wanted) {
+        Log& log = engine_->log();
+        for (std::uint64_t i = std::max(log_cursor_, log.first_index()); i < log.next_index(); ++i)
+            if (log.line(i) == wanted) {
+                log_cursor_ = i + 1;
+                return;
+            }
+        failed("no log line \"" + wanted + "\" since the last expect log");
+    }
+
+    void until(const std::string& text) {
+        const auto within = text.rfind(" within ");
+        if (within == std::string::npos) malformed("until QUERY == VALUE within S");
+        const double limit = parse_number(trim(text.substr(within + 8)), "seconds");
+        auto [q, expected] = split_check(text.substr(0, within));
+        Result r;
+        double waited = 0.0;
+        while (!holds(q, expected, r)) {
+            if (waited >= limit - 1e-9)
+                failed("until " + q + " == " + expected + ": not within " + trim(text.substr(within + 8)) + " s; " + r.line);
+            engine_->step(options_.dt);
+            waited += options_.dt;
+        }
+    }
+
+    SimOptions options_;
+    std::ostream& out_;
+    std::unique_ptr<Engine> engine_;
+    std::uint64_t log_cursor_ = 0;
+};
+
+}  // namespace
+
+int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<Sim> sim;
+    try {
+        sim = std::make_unique<Sim>(options, out);
+        sim->start();
+    } catch (const AssetError& e) {
+        out.flush();
+        err << "error: " << e.what() << std::endl;
+        return 1;
+    }
+    out.flush();
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        try {
+            sim->run_line(line);
+        } catch (const ScriptError& e) {
+            out.flush();
+            err << "error: line " << number << ": " << e.message << std::endl;
+            return e.code;
+        } catch (const AssetError& e) {
+            out.flush();
+            err << "error: line " << number << ": " << e.what() << std::endl;
+            return 1;
+        }
+        out.flush();
+    }
+    return 0;
+}
+
+}  // namespace cs

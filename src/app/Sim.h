@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace cs {
+
+struct SimOptions {
+    std::string campaign = "hero";
+    std::string store = ":memory:";
+    std::uint64_t seed = 1;
+    double dt = 1.0 / 60.0;
+    std::string scene;  // empty: scene-list position 0
+    std::string asset_dir;
+};
+
+// Runs the game headless, driven by a script of commands (one per line). Returns the exit
+// code: 0 when every command held, 1 when an expect or until failed, 2 for a malformed script.
+int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, std::ostream& err);
+
+}  // namespace cs

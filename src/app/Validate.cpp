@@ -1,0 +1,92 @@
+#include "app/Validate.h"
+
+#include <filesystem>
+#include <ostream>
+#include <set>
+
+#include "platform/core/Engine.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/SceneBuilder.h"
+
+namespace cs {
+
+namespace {
+
+std::vector<std::string> names_under(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); it != std::filesystem::recursive_directory_iterator();
+         ++it)
+        if (it->path().extension() == ".json") {
+            auto rel = std::filesystem::relative(it->path(), dir).replace_extension("");
+            names.push_back(rel.generic_string());
+        }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+int validate_assets(const std::string& asset_dir, std::ostream& out) {
+    int faults = 0;
+    int checked = 0;
+    auto check = [&](const std::string& what, const auto& body) {
+        ++checked;
+        try {
+            body();
+        } catch (const std::exception& e) {
+            ++faults;
+            out << "error: " << what << ": " << e.what() << '\n';
+        }
+    };
+    Assets probe(asset_dir);
+    const auto campaigns = probe.campaign_names();
+    if (campaigns.empty()) {
+        out << "error: no campaigns under " << asset_dir << "/campaigns\n";
+        return 1;
+    }
+    std::set<std::string> scene_files;
+    for (const auto& campaign : campaigns) {
+        check("campaign " + campaign, [&] {
+            EngineOptions options;
+            options.asset_dir = asset_dir;
+            options.campaign = campaign;
+            Engine engine(options);
+            const auto& scenes = engine.assets().campaign().scenes;
+            if (scenes.size() < 2) throw AssetError("campaigns/" + campaign + ".json: needs the splash and the main menu");
+            for (const auto& [name, file] : scenes) {
+                scene_files.insert(file);
+                check("scene " + name + " of " + campaign, [&] {
+                    auto spec = engine.assets().scene_file(file);
+                    std::vector<const ObjectSpec*> roots;
+                    for (const auto& r : spec->roots) roots.push_back(&r);
+                    SceneBuilder(engine, engine.assets()).build(roots);
+                });
+            }
+            for (const auto& name : names_under(asset_dir + "/templates"))
+                check("template " + name, [&] {
+                    Template t = engine.assets().template_named(name);
+                    SceneBuilder(engine, engine.assets()).build({&t.spec()});
+                });
+            for (const auto& name : names_under(asset_dir + "/controllers"))
+                check("controller " + name, [&] { engine.assets().controller(name); });
+        });
+    }
+    // A scene file no campaign plays is checked too.
+    for (const auto& file : names_under(asset_dir + "/scenes"))
+        if (!scene_files.count(file))
+            check("scene file " + file, [&] {
+                EngineOptions options;
+                options.asset_dir = asset_dir;
+                options.campaign = campaigns.front();
+                Engine engine(options);
+                auto spec = engine.assets().scene_file(file);
+                std::vector<const ObjectSpec*> roots;
+                for (const auto& r : spec->roots) roots.push_back(&r);
+                SceneBuilder(engine, engine.assets()).build(roots);
+            });
+    out << "validate: " << checked << " files checked, " << faults << " faults\n";
+    return faults;
+}
+
+}  // namespace cs

@@ -1,0 +1,89 @@
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Sim.h"
+#include "app/Validate.h"
+
+#ifndef CITYSTRIKE_VERSION
+#define CITYSTRIKE_VERSION "0"
+#endif
+
+namespace {
+
+const char* usage =
+    "usage:\n"
+    "  citystrike sim [--campaign NAME] [--store PATH] [--seed N] [--dt SECONDS] [--scene NAME] [SCRIPT]\n"
+    "      runs the game headless, driven by the commands in SCRIPT (or standard input)\n"
+    "  citystrike validate [--assets DIR]\n"
+    "      checks every campaign, scene, template and controller file\n"
+    "  citystrike --help | --version\n";
+
+int fail_usage(const std::string& why) {
+    std::cerr << "citystrike: " << why << "\n" << usage;
+    return 2;
+}
+
+int sim_main(const std::vector<std::string>& args) {
+    cs::SimOptions options;
+    std::string script;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        try {
+            if (a == "--campaign") options.campaign = value();
+            else if (a == "--store") options.store = value();
+            else if (a == "--seed") options.seed = std::stoull(value());
+            else if (a == "--dt") options.dt = std::stod(value());
+            else if (a == "--scene") options.scene = value();
+            else if (a == "--assets") options.asset_dir = value();
+            else if (!a.empty() && a[0] == '-') return fail_usage("unknown option " + a);
+            else if (script.empty()) script = a;
+            else return fail_usage("one script at most");
+        } catch (const std::exception& e) {
+            return fail_usage(std::string("bad option value: ") + e.what());
+        }
+    }
+    if (options.dt <= 0.0) return fail_usage("--dt must be above 0");
+    if (script.empty()) return cs::run_sim(options, std::cin, std::cout, std::cerr);
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "error: cannot read " << script << "\n";
+        return 2;
+    }
+    return cs::run_sim(options, in, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << "citystrike: the desktop window is not part of this build yet; try 'citystrike sim' or "
+                     "'citystrike --help'\n";
+        return 2;
+    }
+    const std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "--help" || command == "-h") {
+        std::cout << usage;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "citystrike " << CITYSTRIKE_VERSION << "\n";
+        return 0;
+    }
+    if (command == "sim") return sim_main(args);
+    if (command == "validate") {
+        std::string dir = CITYSTRIKE_ASSET_DIR;
+        if (args.size() == 2 && args[0] == "--assets") dir = args[1];
+        else if (!args.empty()) return fail_usage("validate takes --assets DIR at most");
+        return cs::validate_assets(dir, std::cout) == 0 ? 0 : 1;
+    }
+    return fail_usage("unknown command " + command);
+}

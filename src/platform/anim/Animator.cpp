@@ -1,0 +1,100 @@
+#include "platform/anim/Animator.h"
+
+#include "platform/core/Engine.h"
+#include "platform/scene/Assets.h"
+
+namespace cs {
+
+ControllerRef FieldCodec<ControllerRef>::decode(const Value& v, RefResolver& r) {
+    if (v.is_null()) return {};
+    return ControllerRef{r.assets().controller(v.as_string())};
+}
+
+Value FieldCodec<ControllerRef>::encode(const ControllerRef& c) { return c.spec ? Value(c.spec->name) : Value(); }
+
+namespace {
+
+constexpr int kind_bool = static_cast<int>(ControllerSpec::Kind::boolean);
+constexpr int kind_float = static_cast<int>(ControllerSpec::Kind::floating);
+constexpr int kind_trigger = static_cast<int>(ControllerSpec::Kind::trigger);
+
+}  // namespace
+
+CS_REGISTER(Animator) {
+    cls.field("controller", &Animator::controller);
+    // Each parameter reads and sets like a field: `expect Hero Animator.Laser == true`.
+    cls.info().dynamic_get = [](const Component& c, const std::string& name) -> std::optional<Value> {
+        for (const auto& p : static_cast<const Animator&>(c).parameters())
+            if (p.name == name) {
+                if (p.kind == kind_float) return Value(p.value);
+                return Value(p.value != 0.0f);
+            }
+        return std::nullopt;
+    };
+    cls.info().dynamic_set = [](Component& c, const std::string& name, const Value& v) {
+        auto& a = static_cast<Animator&>(c);
+        for (const auto& p : a.parameters())
+            if (p.name == name) {
+                if (p.kind == kind_float && v.is_number()) a.set_float(name, static_cast<float>(v.as_number()));
+                else if (p.kind == kind_bool && v.is_bool()) a.set_bool(name, v.as_bool());
+                else if (p.kind == kind_trigger && v.is_bool()) v.as_bool() ? a.set_trigger(name) : a.reset_trigger(name);
+                else return false;
+                return true;
+            }
+        return false;
+    };
+}
+
+void Animator::on_create() { ensure_parameters(); }
+
+void Animator::ensure_parameters() {
+    if (ready_) return;
+    ready_ = true;
+    if (!controller.spec) return;
+    for (const auto& p : controller.spec->parameters)
+        parameters_.push_back({p.name, static_cast<int>(p.kind), p.default_value});
+}
+
+Animator::Parameter* Animator::find(const std::string& name, int kind) {
+    ensure_parameters();
+    for (auto& p : parameters_)
+        if (p.name == name && p.kind == kind) return &p;
+    engine().log().write("Animator on \"" + object().path() + "\" has no " +
+                         (kind == kind_float ? "float" : kind == kind_bool ? "bool" : "trigger") + " parameter \"" +
+                         name + "\"");
+    return nullptr;
+}
+
+const Animator::Parameter* Animator::find(const std::string& name) const {
+    for (const auto& p : parameters_)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+void Animator::set_bool(const std::string& name, bool value) {
+    if (auto* p = find(name, kind_bool)) p->value = value ? 1.0f : 0.0f;
+}
+
+bool Animator::get_bool(const std::string& name) const {
+    const auto* p = find(name);
+    return p && p->value != 0.0f;
+}
+
+void Animator::set_float(const std::string& name, float value) {
+    if (auto* p = find(name, kind_float)) p->value = value;
+}
+
+float Animator::get_float(const std::string& name) const {
+    const auto* p = find(name);
+    return p ? p->value : 0.0f;
+}
+
+void Animator::set_trigger(const std::string& name) {
+    if (auto* p = find(name, kind_trigger)) p->value = 1.0f;
+}
+
+void Animator::reset_trigger(const std::string& name) {
+    if (auto* p = find(name, kind_trigger)) p->value = 0.0f;
+}
+
+}  // namespace cs

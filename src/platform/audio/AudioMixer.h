@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cs {
+
+// The global audio state: master volume and pause, both kept across scene loads. The desktop
+// front-end plays what the audio sources ask for; headless runs keep a record of it instead.
+class AudioMixer {
+public:
+    float volume = 1.0f;
+    bool paused = false;
+
+    struct Played {
+        std::string source;  // path of the object whose audio source played
+        std::string clip;
+        bool one_shot;
+    };
+    // Every play request of the run, newest last (bounded).
+    const std::vector<Played>& played() const { return played_; }
+    std::uint64_t play_count() const { return play_count_; }
+    void record(Played played) {
+        ++play_count_;
+        if (played_.size() >= 4096) played_.erase(played_.begin(), played_.begin() + 2048);
+        played_.push_back(std::move(played));
+    }
+
+private:
+    std::vector<Played> played_;
+    std::uint64_t play_count_ = 0;
+};
+
+}  // namespace cs

@@ -1,0 +1,39 @@
+#include "platform/audio/AudioSource.h"
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+
+namespace cs {
+
+CS_REGISTER(AudioSource) {
+    cls.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("loop", &AudioSource::loop)
+        .field("play_on_create", &AudioSource::play_on_create)
+        .op("play", &AudioSource::play)
+        .op("stop", &AudioSource::stop);
+}
+
+void AudioSource::on_enable() {
+    if (play_on_create) play();
+}
+
+void AudioSource::on_disable() { playing_ = false; }
+
+void AudioSource::play() {
+    if (!active_and_enabled()) return;
+    playing_ = true;
+    ++play_count_;
+    engine().audio().record({object().path(), clip, false});
+}
+
+void AudioSource::stop() { playing_ = false; }
+
+void AudioSource::play_one_shot(const std::string& clip_name) {
+    if (!active_and_enabled()) return;
+    ++play_count_;
+    engine().audio().record({object().path(), clip_name, true});
+}
+
+}  // namespace cs

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Ref.h"
+
+namespace cs {
+
+class Engine;
+class SceneObject;
+class ClassInfo;
+class Collider;
+struct Collision;
+class Routine;
+
+// Base of every behaviour attached to a scene object. The engine calls the hooks in the order
+// written down in Engine::step; a hook that throws PlatformError is logged and abandoned.
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    virtual ~Component() = default;
+
+    // When the object is first active in the hierarchy (also for a disabled component).
+    virtual void on_create() {}
+    virtual void on_enable() {}
+    virtual void on_disable() {}
+    // Once, before the first frame in which the component is active and enabled.
+    virtual void on_start() {}
+    virtual void on_frame() {}
+    virtual void on_physics_step() {}
+    virtual void on_trigger_enter(Collider& /*other*/) {}
+    virtual void on_collision_enter(const Collision& /*contact*/) {}
+    virtual void on_root_motion() {}
+    virtual void on_pressed() {}
+
+    SceneObject& object() const { return *object_; }
+    Engine& engine() const;
+    const ClassInfo& info() const { return *info_; }
+    const std::string& class_name() const;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool enabled);
+    bool active_and_enabled() const;
+
+    // Delayed and repeating calls of one of this component's registered operations, in game time.
+    void invoke(const std::string& operation, float delay);
+    void invoke_repeating(const std::string& operation, float first_delay, float period);
+    void cancel_invokes();
+    // Starts a stepwise routine; its first steps run now.
+    void start_routine(Routine routine);
+
+    template <class T>
+    T* get_component() const;
+    // The component of type T on this object; PlatformError when there is none.
+    template <class T>
+    T& require_component() const;
+
+    template <class T>
+    Ref<T> ref_to() {
+        return Ref<T>(std::static_pointer_cast<T>(shared_from_this()));
+    }
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    friend class Registry;
+    friend class SceneBuilder;
+
+    SceneObject* object_ = nullptr;
+    const ClassInfo* info_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enable_called_ = false;  // on_enable ran and on_disable has not since
+    bool started_ = false;
+    bool start_queued_ = false;
+};
+
+}  // namespace cs
+
+#include "platform/core/SceneObject.h"
+
+namespace cs {
+
+template <class T>
+T* Component::get_component() const {
+    return object_->get_component<T>();
+}
+
+template <class T>
+T& Component::require_component() const {
+    return object_->require_component<T>();
+}
+
+}  // namespace cs

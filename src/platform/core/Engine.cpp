@@ -1,0 +1,607 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Registry.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/SceneBuilder.h"
+#include "platform/services/Browser.h"
+#include "platform/store/ProgressStore.h"
+
+#ifndef CITYSTRIKE_ASSET_DIR
+#define CITYSTRIKE_ASSET_DIR "assets"
+#endif
+
+namespace cs {
+
+struct Engine::Invocation {
+    std::weak_ptr<Component> target;
+    const OperationInfo* operation;
+    double due;
+    float period;  // 0: once
+    std::uint64_t sequence;
+    bool dead = false;
+};
+
+struct Engine::RoutineEntry {
+    std::weak_ptr<Component> owner;
+    Routine::Handle handle;
+    double wake = 0.0;
+    std::uint64_t sequence = 0;
+    std::uint64_t resumed_frame = 0;
+    bool running = false;
+    bool dead = false;
+};
+
+struct Engine::DelayedDestroy {
+    std::weak_ptr<SceneObject> object;
+    double due;
+};
+
+namespace {
+
+// Time comparisons forgive the rounding of summed frame times: a call due at 2 s runs in the
+// frame whose clock reads 1.9999999.
+constexpr double time_epsilon = 1e-7;
+
+void set_live(SceneObject& object, bool live, const std::function<void(SceneObject&, bool)>& mark) {
+    mark(object, live);
+    for (const auto& child : object.children()) set_live(*child, live, mark);
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), random_(options_.seed), audio_(std::make_unique<AudioMixer>()) {
+    if (options_.asset_dir.empty()) options_.asset_dir = CITYSTRIKE_ASSET_DIR;
+    store_ = std::make_unique<ProgressStore>(options_.store_path, [this](const std::string& line) { log_.write(line); });
+    assets_ = std::make_unique<Assets>(options_.asset_dir);
+    browser_ = std::make_unique<Browser>(log_, options_.headless);
+    assets_->use_campaign(options_.campaign);
+}
+
+Engine::~Engine() {
+    teardown_scene();
+    for (auto& root : persistent_roots_) set_live(*root, false, [](SceneObject& o, bool l) { o.live_ = l; });
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    store_->save();
+}
+
+// ---- the frame -------------------------------------------------------------------------
+
+// One frame. The stages run in this order, and nowhere else:
+//   1. start hooks of components that became active and enabled since the last frame
+//   2. input: virtual buttons queued since the last frame take effect
+//   3. physics steps, each of a fixed 0.02 s of game time, as many as the frame's game time
+//      covers: physics-step hooks, the physics world, then trigger and collision hooks
+//   4. start hooks of components switched on during physics, then the frame hooks
+//   5. delayed and repeating calls that are due, then routine resumptions that are due
+//   6. animation: events, root motion
+//   7. end-of-frame destroys (also those whose delay ran out)
+//   8. a pending scene load
+//   9. the progress store's write-through, then rendering (desktop only)
+// At time scale 0 the game clock stands still: no physics step runs and no call or routine
+// wait advances, while stages 1, 2, 4 and the rest still run.
+void Engine::step(double unscaled_dt) {
+    ++frame_count_;
+    time_.unscaled_delta = static_cast<float>(unscaled_dt);
+    time_.unscaled_time += unscaled_dt;
+    time_.frame_delta = static_cast<float>(unscaled_dt * time_.time_scale);
+    time_.game_time += unscaled_dt * time_.time_scale;
+
+    run_starts();
+    input_.begin_frame();
+    run_physics_steps();
+    run_starts();
+    run_frame_hooks();
+    run_invocations();
+    run_routines();
+    run_animation();
+    run_destroys();
+    run_pending_load();
+    store_->tick();
+    if (render) render();
+}
+
+void Engine::run_starts() {
+    // Starting one component may switch on others; they start in the same pass.
+    for (int pass = 0; pass < 16 && !pending_starts_.empty(); ++pass) {
+        std::vector<std::weak_ptr<Component>> batch;
+        batch.swap(pending_starts_);
+        for (const auto& weak : batch) {
+            auto c = weak.lock();
+            if (!c || c->started_) continue;
+            c->start_queued_ = false;
+            if (!c->active_and_enabled()) continue;  // queued again when it is switched on
+            c->started_ = true;
+            guarded(*c, "on_start", [&] { c->on_start(); });
+        }
+    }
+}
+
+void Engine::run_physics_steps() {
+    physics_accumulator_ += time_.frame_delta;
+    int steps = 0;
+    while (physics_accumulator_ + time_epsilon >= time_.fixed_step && steps < 50) {
+        physics_accumulator_ -= time_.fixed_step;
+        ++steps;
+        time_.in_physics_step = true;
+        collect_active_components(scratch_components_);
+        for (Component* c : scratch_components_)
+            if (c->started_ && c->active_and_enabled()) guarded(*c, "on_physics_step", [c] { c->on_physics_step(); });
+        time_.in_physics_step = false;
+    }
+    if (steps == 50) physics_accumulator_ = 0.0;  // a stalled frame does not snowball
+}
+
+void Engine::run_frame_hooks() {
+    collect_active_components(scratch_components_);
+    for (Component* c : scratch_components_)
+        if (c->started_ && c->active_and_enabled()) guarded(*c, "on_frame", [c] { c->on_frame(); });
+}
+
+void Engine::run_invocations() {
+    const std::size_t existing = invocations_.size();  // calls scheduled now wait for the next frame
+    scratch_due_.clear();
+    for (std::size_t i = 0; i < existing; ++i)
+        if (!invocations_[i].dead && invocations_[i].due <= time_.game_time + time_epsilon) scratch_due_.push_back(i);
+    std::sort(scratch_due_.begin(), scratch_due_.end(), [this](std::size_t a, std::size_t b) {
+        const auto& x = invocations_[a];
+        const auto& y = invocations_[b];
+        return x.due != y.due ? x.due < y.due : x.sequence < y.sequence;
+    });
+    for (std::size_t index : scratch_due_) {
+        if (invocations_[index].dead) continue;
+        auto target = invocations_[index].target.lock();
+        const OperationInfo* op = invocations_[index].operation;
+        if (!target) {
+            invocations_[index].dead = true;
+            continue;
+        }
+        if (invocations_[index].period > 0.0f)
+            invocations_[index].due += invocations_[index].period;
+        else
+            invocations_[index].dead = true;
+        call(*target, *op, Value());
+    }
+    std::erase_if(invocations_, [](const Invocation& i) { return i.dead || i.target.expired(); });
+}
+
+void Engine::run_routines() {
+    const std::size_t existing = routines_.size();
+    for (std::size_t i = 0; i < existing; ++i) {
+        if (routines_[i].dead || routines_[i].resumed_frame == frame_count_) continue;
+        if (routines_[i].wake > time_.game_time + time_epsilon) continue;
+        if (routines_[i].owner.expired()) {
+            routines_[i].dead = true;
+            continue;
+        }
+        resume_routine(routines_[i]);
+    }
+    for (auto& r : routines_)
+        if (r.dead && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    std::erase_if(routines_, [](const RoutineEntry& r) { return r.dead; });
+}
+
+void Engine::resume_routine(RoutineEntry& entry) {
+    // Copy what we need: resuming may start routines and grow the list under us.
+    const std::uint64_t sequence = entry.sequence;
+    Routine::Handle handle = entry.handle;
+    auto owner = entry.owner.lock();
+    entry.running = true;
+    entry.resumed_frame = frame_count_;
+    handle.resume();
+    auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineEntry& r) { return r.sequence == sequence; });
+    it->running = false;
+    if (handle.promise().error) {
+        try {
+            std::rethrow_exception(handle.promise().error);
+        } catch (const PlatformError& e) {
+            if (owner) log_failure(*owner, "routine", e.what());
+        }
+        it->dead = true;
+    } else if (handle.done()) {
+        it->dead = true;
+    } else {
+        it->wake = time_.game_time + handle.promise().wait;
+    }
+}
+
+void Engine::run_animation() {
+    // Animation controllers hold parameters only so far; their events and root motion run here
+    // once clips play.
+}
+
+void Engine::run_destroys() {
+    for (auto& d : delayed_destroys_)
+        if (d.due <= time_.game_time + time_epsilon) {
+            if (auto o = d.object.lock()) destroy(*o);
+            d.object.reset();
+        }
+    std::erase_if(delayed_destroys_, [](const DelayedDestroy& d) { return d.object.expired(); });
+
+    std::vector<std::weak_ptr<Component>> components;
+    components.swap(component_destroy_queue_);
+    for (const auto& weak : components)
+        if (auto c = weak.lock()) {
+            SceneObject& o = c->object();
+            if (c->enable_called_) {
+                c->enable_called_ = false;
+                guarded(*c, "on_disable", [&] { c->on_disable(); });
+            }
+            end_routines_of(*c);
+            std::erase(o.components_, c);
+        }
+
+    std::vector<std::weak_ptr<SceneObject>> objects;
+    objects.swap(destroy_queue_);
+    for (const auto& weak : objects)
+        if (auto o = weak.lock()) remove_object(*o);
+}
+
+void Engine::run_pending_load() {
+    if (!pending_load_) return;
+    PendingLoad load = *pending_load_;
+    pending_load_.reset();
+    std::string name = load.name;
+    if (load.position >= 0) {
+        const auto& scenes = assets_->campaign().scenes;
+        if (static_cast<std::size_t>(load.position) >= scenes.size()) {
+            log_.write("cannot load scene position " + std::to_string(load.position) + ": the scene list has " +
+                       std::to_string(scenes.size()) + " scenes");
+            return;
+        }
+        name = scenes[static_cast<std::size_t>(load.position)].first;
+    }
+    try {
+        load_scene_now(name);
+    } catch (const AssetError& e) {
+        log_.write(std::string("cannot load scene \"") + name + "\": " + e.what());
+    }
+}
+
+namespace {
+
+void collect_active(const SceneObject& o, std::vector<Component*>& out) {
+    if (!o.active_in_hierarchy() || o.destroy_pending()) return;
+    for (const auto& c : o.components()) out.push_back(c.get());
+    for (const auto& child : o.children()) collect_active(*child, out);
+}
+
+}  // namespace
+
+void Engine::collect_active_components(std::vector<Component*>& out) const {
+    out.clear();
+    for (const auto& root : scene_roots_) collect_active(*root, out);
+    for (const auto& root : persistent_roots_) collect_active(*root, out);
+}
+
+// ---- scenes ----------------------------------------------------------------------------
+
+void Engine::load_scene(const std::string& name) { pending_load_ = PendingLoad{name, -1}; }
+
+void Engine::load_scene(int position) { pending_load_ = PendingLoad{{}, position}; }
+
+void Engine::load_scene_now(const std::string& name) {
+    const auto index = assets_->campaign().find(name);
+    if (!index) throw AssetError("the campaign \"" + assets_->campaign().name + "\" has no scene \"" + name + "\"");
+    const auto& [scene_name, file] = assets_->campaign().scenes[*index];
+    auto spec = assets_->scene_file(file);
+    std::vector<const ObjectSpec*> roots;
+    for (const auto& r : spec->roots) roots.push_back(&r);
+    SceneBuilder builder(*this, *assets_);
+    auto built = builder.build(roots);
+
+    store_->save();
+    teardown_scene();
+    scene_name_ = scene_name;
+    scene_roots_ = std::move(built);
+    for (auto& root : scene_roots_) set_live(*root, true, [](SceneObject& o, bool l) { o.live_ = l; });
+    // A copy: creation hooks may add roots (clones) or move them (objects kept across loads).
+    const auto roots_built = scene_roots_;
+    for (const auto& root : roots_built) root->refresh_active(true);
+}
+
+void Engine::teardown_scene() {
+    pending_load_.reset();
+    auto old = std::move(scene_roots_);
+    scene_roots_.clear();
+    for (auto& root : old) {
+        root->destroy_pending_ = true;
+        root->refresh_active(false);
+    }
+    for (auto& root : old) set_live(*root, false, [](SceneObject& o, bool l) { o.live_ = l; });
+    std::erase_if(routines_, [](const RoutineEntry& r) { return r.dead && !r.running; });
+    old.clear();
+}
+
+// ---- objects ---------------------------------------------------------------------------
+
+std::vector<SceneObject*> Engine::roots() const {
+    std::vector<SceneObject*> out;
+    for (const auto& r : scene_roots_) out.push_back(r.get());
+    for (const auto& r : persistent_roots_) out.push_back(r.get());
+    return out;
+}
+
+void Engine::for_each_object(const std::function<bool(SceneObject&)>& visit) const {
+    std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
+        if (!visit(o)) return false;
+        for (std::size_t i = 0; i < o.children().size(); ++i)
+            if (!walk(*o.children()[i])) return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < scene_roots_.size(); ++i)
+        if (!walk(*scene_roots_[i])) return;
+    for (std::size_t i = 0; i < persistent_roots_.size(); ++i)
+        if (!walk(*persistent_roots_[i])) return;
+}
+
+SceneObject* Engine::find_path(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (SceneObject* root : roots()) {
+        if (root->name() != first) continue;
+        if (slash == std::string_view::npos) return root;
+        if (SceneObject* found = root->find_child(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+SceneObject* Engine::find(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos) {
+        SceneObject* o = find_path(name);
+        return o && o->active_in_hierarchy() ? o : nullptr;
+    }
+    SceneObject* found = nullptr;
+    for_each_object([&](SceneObject& o) {
+        if (o.active_in_hierarchy() && !o.destroy_pending() && o.name() == name) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+SceneObject* Engine::find_with_tag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    for_each_object([&](SceneObject& o) {
+        if (o.active_in_hierarchy() && !o.destroy_pending() && o.tag() == tag) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> Engine::find_all_with_tag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for_each_object([&](SceneObject& o) {
+        if (o.active_in_hierarchy() && !o.destroy_pending() && o.tag() == tag) out.push_back(&o);
+        return true;
+    });
+    return out;
+}
+
+SceneObject& Engine::create_object(std::string name, SceneObject* parent) {
+    auto object = std::make_shared<SceneObject>(this, std::move(name));
+    object->live_ = true;
+    object->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(object);
+    else
+        scene_roots_.push_back(object);
+    object->refresh_active(parent ? parent->active_in_hierarchy() : true);
+    return *object;
+}
+
+Ref<SceneObject> Engine::clone(const Template& templ, const Vec3& position, const Quat& rotation) {
+    SceneBuilder builder(*this, *assets_);
+    std::vector<std::shared_ptr<SceneObject>> built;
+    try {
+        built = builder.build({&templ.spec()});
+    } catch (const AssetError& e) {
+        throw PlatformError(std::string("cannot clone \"") + templ.name() + "\": " + e.what());
+    }
+    auto object = built.front();
+    object->local_position_ = position;
+    object->local_rotation_ = glm::normalize(rotation);
+    set_live(*object, true, [](SceneObject& o, bool l) { o.live_ = l; });
+    scene_roots_.push_back(object);
+    object->refresh_active(true);
+    return Ref<SceneObject>(object);
+}
+
+void Engine::destroy(SceneObject& object, float delay) {
+    if (delay > 0.0f) {
+        delayed_destroys_.push_back({object.weak_from_this(), time_.game_time + delay});
+        return;
+    }
+    if (object.destroy_pending_) return;
+    std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+        o.destroy_pending_ = true;
+        for (const auto& c : o.children()) mark(*c);
+    };
+    mark(object);
+    destroy_queue_.push_back(object.weak_from_this());
+}
+
+void Engine::destroy(Component& component) { component_destroy_queue_.push_back(component.weak_from_this()); }
+
+void Engine::remove_object(SceneObject& object) {
+    auto keep = object.shared_from_this();
+    object.refresh_active(false);
+    set_live(object, false, [](SceneObject& o, bool l) { o.live_ = l; });
+    std::function<void(SceneObject&)> end = [&](SceneObject& o) {
+        for (const auto& c : o.components()) end_routines_of(*c);
+        for (const auto& child : o.children()) end(*child);
+    };
+    end(object);
+    if (object.parent_) {
+        std::erase(object.parent_->children_, keep);
+        object.parent_ = nullptr;
+    } else {
+        std::erase(scene_roots_, keep);
+        std::erase(persistent_roots_, keep);
+    }
+}
+
+void Engine::keep_across_loads(SceneObject& object) {
+    if (object.parent_) object.set_parent(nullptr);
+    auto keep = object.shared_from_this();
+    if (std::find(persistent_roots_.begin(), persistent_roots_.end(), keep) != persistent_roots_.end()) return;
+    std::erase(scene_roots_, keep);
+    persistent_roots_.push_back(keep);
+    std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+        o.persistent_ = true;
+        for (const auto& c : o.children()) mark(*c);
+    };
+    mark(object);
+}
+
+void Engine::detach_root(SceneObject& object) {
+    auto keep = object.shared_from_this();
+    std::erase(scene_roots_, keep);
+    std::erase(persistent_roots_, keep);
+}
+
+void Engine::attach_root(std::shared_ptr<SceneObject> object) { scene_roots_.push_back(std::move(object)); }
+
+std::string Engine::link(const std::string& name) {
+    try {
+        const Value links = assets_->settings("links");
+        if (const Value* v = links.find(name); v && v->is_string()) return v->as_string();
+    } catch (const AssetError& e) {
+        log_.write(e.what());
+    }
+    log_.write("no link named \"" + name + "\" in settings/links.json");
+    return {};
+}
+
+// ---- lifecycle -------------------------------------------------------------------------
+
+void Engine::object_activated(SceneObject& object) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        auto c = object.components_[i];
+        if (!c->created_) {
+            c->created_ = true;
+            guarded(*c, "on_create", [&] { c->on_create(); });
+        }
+        if (object.active_in_hierarchy_ && !object.destroy_pending_ && c->enabled_ && !c->enable_called_) {
+            c->enable_called_ = true;
+            guarded(*c, "on_enable", [&] { c->on_enable(); });
+            if (!c->started_ && !c->start_queued_) {
+                c->start_queued_ = true;
+                pending_starts_.push_back(c);
+            }
+        }
+    }
+}
+
+void Engine::object_deactivated(SceneObject& object) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        auto c = object.components_[i];
+        if (c->enable_called_) {
+            c->enable_called_ = false;
+            guarded(*c, "on_disable", [&] { c->on_disable(); });
+        }
+        end_routines_of(*c);
+    }
+}
+
+void Engine::component_enabled_changed(Component& c) {
+    if (!c.object_->active_in_hierarchy_) return;
+    if (c.enabled_ && !c.enable_called_) {
+        c.enable_called_ = true;
+        guarded(c, "on_enable", [&] { c.on_enable(); });
+        if (!c.started_ && !c.start_queued_) {
+            c.start_queued_ = true;
+            pending_starts_.push_back(c.weak_from_this());
+        }
+    } else if (!c.enabled_ && c.enable_called_) {
+        c.enable_called_ = false;
+        guarded(c, "on_disable", [&] { c.on_disable(); });
+    }
+}
+
+// ---- calls -----------------------------------------------------------------------------
+
+void Engine::guarded(Component& component, const char* hook, const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const PlatformError& e) {
+        log_failure(component, hook, e.what());
+    }
+}
+
+void Engine::log_failure(const Component& component, const char* hook, const std::string& what) {
+    const std::string where = component.object_ ? component.object_->path() : std::string("?");
+    log_.write("[" + (component.info_ ? component.info_->name : std::string("?")) + "." + hook + " on " + where +
+               "] " + what);
+}
+
+bool Engine::call(Component& component, const std::string& operation, const Value& arg) {
+    const OperationInfo* op = component.info().operation(operation);
+    if (!op) return false;
+    call(component, *op, arg);
+    return true;
+}
+
+void Engine::call(Component& component, const OperationInfo& operation, const Value& arg) {
+    auto coerced = coerce_arg(operation.arg, arg);
+    if (!coerced) {
+        log_failure(component, operation.name.c_str(),
+                    std::string("wants ") + arg_kind_name(operation.arg) + ", got " + arg.to_json());
+        return;
+    }
+    guarded(component, operation.name.c_str(), [&] { operation.call(component, *coerced); });
+}
+
+void Engine::invoke(Component& component, const std::string& operation, float delay, float period) {
+    const OperationInfo* op = component.info().operation(operation);
+    if (!op || op->arg != ArgKind::none) {
+        log_.write(component.info().name + " has no operation \"" + operation + "\" without arguments to call");
+        return;
+    }
+    invocations_.push_back(
+        {component.weak_from_this(), op, time_.game_time + delay, std::max(period, 0.0f), next_sequence_++});
+}
+
+void Engine::cancel_invokes(Component& component) {
+    for (auto& i : invocations_)
+        if (i.target.lock().get() == &component) i.dead = true;
+}
+
+void Engine::start_routine(Component& component, Routine routine) {
+    Routine::Handle handle = routine.release();
+    if (!handle) return;
+    if (!component.active_and_enabled() && !component.object_->active_in_hierarchy()) {
+        handle.destroy();  // an inactive object runs no routines
+        return;
+    }
+    routines_.push_back({component.weak_from_this(), handle, time_.game_time, next_sequence_++, 0, false, false});
+    resume_routine(routines_.back());
+    // The entry may have moved; a finished routine is cleared at the next routine stage.
+    for (auto& r : routines_)
+        if (r.dead && r.handle && !r.running) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+}
+
+void Engine::end_routines_of(const Component& component) {
+    for (auto& r : routines_) {
+        if (r.dead) continue;
+        auto owner = r.owner.lock();
+        if (owner && owner.get() != &component) continue;
+        r.dead = true;
+        if (!r.running && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    }
+}
+
+}  // namespace cs

@@ -1,0 +1,197 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+#include "platform/core/Value.h"
+
+namespace cs {
+
+class Assets;
+class AudioMixer;
+class Browser;
+class ClassInfo;
+class ProgressStore;
+struct OperationInfo;
+struct ObjectSpec;
+
+struct EngineOptions {
+    std::string asset_dir;            // empty: the assets of this build
+    std::string campaign = "hero";
+    std::string store_path = ":memory:";
+    std::uint64_t seed = 1;
+    bool headless = true;             // no window: pages are recorded, not opened
+};
+
+// The host engine: the scene, the clocks, the frame loop and the services components use.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // ---- the frame ----
+    // Runs one frame of `unscaled_dt` real seconds; the order of its stages is written there.
+    void step(double unscaled_dt);
+    std::uint64_t frame_count() const { return frame_count_; }
+    // Called at the end of every frame by the desktop front-end to draw it.
+    std::function<void()> render;
+
+    // ---- scenes ----
+    // A load by name or scene-list position, carried out at the end of the current frame.
+    void load_scene(const std::string& name);
+    void load_scene(int position);
+    // Loads at once (start-up, tools). Throws AssetError and keeps the current scene on failure.
+    void load_scene_now(const std::string& name);
+    const std::string& scene_name() const { return scene_name_; }
+    bool load_pending() const { return pending_load_.has_value(); }
+
+    // ---- objects ----
+    // Roots of the current scene, then those that survive scene changes.
+    std::vector<SceneObject*> roots() const;
+    // An object by name (or a '/' path from a root); active objects only.
+    SceneObject* find(std::string_view name) const;
+    // Any object, active or not, at a '/' path from a root.
+    SceneObject* find_path(std::string_view path) const;
+    SceneObject* find_with_tag(std::string_view tag) const;
+    std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
+    template <class T>
+    T* find_component() const;
+    template <class T>
+    std::vector<T*> find_components() const;
+    // Visits every object, depth first in scene order, active or not; stops when `visit` returns false.
+    void for_each_object(const std::function<bool(SceneObject&)>& visit) const;
+
+    SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
+    Ref<SceneObject> clone(const Template& templ, const Vec3& position, const Quat& rotation);
+    // Destroyed at the end of the frame, or `delay` seconds of game time later.
+    void destroy(SceneObject& object, float delay = 0.0f);
+    void destroy(Component& component);
+    // Moves a root object into the set that survives scene loads.
+    void keep_across_loads(SceneObject& object);
+
+    // ---- calls ----
+    // Calls a registered operation; a PlatformError inside is logged. False if there is none.
+    bool call(Component& component, const std::string& operation, const Value& arg = {});
+    void call(Component& component, const OperationInfo& operation, const Value& arg);
+    void invoke(Component& component, const std::string& operation, float delay, float period);
+    void cancel_invokes(Component& component);
+    void start_routine(Component& component, Routine routine);
+    // Runs `body` as hook `hook` of `component`, in the failure convention.
+    void guarded(Component& component, const char* hook, const std::function<void()>& body);
+
+    // ---- services ----
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    ProgressStore& store() { return *store_; }
+    Assets& assets() { return *assets_; }
+    AudioMixer& audio() { return *audio_; }
+    Browser& browser() { return *browser_; }
+    // A link address from assets/settings/links.json, or empty when it has none.
+    std::string link(const std::string& name);
+    const EngineOptions& options() const { return options_; }
+
+    // Lifecycle plumbing for SceneObject and Component.
+    void object_activated(SceneObject& object);
+    void object_deactivated(SceneObject& object);
+    void component_enabled_changed(Component& component);
+    void detach_root(SceneObject& object);
+    void attach_root(std::shared_ptr<SceneObject> object);
+    void log_failure(const Component& component, const char* hook, const std::string& what);
+
+private:
+    struct Invocation;
+    struct RoutineEntry;
+    struct DelayedDestroy;
+    struct PendingLoad {
+        std::string name;
+        int position = -1;
+    };
+
+    void run_starts();
+    void run_physics_steps();
+    void run_frame_hooks();
+    void run_invocations();
+    void run_routines();
+    void run_animation();
+    void run_destroys();
+    void run_pending_load();
+    void collect_active_components(std::vector<Component*>& out) const;
+    void remove_object(SceneObject& object);
+    void end_routines_of(const Component& component);
+    void resume_routine(RoutineEntry& entry);
+    void teardown_scene();
+    std::vector<std::shared_ptr<SceneObject>> build(const ObjectSpec& root_or_scene, bool is_scene,
+                                                    const std::string& scene_name);
+
+    EngineOptions options_;
+    Time time_;
+    Log log_;
+    Random random_;
+    Input input_;
+    std::unique_ptr<ProgressStore> store_;
+    std::unique_ptr<Assets> assets_;
+    std::unique_ptr<AudioMixer> audio_;
+    std::unique_ptr<Browser> browser_;
+
+    std::string scene_name_;
+    std::vector<std::shared_ptr<SceneObject>> scene_roots_;
+    std::vector<std::shared_ptr<SceneObject>> persistent_roots_;
+    std::optional<PendingLoad> pending_load_;
+
+    std::vector<std::weak_ptr<Component>> pending_starts_;
+    std::vector<Invocation> invocations_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<DelayedDestroy> delayed_destroys_;
+    std::vector<std::weak_ptr<SceneObject>> destroy_queue_;
+    std::vector<std::weak_ptr<Component>> component_destroy_queue_;
+    double physics_accumulator_ = 0.0;
+    std::uint64_t next_sequence_ = 0;
+    std::uint64_t frame_count_ = 0;
+
+    // Scratch lists reused every frame, so that a running scene does not allocate for them.
+    mutable std::vector<Component*> scratch_components_;
+    std::vector<std::size_t> scratch_due_;
+};
+
+template <class T>
+T* Engine::find_component() const {
+    T* found = nullptr;
+    for_each_object([&](SceneObject& o) {
+        if (!o.active_in_hierarchy()) return true;
+        found = o.get_component<T>();
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> Engine::find_components() const {
+    std::vector<T*> out;
+    for_each_object([&](SceneObject& o) {
+        if (o.active_in_hierarchy())
+            for (T* t : o.get_components<T>()) out.push_back(t);
+        return true;
+    });
+    return out;
+}
+
+}  // namespace cs

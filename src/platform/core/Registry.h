@@ -1,0 +1,351 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Template.h"
+#include "platform/core/Value.h"
+
+namespace cs {
+
+class Assets;
+
+// What a field value written as a path or a name refers to, in the file or scene at hand.
+class RefResolver {
+public:
+    virtual ~RefResolver() = default;
+    // The object at `path`; throws AssetError when there is none.
+    virtual std::shared_ptr<SceneObject> object_at(const std::string& path) = 0;
+    // The template named `name`; throws AssetError when there is none.
+    virtual Template template_named(const std::string& name) = 0;
+    // The asset files, for fields that name a resource.
+    virtual Assets& assets() = 0;
+};
+
+// How one kind of field travels to and from a Value. Specialised below for every kind a
+// component may expose; a kind without a codec is a compile error at registration.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+struct FieldInfo {
+    std::string name;
+    std::string kind;
+    bool shared = false;  // class-wide
+    std::function<Value(const Component&)> get;
+    std::function<void(Component&, const Value&, RefResolver&)> set;
+    // An error message when the value cannot be of this field's kind, before anything resolves.
+    std::function<std::optional<std::string>(const Value&)> check;
+};
+
+enum class ArgKind { none, int_arg, float_arg, bool_arg, string_arg };
+const char* arg_kind_name(ArgKind kind);
+// The argument converted to `kind`, or nullopt when it does not fit.
+std::optional<Value> coerce_arg(ArgKind kind, const Value& arg);
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::none;
+    std::function<void(Component&, const Value&)> call;
+};
+
+// Per class: its name, how to make one, its scene-set fields and its public operations.
+class ClassInfo {
+public:
+    std::string name;
+    std::type_index type{typeid(void)};
+    std::function<std::shared_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    // Fields that exist per instance rather than per class (an animator's parameters).
+    std::function<std::optional<Value>(const Component&, const std::string&)> dynamic_get;
+    std::function<bool(Component&, const std::string&, const Value&)> dynamic_set;
+    std::vector<std::type_index> bases;
+
+    const FieldInfo* field(const std::string& name) const;
+    const OperationInfo* operation(const std::string& name) const;
+};
+
+// Every component class registers once, next to its definition, with CS_REGISTER.
+class Registry {
+public:
+    static Registry& instance();
+    void add(std::unique_ptr<ClassInfo> info);
+    const ClassInfo* find(const std::string& name) const;
+    const ClassInfo* find(std::type_index type) const;
+    const std::vector<std::unique_ptr<ClassInfo>>& classes() const { return classes_; }
+    // Makes a component of a registered class, ready to be added to an object.
+    std::shared_ptr<Component> create(const ClassInfo& info) const;
+    static void attach_info(Component& component, const ClassInfo& info) { component.info_ = &info; }
+
+private:
+    void merge_bases() const;
+    std::vector<std::unique_ptr<ClassInfo>> classes_;
+    mutable bool merged_ = false;
+};
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(const char* name) : info_(std::make_unique<ClassInfo>()) {
+        info_->name = name;
+        info_->type = typeid(T);
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            info_->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+    }
+    ~ClassBuilder() { Registry::instance().add(std::move(info_)); }
+
+    template <class F>
+    ClassBuilder& field(const char* name, F T::*member) {
+        using Codec = FieldCodec<F>;
+        FieldInfo f;
+        f.name = name;
+        f.kind = Codec::kind();
+        f.get = [member](const Component& c) { return Codec::encode(static_cast<const T&>(c).*member); };
+        f.set = [member](Component& c, const Value& v, RefResolver& r) {
+            static_cast<T&>(c).*member = Codec::decode(v, r);
+        };
+        f.check = [](const Value& v) { return Codec::check(v); };
+        info_->fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A class-wide field: read and set through any instance.
+    template <class F>
+    ClassBuilder& shared(const char* name, F* variable) {
+        using Codec = FieldCodec<F>;
+        FieldInfo f;
+        f.name = name;
+        f.kind = Codec::kind();
+        f.shared = true;
+        f.get = [variable](const Component&) { return Codec::encode(*variable); };
+        f.set = [variable](Component&, const Value& v, RefResolver& r) { *variable = Codec::decode(v, r); };
+        f.check = [](const Value& v) { return Codec::check(v); };
+        info_->fields.push_back(std::move(f));
+        return *this;
+    }
+
+    ClassBuilder& op(const char* name, void (T::*method)()) {
+        info_->operations.push_back({name, ArgKind::none, [method](Component& c, const Value&) {
+                                         (static_cast<T&>(c).*method)();
+                                     }});
+        return *this;
+    }
+    ClassBuilder& op(const char* name, void (T::*method)(int)) {
+        info_->operations.push_back({name, ArgKind::int_arg, [method](Component& c, const Value& v) {
+                                         (static_cast<T&>(c).*method)(static_cast<int>(v.as_int()));
+                                     }});
+        return *this;
+    }
+    ClassBuilder& op(const char* name, void (T::*method)(float)) {
+        info_->operations.push_back({name, ArgKind::float_arg, [method](Component& c, const Value& v) {
+                                         (static_cast<T&>(c).*method)(static_cast<float>(v.as_number()));
+                                     }});
+        return *this;
+    }
+    ClassBuilder& op(const char* name, void (T::*method)(bool)) {
+        info_->operations.push_back({name, ArgKind::bool_arg, [method](Component& c, const Value& v) {
+                                         (static_cast<T&>(c).*method)(v.as_bool());
+                                     }});
+        return *this;
+    }
+    ClassBuilder& op(const char* name, void (T::*method)(const std::string&)) {
+        info_->operations.push_back({name, ArgKind::string_arg, [method](Component& c, const Value& v) {
+                                         (static_cast<T&>(c).*method)(v.as_string());
+                                     }});
+        return *this;
+    }
+
+    // Takes over the fields and operations of a registered base class (merged on first lookup,
+    // since static registration runs in no fixed order across files).
+    template <class Base>
+    ClassBuilder& inherits() {
+        info_->bases.emplace_back(typeid(Base));
+        return *this;
+    }
+
+    ClassInfo& info() { return *info_; }
+
+private:
+    std::unique_ptr<ClassInfo> info_;
+};
+
+#define CS_CONCAT_INNER(a, b) a##b
+#define CS_CONCAT(a, b) CS_CONCAT_INNER(a, b)
+// Registers class T under the name written: CS_REGISTER(GameManager) { cls.field(...).op(...); }
+#define CS_REGISTER(T)                                                   \
+    static void CS_CONCAT(cs_register_, T)(::cs::ClassBuilder<T> & cls); \
+    [[maybe_unused]] static const bool CS_CONCAT(cs_registered_, T) = [] { \
+        ::cs::ClassBuilder<T> builder(#T);                               \
+        CS_CONCAT(cs_register_, T)(builder);                             \
+        return true;                                                     \
+    }();                                                                 \
+    static void CS_CONCAT(cs_register_, T)([[maybe_unused]] ::cs::ClassBuilder<T> & cls)
+
+// ---- codecs ---------------------------------------------------------------------------
+
+std::optional<std::string> expect_kind(const Value& v, bool ok, const char* wanted);
+std::string object_path_or_null(const SceneObject* object);
+[[noreturn]] void throw_missing_component(const std::string& path, const char* type_name);
+
+template <>
+struct FieldCodec<bool> {
+    static const char* kind() { return "bool"; }
+    static std::optional<std::string> check(const Value& v) { return expect_kind(v, v.is_bool(), "a bool"); }
+    static bool decode(const Value& v, RefResolver&) { return v.as_bool(); }
+    static Value encode(bool b) { return b; }
+};
+
+template <>
+struct FieldCodec<std::int32_t> {
+    static const char* kind() { return "int"; }
+    static std::optional<std::string> check(const Value& v) { return expect_kind(v, v.is_int(), "an int"); }
+    static std::int32_t decode(const Value& v, RefResolver&) { return static_cast<std::int32_t>(v.as_int()); }
+    static Value encode(std::int32_t i) { return Value(std::int64_t{i}); }
+};
+
+template <>
+struct FieldCodec<float> {
+    static const char* kind() { return "float"; }
+    static std::optional<std::string> check(const Value& v) { return expect_kind(v, v.is_number(), "a number"); }
+    static float decode(const Value& v, RefResolver&) { return static_cast<float>(v.as_number()); }
+    static Value encode(float f) { return Value(static_cast<double>(f)); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static const char* kind() { return "string"; }
+    static std::optional<std::string> check(const Value& v) { return expect_kind(v, v.is_string(), "a string"); }
+    static std::string decode(const Value& v, RefResolver&) { return v.as_string(); }
+    static Value encode(const std::string& s) { return s; }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static const char* kind() { return "int"; }
+    static std::optional<std::string> check(const Value& v) { return expect_kind(v, v.is_int(), "an int"); }
+    static E decode(const Value& v, RefResolver&) { return static_cast<E>(v.as_int()); }
+    static Value encode(E e) { return Value(static_cast<std::int64_t>(e)); }
+};
+
+template <int N>
+struct VecCodec {
+    static std::optional<std::string> check(const Value& v) {
+        bool ok = v.is_list() && v.as_list().size() == static_cast<std::size_t>(N);
+        if (ok)
+            for (const auto& e : v.as_list()) ok = ok && e.is_number();
+        return expect_kind(v, ok, N == 2 ? "a list of 2 numbers" : N == 3 ? "a list of 3 numbers" : "a list of 4 numbers");
+    }
+};
+
+template <>
+struct FieldCodec<Vec2> : VecCodec<2> {
+    static const char* kind() { return "vec2"; }
+    static Vec2 decode(const Value& v, RefResolver&) {
+        const auto& l = v.as_list();
+        return {static_cast<float>(l[0].as_number()), static_cast<float>(l[1].as_number())};
+    }
+    static Value encode(const Vec2& p) { return Value::List{Value(p.x), Value(p.y)}; }
+};
+
+template <>
+struct FieldCodec<Vec3> : VecCodec<3> {
+    static const char* kind() { return "vec3"; }
+    static Vec3 decode(const Value& v, RefResolver&) {
+        const auto& l = v.as_list();
+        return {static_cast<float>(l[0].as_number()), static_cast<float>(l[1].as_number()),
+                static_cast<float>(l[2].as_number())};
+    }
+    static Value encode(const Vec3& p) { return Value::List{Value(p.x), Value(p.y), Value(p.z)}; }
+};
+
+template <>
+struct FieldCodec<Vec4> : VecCodec<4> {
+    static const char* kind() { return "color"; }
+    static Vec4 decode(const Value& v, RefResolver&) {
+        const auto& l = v.as_list();
+        return {static_cast<float>(l[0].as_number()), static_cast<float>(l[1].as_number()),
+                static_cast<float>(l[2].as_number()), static_cast<float>(l[3].as_number())};
+    }
+    static Value encode(const Vec4& p) { return Value::List{Value(p.x), Value(p.y), Value(p.z), Value(p.w)}; }
+};
+
+template <>
+struct FieldCodec<Template> {
+    static const char* kind() { return "template"; }
+    static std::optional<std::string> check(const Value& v) {
+        return expect_kind(v, v.is_string() || v.is_null(), "a template name");
+    }
+    static Template decode(const Value& v, RefResolver& r) { return v.is_null() ? Template{} : r.template_named(v.as_string()); }
+    static Value encode(const Template& t) { return t ? Value(t.name()) : Value(); }
+};
+
+template <>
+struct FieldCodec<Ref<SceneObject>> {
+    static const char* kind() { return "object"; }
+    static std::optional<std::string> check(const Value& v) {
+        return expect_kind(v, v.is_string() || v.is_null(), "an object path");
+    }
+    static Ref<SceneObject> decode(const Value& v, RefResolver& r) {
+        if (v.is_null()) return {};
+        return Ref<SceneObject>(r.object_at(v.as_string()));
+    }
+    static Value encode(const Ref<SceneObject>& ref);
+};
+
+// A reference to a component, written as the path of the object that carries it.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static const char* kind() { return "component"; }
+    static std::optional<std::string> check(const Value& v) {
+        return expect_kind(v, v.is_string() || v.is_null(), "an object path");
+    }
+    static Ref<T> decode(const Value& v, RefResolver& r) {
+        if (v.is_null()) return {};
+        auto object = r.object_at(v.as_string());
+        Ref<T> ref = object->template component_ref<T>();
+        if (!ref) throw_missing_component(v.as_string(), ref_type_name(typeid(T)));
+        return ref;
+    }
+    static Value encode(const Ref<T>& ref) {
+        T* t = ref.get();
+        return t ? Value(object_path_or_null(&t->object())) : Value();
+    }
+};
+
+template <class E>
+struct FieldCodec<std::vector<E>> {
+    static std::string kind_text() { return std::string("list of ") + FieldCodec<E>::kind(); }
+    static const char* kind() {
+        static const std::string k = kind_text();
+        return k.c_str();
+    }
+    static std::optional<std::string> check(const Value& v) {
+        if (!v.is_list()) return expect_kind(v, false, "a list");
+        for (std::size_t i = 0; i < v.as_list().size(); ++i)
+            if (auto e = FieldCodec<E>::check(v.as_list()[i])) return "item " + std::to_string(i) + ": " + *e;
+        return std::nullopt;
+    }
+    static std::vector<E> decode(const Value& v, RefResolver& r) {
+        std::vector<E> out;
+        out.reserve(v.as_list().size());
+        for (const auto& e : v.as_list()) out.push_back(FieldCodec<E>::decode(e, r));
+        return out;
+    }
+    static Value encode(const std::vector<E>& list) {
+        Value::List out;
+        out.reserve(list.size());
+        for (const auto& e : list) out.push_back(FieldCodec<E>::encode(e));
+        return out;
+    }
+};
+
+}  // namespace cs

@@ -1,0 +1,147 @@
+#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+
+namespace cs {
+
+SceneObject::SceneObject(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::set_active(bool active) {
+    if (active_self_ == active) return;
+    active_self_ = active;
+    refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+// Recomputes the hierarchy flag below this object and runs the lifecycle hooks of whatever
+// changed: top-down on the way on, so that a parent's components are ready before its children's.
+void SceneObject::refresh_active(bool parent_active) {
+    const bool now = parent_active && active_self_;
+    if (now == active_in_hierarchy_) return;
+    active_in_hierarchy_ = now;
+    if (now) {
+        if (live_) engine_->object_activated(*this);
+        for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refresh_active(true);
+    } else {
+        for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refresh_active(false);
+        if (live_) engine_->object_deactivated(*this);
+    }
+}
+
+Vec3 SceneObject::position() const {
+    return parent_ ? parent_->transform_point(local_position_) : local_position_;
+}
+
+Quat SceneObject::rotation() const {
+    return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+}
+
+void SceneObject::set_position(const Vec3& world) {
+    local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
+}
+
+void SceneObject::set_rotation(const Quat& world) {
+    local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+}
+
+Mat4 SceneObject::local_to_world() const {
+    Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+                 glm::scale(Mat4(1.0f), local_scale_);
+    return parent_ ? parent_->local_to_world() * local : local;
+}
+
+Vec3 SceneObject::transform_point(const Vec3& local) const {
+    return Vec3(local_to_world() * Vec4(local, 1.0f));
+}
+
+Vec3 SceneObject::inverse_transform_point(const Vec3& world) const {
+    return Vec3(glm::inverse(local_to_world()) * Vec4(world, 1.0f));
+}
+
+void SceneObject::look_at(const Vec3& target) { set_rotation(look_rotation(target - position(), rotation())); }
+
+SceneObject& SceneObject::child(int index) const { return *at_index(children_, index, "the children"); }
+
+SceneObject* SceneObject::find_child(std::string_view path) const {
+    const SceneObject* at = this;
+    while (!path.empty() && at) {
+        const auto slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (const auto& c : at->children_)
+            if (c->name_ == name) {
+                next = c.get();
+                break;
+            }
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(at);
+}
+
+void SceneObject::set_parent(SceneObject* new_parent, bool keep_world_pose) {
+    if (new_parent == parent_) return;
+    for (SceneObject* p = new_parent; p; p = p->parent_)
+        if (p == this) throw PlatformError("'" + path() + "' cannot become a child of its own descendant");
+    const Vec3 world_position = position();
+    const Quat world_rotation = rotation();
+    std::shared_ptr<SceneObject> self = shared_from_this();
+    if (parent_)
+        std::erase(parent_->children_, self);
+    else if (live_)
+        engine_->detach_root(*this);
+    parent_ = new_parent;
+    if (new_parent)
+        new_parent->children_.push_back(self);
+    else if (live_)
+        engine_->attach_root(self);
+    if (keep_world_pose) {
+        set_position(world_position);
+        set_rotation(world_rotation);
+    }
+    refresh_active(new_parent ? new_parent->active_in_hierarchy_ : true);
+}
+
+SceneObject& SceneObject::root() {
+    SceneObject* at = this;
+    while (at->parent_) at = at->parent_;
+    return *at;
+}
+
+std::string SceneObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+Component& SceneObject::add_component(std::shared_ptr<Component> component) {
+    if (!component->info_) {
+        const ClassInfo* info = Registry::instance().find(typeid(*component));
+        if (!info) throw PlatformError(std::string("component class is not registered: ") + typeid(*component).name());
+        component->info_ = info;
+    }
+    component->object_ = this;
+    components_.push_back(component);
+    if (live_ && active_in_hierarchy_) engine_->object_activated(*this);  // runs the new one's creation
+    return *component;
+}
+
+Component* SceneObject::find_component(std::string_view class_name) const {
+    for (const auto& c : components_)
+        if (c->info_ && c->info_->name == class_name) return c.get();
+    return nullptr;
+}
+
+void SceneObject::collect_components_in_children(const std::type_info& type, bool include_inactive,
+                                                 std::vector<Component*>& out, bool (*match)(Component*)) const {
+    (void)type;
+    if (!include_inactive && !active_in_hierarchy_) return;
+    for (const auto& c : components_)
+        if (match(c.get())) out.push_back(c.get());
+    for (const auto& child : children_) child->collect_components_in_children(type, include_inactive, out, match);
+}
+
+}  // namespace cs

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/Error.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace cs {
+
+class Component;
+class Engine;
+
+// A node of the scene graph: name, tag, active flag, transform, ordered children, components.
+// Owned by its scene (or by its parent); destroyed at the end of a frame.
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+public:
+    SceneObject(Engine* engine, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    bool compare_tag(std::string_view tag) const { return tag_ == tag; }
+
+    bool active_self() const { return active_self_; }
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
+    // Switching on runs on_create (the first time) and on_enable of the components; off, on_disable.
+    void set_active(bool active);
+    // Marked for destruction at the end of this frame; hooks no longer run for it.
+    bool destroy_pending() const { return destroy_pending_; }
+
+    // Transform. Local values are relative to the parent; the others are in world space.
+    const Vec3& local_position() const { return local_position_; }
+    const Quat& local_rotation() const { return local_rotation_; }
+    const Vec3& local_scale() const { return local_scale_; }
+    void set_local_position(const Vec3& p) { local_position_ = p; }
+    void set_local_rotation(const Quat& r) { local_rotation_ = glm::normalize(r); }
+    void set_local_scale(const Vec3& s) { local_scale_ = s; }
+    Vec3 position() const;
+    Quat rotation() const;
+    void set_position(const Vec3& world);
+    void set_rotation(const Quat& world);
+    Vec3 euler_angles() const { return euler_from_quat(rotation()); }
+    Vec3 forward() const { return rotation() * world_forward; }
+    Vec3 right() const { return rotation() * world_right; }
+    Vec3 up() const { return rotation() * world_up; }
+    Mat4 local_to_world() const;
+    Vec3 transform_point(const Vec3& local) const;
+    Vec3 inverse_transform_point(const Vec3& world) const;
+    // Turns the forward axis toward `target`, world up kept up.
+    void look_at(const Vec3& target);
+    void translate(const Vec3& world_offset) { set_position(position() + world_offset); }
+
+    // Hierarchy.
+    SceneObject* parent() const { return parent_; }
+    const std::vector<std::shared_ptr<SceneObject>>& children() const { return children_; }
+    int child_count() const { return static_cast<int>(children_.size()); }
+    // The child at `index`; PlatformError outside the list.
+    SceneObject& child(int index) const;
+    // A descendant by names joined with '/', or nullptr.
+    SceneObject* find_child(std::string_view path) const;
+    // Moves this object under `parent` (nullptr: a root of its scene), keeping its world pose.
+    void set_parent(SceneObject* parent, bool keep_world_pose = true);
+    SceneObject& root();
+    // Names from the scene root, joined with '/'.
+    std::string path() const;
+
+    Engine& engine() const { return *engine_; }
+    Ref<SceneObject> ref() { return Ref<SceneObject>(shared_from_this()); }
+
+    // Components.
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    T* get_component() const;
+    template <class T>
+    T& require_component() const;
+    template <class T>
+    Ref<T> component_ref() const;
+    template <class T>
+    std::vector<T*> get_components() const;
+    template <class T>
+    std::vector<T*> get_components_in_children(bool include_inactive = false) const;
+    template <class T>
+    T& add_component();
+    Component& add_component(std::shared_ptr<Component> component);
+    Component* find_component(std::string_view class_name) const;
+
+private:
+    friend class Engine;
+    friend class Component;
+    friend class SceneBuilder;
+
+    void refresh_active(bool parent_active);
+    void collect_components_in_children(const std::type_info& type, bool include_inactive,
+                                        std::vector<Component*>& out, bool (*match)(Component*)) const;
+
+    Engine* engine_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = false;
+    bool live_ = false;  // part of the running world: hooks fire on changes
+    bool destroy_pending_ = false;
+    bool persistent_ = false;
+    Vec3 local_position_{0.0f};
+    Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 local_scale_{1.0f};
+    SceneObject* parent_ = nullptr;
+    std::vector<std::shared_ptr<SceneObject>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+}  // namespace cs
+
+#include "platform/core/Component.h"
+
+namespace cs {
+
+template <class T>
+T* SceneObject::get_component() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T& SceneObject::require_component() const {
+    if (T* t = get_component<T>()) return *t;
+    throw PlatformError("'" + path() + "' has no " + ref_type_name(typeid(T)));
+}
+
+template <class T>
+Ref<T> SceneObject::component_ref() const {
+    for (const auto& c : components_)
+        if (auto t = std::dynamic_pointer_cast<T>(c)) return Ref<T>(t);
+    return {};
+}
+
+template <class T>
+std::vector<T*> SceneObject::get_components() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+std::vector<T*> SceneObject::get_components_in_children(bool include_inactive) const {
+    std::vector<Component*> found;
+    collect_components_in_children(typeid(T), include_inactive, found,
+                                   [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (auto* c : found) out.push_back(static_cast<T*>(c));
+    return out;
+}
+
+template <class T>
+T& SceneObject::add_component() {
+    auto component = std::make_shared<T>();
+    T& ref = *component;
+    add_component(std::move(component));
+    return ref;
+}
+
+}  // namespace cs

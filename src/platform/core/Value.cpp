@@ -1,0 +1,152 @@
+#include "platform/core/Value.h"
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace cs {
+
+namespace {
+
+nlohmann::ordered_json to_nlohmann(const Value& v) {
+    struct Visitor {
+        nlohmann::ordered_json operator()(std::nullptr_t) const { return nullptr; }
+        nlohmann::ordered_json operator()(bool b) const { return b; }
+        nlohmann::ordered_json operator()(std::int64_t i) const { return i; }
+        nlohmann::ordered_json operator()(double d) const { return d; }
+        nlohmann::ordered_json operator()(const std::string& s) const { return s; }
+        nlohmann::ordered_json operator()(const Value::List& l) const {
+            auto j = nlohmann::ordered_json::array();
+            for (const auto& e : l) j.push_back(to_nlohmann(e));
+            return j;
+        }
+        nlohmann::ordered_json operator()(const Value::Map& m) const {
+            auto j = nlohmann::ordered_json::object();
+            for (const auto& [k, e] : m) j[k] = to_nlohmann(e);
+            return j;
+        }
+    };
+    return std::visit(Visitor{}, v.data);
+}
+
+Value from_nlohmann(const nlohmann::ordered_json& j) {
+    switch (j.type()) {
+        case nlohmann::json::value_t::boolean: return Value(j.get<bool>());
+        case nlohmann::json::value_t::number_integer: return Value(j.get<std::int64_t>());
+        case nlohmann::json::value_t::number_unsigned: return Value(static_cast<std::int64_t>(j.get<std::uint64_t>()));
+        case nlohmann::json::value_t::number_float: return Value(j.get<double>());
+        case nlohmann::json::value_t::string: return Value(j.get<std::string>());
+        case nlohmann::json::value_t::array: {
+            Value::List l;
+            l.reserve(j.size());
+            for (const auto& e : j) l.push_back(from_nlohmann(e));
+            return Value(std::move(l));
+        }
+        case nlohmann::json::value_t::object: {
+            Value::Map m;
+            for (const auto& [k, e] : j.items()) m.emplace_back(k, from_nlohmann(e));
+            return Value(std::move(m));
+        }
+        default: return Value();
+    }
+}
+
+}  // namespace
+
+const Value* Value::find(const std::string& key) const {
+    if (!is_map()) return nullptr;
+    for (const auto& [k, v] : as_map())
+        if (k == key) return &v;
+    return nullptr;
+}
+
+namespace {
+
+void write_json(const Value& v, std::string& out) {
+    if (std::holds_alternative<double>(v.data)) {
+        // Values that came from a float print as that float's shortest form (94.99985, not
+        // 94.99984741210938), and always with a decimal point or exponent.
+        const double d = std::get<double>(v.data);
+        char buffer[64];
+        const float f = static_cast<float>(d);
+        auto result = static_cast<double>(f) == d ? std::to_chars(buffer, buffer + sizeof buffer, f)
+                                                  : std::to_chars(buffer, buffer + sizeof buffer, d);
+        std::string text(buffer, result.ptr);
+        if (!std::isfinite(d)) text = "null";
+        else if (text.find_first_of(".e") == std::string::npos) text += ".0";
+        out += text;
+    } else if (v.is_list()) {
+        out += '[';
+        for (std::size_t i = 0; i < v.as_list().size(); ++i) {
+            if (i) out += ", ";
+            write_json(v.as_list()[i], out);
+        }
+        out += ']';
+    } else if (v.is_map()) {
+        out += '{';
+        bool first = true;
+        for (const auto& [k, e] : v.as_map()) {
+            if (!first) out += ", ";
+            first = false;
+            out += nlohmann::json(k).dump();
+            out += ": ";
+            write_json(e, out);
+        }
+        out += '}';
+    } else {
+        out += to_nlohmann(v).dump();
+    }
+}
+
+}  // namespace
+
+std::string Value::to_json() const {
+    std::string out;
+    write_json(*this, out);
+    return out;
+}
+
+std::optional<Value> Value::parse_json(const std::string& text, std::string* error) {
+    try {
+        return from_nlohmann(nlohmann::ordered_json::parse(text));
+    } catch (const nlohmann::json::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+}
+
+bool Value::loosely_equals(const Value& other, double tolerance) const {
+    if (is_number() && other.is_number()) return std::abs(as_number() - other.as_number()) <= tolerance;
+    if (is_list() && other.is_list()) {
+        const auto& a = as_list();
+        const auto& b = other.as_list();
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!a[i].loosely_equals(b[i], tolerance)) return false;
+        return true;
+    }
+    if (is_map() && other.is_map()) {
+        const auto& a = as_map();
+        if (a.size() != other.as_map().size()) return false;
+        for (const auto& [k, v] : a) {
+            const Value* w = other.find(k);
+            if (!w || !v.loosely_equals(*w, tolerance)) return false;
+        }
+        return true;
+    }
+    return to_json() == other.to_json();
+}
+
+const char* Value::kind_name() const {
+    switch (data.index()) {
+        case 0: return "null";
+        case 1: return "bool";
+        case 2: return "int";
+        case 3: return "float";
+        case 4: return "string";
+        case 5: return "list";
+        default: return "object";
+    }
+}
+
+}  // namespace cs

@@ -1,0 +1,11 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/Registry.h"
+
+namespace cs {
+
+CS_REGISTER(MeshRenderer) {
+    cls.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("emissive", &MeshRenderer::emissive);
+}
+
+}  // namespace cs

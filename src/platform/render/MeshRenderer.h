@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace cs {
+
+// Draws a primitive shape (box, sphere, capsule, cylinder, plane) in one colour, scaled by its
+// object's transform. Data only: the desktop front-end turns it into draw calls.
+class MeshRenderer : public Component {
+public:
+    std::string mesh = "box";
+    Color color{0.8f, 0.8f, 0.8f, 1.0f};
+    bool emissive = false;  // drawn unlit, e.g. beams and effects
+};
+
+}  // namespace cs

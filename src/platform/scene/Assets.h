@@ -1,0 +1,75 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Template.h"
+#include "platform/scene/ObjectSpec.h"
+
+namespace cs {
+
+// The scene list: scene names in order, each with the scene file that plays it in this campaign.
+struct Campaign {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> scenes;  // name, file under assets/scenes
+
+    // The entry for `name`: an exact match first, otherwise the one name equal but for letter case.
+    std::optional<std::size_t> find(const std::string& name) const;
+};
+
+// A controller file: the parameters an animator offers, with their kinds and defaults.
+struct ControllerSpec {
+    enum class Kind { boolean, floating, trigger };
+    struct Parameter {
+        std::string name;
+        Kind kind;
+        float default_value = 0.0f;
+    };
+    std::string name;
+    std::vector<Parameter> parameters;
+    const Parameter* find(const std::string& parameter) const;
+};
+
+// The game's files under one asset folder, read once and kept: campaigns, scenes, templates,
+// controllers, settings. Every reader checks what it reads and throws AssetError naming the file
+// and the JSON place of the first fault.
+class Assets {
+public:
+    explicit Assets(std::string dir);
+
+    const std::string& dir() const { return dir_; }
+    void use_campaign(const std::string& name);
+    const Campaign& campaign() const { return campaign_; }
+    std::vector<std::string> campaign_names() const;
+
+    std::shared_ptr<const SceneSpec> scene_file(const std::string& file);
+    Template template_named(const std::string& name);
+    std::shared_ptr<const ControllerSpec> controller(const std::string& name);
+    // assets/settings/NAME.json as a Value.
+    Value settings(const std::string& name);
+    std::string resource_path(const std::string& relative) const { return dir_ + "/" + relative; }
+
+private:
+    std::shared_ptr<const SceneSpec> read_scene(const std::string& file);
+    ObjectSpec read_object(const Value& json, const std::string& file, const std::string& where, int context,
+                           std::vector<std::string>& template_stack);
+    void read_components(const Value& json, const std::string& file, const std::string& where, int context,
+                         ObjectSpec& into, bool overrides);
+    std::shared_ptr<const ObjectSpec> read_template(const std::string& name, std::vector<std::string>& stack);
+
+    std::string dir_;
+    Campaign campaign_;
+    std::map<std::string, std::shared_ptr<const SceneSpec>> scenes_;
+    std::map<std::string, std::shared_ptr<const ObjectSpec>> templates_;
+    std::map<std::string, std::shared_ptr<const ControllerSpec>> controllers_;
+    int next_context_ = 1;
+};
+
+// Reads a JSON file into a Value; AssetError naming the file on failure.
+Value read_json_file(const std::string& path);
+
+}  // namespace cs

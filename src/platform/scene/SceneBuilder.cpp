@@ -1,0 +1,74 @@
+#include "platform/scene/SceneBuilder.h"
+
+#include "platform/core/Engine.h"
+#include "platform/scene/Assets.h"
+
+namespace cs {
+
+std::vector<std::shared_ptr<SceneObject>> SceneBuilder::build(const std::vector<const ObjectSpec*>& roots) {
+    roots_.clear();
+    pending_.clear();
+    for (const ObjectSpec* spec : roots) roots_.push_back(make(*spec, nullptr));
+    for (const PendingField& p : pending_) {
+        context_root_ = p.context_root;
+        try {
+            p.field->field->set(*p.component, p.field->value, *this);
+        } catch (const AssetError& e) {
+            throw AssetError(p.field->where + ": " + e.what());
+        } catch (const PlatformError& e) {
+            throw AssetError(p.field->where + ": " + e.what());
+        }
+    }
+    context_root_ = nullptr;
+    return std::move(roots_);
+}
+
+std::shared_ptr<SceneObject> SceneBuilder::make(const ObjectSpec& spec, SceneObject* parent) {
+    auto object = std::make_shared<SceneObject>(&engine_, spec.name);
+    object->tag_ = spec.tag;
+    object->active_self_ = spec.active;
+    object->local_position_ = spec.position;
+    object->local_rotation_ = spec.rotation;
+    object->local_scale_ = spec.scale;
+    object->parent_ = parent;
+    if (spec.context_id != 0) contexts_.emplace_back(spec.context_id, object.get());
+    for (const ComponentSpec& cs : spec.components) {
+        auto component = Registry::instance().create(*cs.cls);
+        component->object_ = object.get();
+        component->enabled_ = cs.enabled;
+        for (const FieldSpec& f : cs.fields) {
+            SceneObject* context = nullptr;
+            if (f.context != 0)
+                for (auto it = contexts_.rbegin(); it != contexts_.rend(); ++it)
+                    if (it->first == f.context) {
+                        context = it->second;
+                        break;
+                    }
+            pending_.push_back({component.get(), &f, context});
+        }
+        object->components_.push_back(std::move(component));
+    }
+    for (const ObjectSpec& child : spec.children) object->children_.push_back(make(child, object.get()));
+    if (spec.context_id != 0) contexts_.pop_back();
+    return object;
+}
+
+std::shared_ptr<SceneObject> SceneBuilder::object_at(const std::string& path) {
+    if (context_root_) {
+        if (path.empty() || path == ".") return context_root_->shared_from_this();
+        if (SceneObject* found = context_root_->find_child(path)) return found->shared_from_this();
+        throw AssetError("no object at \"" + path + "\" inside the template root \"" + context_root_->name() + "\"");
+    }
+    const auto slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (const auto& root : roots_)
+        if (root->name() == first) {
+            if (slash == std::string::npos) return root;
+            if (SceneObject* found = root->find_child(path.substr(slash + 1))) return found->shared_from_this();
+        }
+    throw AssetError("no object at \"" + path + "\"");
+}
+
+Template SceneBuilder::template_named(const std::string& name) { return assets_.template_named(name); }
+
+}  // namespace cs

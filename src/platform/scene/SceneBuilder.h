@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Registry.h"
+#include "platform/scene/ObjectSpec.h"
+
+namespace cs {
+
+class Assets;
+class Engine;
+
+// Turns object specs into objects that are not yet part of the running world: every object and
+// component first, then every field, so that references may point anywhere in what is built.
+// Throws AssetError naming the file and JSON place; nothing half-built escapes.
+class SceneBuilder : public RefResolver {
+public:
+    SceneBuilder(Engine& engine, Assets& assets) : engine_(engine), assets_(assets) {}
+
+    std::vector<std::shared_ptr<SceneObject>> build(const std::vector<const ObjectSpec*>& roots);
+
+    std::shared_ptr<SceneObject> object_at(const std::string& path) override;
+    Template template_named(const std::string& name) override;
+    Assets& assets() override { return assets_; }
+
+private:
+    struct PendingField {
+        Component* component;
+        const FieldSpec* field;
+        SceneObject* context_root;  // nullptr: paths from the scene roots
+    };
+
+    std::shared_ptr<SceneObject> make(const ObjectSpec& spec, SceneObject* parent);
+
+    Engine& engine_;
+    Assets& assets_;
+    std::vector<std::shared_ptr<SceneObject>> roots_;
+    std::vector<PendingField> pending_;
+    std::vector<std::pair<int, SceneObject*>> contexts_;
+    SceneObject* context_root_ = nullptr;
+};
+
+}  // namespace cs

@@ -1,0 +1,382 @@
+#include "platform/store/ProgressStore.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+
+namespace cs {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// SQLite keeps this text verbatim in sqlite_master; the damage check compares against it.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+// Marks a file as a progress store, so another program's empty database is not taken for ours.
+constexpr int kApplicationId = 0x43537073;
+
+// These numbers are in players' files: never renumber.
+enum Kind : std::int64_t { kInt = 0, kFloat = 1, kString = 2 };
+
+constexpr auto kWriteThroughDelay = std::chrono::seconds(1);
+
+struct Statement {
+    sqlite3_stmt* handle = nullptr;
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(handle); }
+};
+
+// Why a file could not be read. Only a damaged file is moved aside; one that merely cannot be
+// read now (locked, I/O error) is left alone so a later session can still have it.
+struct Problem {
+    bool damaged = false;
+    std::string why;
+};
+
+Problem problem_from(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    return {primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT, sqlite3_errmsg(db)};
+}
+
+Problem damaged(std::string why) { return {true, std::move(why)}; }
+
+std::optional<Problem> quick_check(sqlite3* db) {
+    Statement st;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st.handle, nullptr);
+    if (rc != SQLITE_OK) return problem_from(db, rc);
+    while ((rc = sqlite3_step(st.handle)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 0));
+        const std::string result = text ? text : "";
+        if (result != "ok") return damaged("quick_check: " + result);
+    }
+    if (rc != SQLITE_DONE) return problem_from(db, rc);
+    return std::nullopt;
+}
+
+// Sets `fresh` when the file holds nothing yet and the table is still to be made.
+std::optional<Problem> check_schema(sqlite3* db, bool& fresh) {
+    Statement st;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &st.handle, nullptr);
+    if (rc != SQLITE_OK) return problem_from(db, rc);
+    int objects = 0;
+    bool ours = true;
+    while ((rc = sqlite3_step(st.handle)) == SQLITE_ROW) {
+        ++objects;
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 1));
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 2));
+        ours = ours && type && name && sql && std::string(type) == "table" && std::string(name) == "prefs" &&
+               std::string(sql) == kCreateTable;
+    }
+    if (rc != SQLITE_DONE) return problem_from(db, rc);
+
+    Statement app;
+    rc = sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &app.handle, nullptr);
+    if (rc != SQLITE_OK) return problem_from(db, rc);
+    rc = sqlite3_step(app.handle);
+    if (rc != SQLITE_ROW) return problem_from(db, rc);
+    const int application_id = sqlite3_column_int(app.handle, 0);
+
+    fresh = objects == 0 && application_id == 0;
+    if (fresh || (objects == 1 && ours && application_id == kApplicationId)) return std::nullopt;
+    return damaged("its tables are not those of a progress store");
+}
+
+std::optional<Problem> read_values(sqlite3* db, std::map<std::string, ProgressStore::Value>& out) {
+    Statement st;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &st.handle, nullptr);
+    if (rc != SQLITE_OK) return problem_from(db, rc);
+    while ((rc = sqlite3_step(st.handle)) == SQLITE_ROW) {
+        if (sqlite3_column_type(st.handle, 0) != SQLITE_TEXT || sqlite3_column_type(st.handle, 1) != SQLITE_INTEGER)
+            return damaged("a key or kind is of the wrong type");
+        const auto* key_text = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 0));
+        std::string key(key_text, static_cast<std::size_t>(sqlite3_column_bytes(st.handle, 0)));
+        const std::int64_t kind = sqlite3_column_int64(st.handle, 1);
+        const int type = sqlite3_column_type(st.handle, 2);
+        const std::int64_t number = type == SQLITE_INTEGER ? sqlite3_column_int64(st.handle, 2) : 0;
+        if (kind == kInt && type == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
+            number <= std::numeric_limits<std::int32_t>::max()) {
+            out[std::move(key)] = static_cast<std::int32_t>(number);
+        } else if (kind == kFloat && type == SQLITE_INTEGER && number >= 0 &&
+                   number <= std::numeric_limits<std::uint32_t>::max()) {
+            out[std::move(key)] = std::bit_cast<float>(static_cast<std::uint32_t>(number));
+        } else if (kind == kString && type == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 2));
+            out[std::move(key)] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st.handle, 2)));
+        } else if (kind == kInt || kind == kFloat || kind == kString) {
+            return damaged("a value does not fit its kind " + std::to_string(kind));
+        } else {
+            return damaged("a value is of unknown kind " + std::to_string(kind));
+        }
+    }
+    if (rc != SQLITE_DONE) return problem_from(db, rc);
+    return std::nullopt;
+}
+
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool bind_value(sqlite3_stmt* st, const ProgressStore::Value& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value))
+        return sqlite3_bind_int64(st, 2, kInt) == SQLITE_OK && sqlite3_bind_int64(st, 3, *i) == SQLITE_OK;
+    // The bit pattern, not a REAL: SQLite turns NaN into NULL, and the pattern reads back exactly.
+    if (const auto* f = std::get_if<float>(&value))
+        return sqlite3_bind_int64(st, 2, kFloat) == SQLITE_OK &&
+               sqlite3_bind_int64(st, 3, std::bit_cast<std::uint32_t>(*f)) == SQLITE_OK;
+    const auto& s = std::get<std::string>(value);
+    return sqlite3_bind_int64(st, 2, kString) == SQLITE_OK &&
+           sqlite3_bind_text64(st, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+}
+
+// Floats compare by bits so that writing -0.0 over 0.0, or one NaN over another, is kept.
+bool same_value(const ProgressStore::Value& a, const ProgressStore::Value& b) {
+    const auto* fa = std::get_if<float>(&a);
+    const auto* fb = std::get_if<float>(&b);
+    if (fa && fb) return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(*fb);
+    return a == b;
+}
+
+std::string timestamp() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
+}  // namespace
+
+struct ProgressStore::Db {
+    sqlite3* handle = nullptr;
+    bool write_failing = false;  // so a failing disk gives one line, not one a second
+    ~Db() { sqlite3_close(handle); }
+};
+
+ProgressStore::ProgressStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
+    open_file();
+}
+
+ProgressStore::~ProgressStore() {
+    try {
+        save();
+    } catch (...) {
+        // Out of memory at exit: the last second of progress is lost, as in a crash.
+    }
+}
+
+void ProgressStore::report(const std::string& line) const {
+    try {
+        if (log_)
+            log_(line);
+        else
+            std::cerr << line << '\n';
+    } catch (...) {
+        // A failing log must not stop the store from saving.
+    }
+}
+
+std::chrono::steady_clock::time_point ProgressStore::now() const {
+    return clock_ ? clock_() : std::chrono::steady_clock::now();
+}
+
+void ProgressStore::open_file() {
+    if (path_ == ":memory:") return;
+    const std::string memory_only = "; progress is kept in memory only this session";
+
+    const fs::path parent = fs::path(path_).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (ec) {
+        report("progress store " + path_ + " cannot be created (folder " + parent.string() + ": " + ec.message() + ")" +
+               memory_only);
+        return;
+    }
+
+    auto db = std::make_unique<Db>();
+    const int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        report("progress store " + path_ + " cannot be opened (" +
+               (db->handle ? sqlite3_errmsg(db->handle) : sqlite3_errstr(rc)) + ")" + memory_only);
+        return;
+    }
+    // FULL syncs the rollback journal before each commit, so a crash or power cut mid-save
+    // leaves the previous save intact.
+    exec(db->handle, "PRAGMA synchronous=FULL");
+    db_ = std::move(db);
+    load_file();
+
+    if (db_ && sqlite3_db_readonly(db_->handle, "main") == 1) {
+        report("progress store " + path_ + " is read-only" + memory_only);
+        db_.reset();
+    }
+}
+
+void ProgressStore::load_file() {
+    sqlite3* db = db_->handle;
+    bool fresh = false;
+    std::map<std::string, Value> loaded;
+    std::optional<Problem> problem = quick_check(db);
+    if (!problem) problem = check_schema(db, fresh);
+    if (!problem && !fresh) problem = read_values(db, loaded);
+
+    if (!problem) {
+        values_ = std::move(loaded);
+        if (fresh) create_schema();
+    } else if (problem->damaged) {
+        keep_damaged_file_aside(problem->why);
+    } else {
+        report("progress store " + path_ + " cannot be read (" + problem->why +
+               "); progress is kept in memory only this session");
+        db_.reset();
+    }
+}
+
+void ProgressStore::create_schema() {
+    // One transaction, so a crash cannot leave a table without the mark that it is ours.
+    sqlite3* db = db_->handle;
+    const std::string sql = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                            "; PRAGMA application_id=" + std::to_string(kApplicationId) + "; COMMIT;";
+    if (exec(db, sql.c_str())) return;
+    report("progress store " + path_ + " cannot be written (" + sqlite3_errmsg(db) +
+           "); progress is kept in memory only this session");
+    db_.reset();
+}
+
+void ProgressStore::keep_damaged_file_aside(const std::string& why) {
+    db_.reset();  // close before moving the file under SQLite's feet
+
+    const std::string base = path_ + ".damaged-" + timestamp();
+    std::string aside = base;
+    for (int n = 2; exists(aside); ++n) aside = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        report("progress store " + path_ + " is damaged (" + why + ") and cannot be moved aside (" + ec.message() +
+               "); progress is kept in memory only this session");
+        return;
+    }
+    // A leftover journal would be replayed into the fresh file, so it goes with the damaged one.
+    for (const char* suffix : kCompanionSuffixes) {
+        const std::string companion = path_ + suffix;
+        if (!exists(companion)) continue;
+        fs::rename(companion, aside + suffix, ec);
+        if (ec) fs::remove(companion, ec);
+    }
+    report("progress store " + path_ + " is damaged (" + why + "); kept it as " + aside +
+           " and started from an empty store");
+
+    auto db = std::make_unique<Db>();
+    const int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        report("progress store " + path_ + " cannot be opened (" +
+               (db->handle ? sqlite3_errmsg(db->handle) : sqlite3_errstr(rc)) +
+               "); progress is kept in memory only this session");
+        return;
+    }
+    exec(db->handle, "PRAGMA synchronous=FULL");
+    db_ = std::move(db);
+    create_schema();
+}
+
+std::int32_t ProgressStore::get_int(const std::string& key, std::int32_t fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const auto* v = std::get_if<std::int32_t>(&it->second);
+    return v ? *v : fallback;
+}
+
+float ProgressStore::get_float(const std::string& key, float fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const auto* v = std::get_if<float>(&it->second);
+    return v ? *v : fallback;
+}
+
+std::string ProgressStore::get_string(const std::string& key, const std::string& fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : fallback;
+}
+
+std::optional<ProgressStore::Value> ProgressStore::get(const std::string& key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void ProgressStore::set_int(const std::string& key, std::int32_t value) { put(key, value); }
+void ProgressStore::set_float(const std::string& key, float value) { put(key, value); }
+void ProgressStore::set_string(const std::string& key, const std::string& value) { put(key, value); }
+
+bool ProgressStore::has_key(const std::string& key) const { return values_.contains(key); }
+
+void ProgressStore::put(const std::string& key, Value value) {
+    // Game code may write the same value every frame; that should not touch the disk.
+    const auto it = values_.find(key);
+    if (it != values_.end() && same_value(it->second, value)) return;
+    values_.insert_or_assign(key, std::move(value));
+    mark_dirty();
+}
+
+void ProgressStore::mark_dirty() {
+    // The oldest unsaved write sets the deadline; later ones must not push it back.
+    if (dirty_) return;
+    dirty_ = true;
+    dirty_since_ = now();
+}
+
+void ProgressStore::tick() {
+    if (dirty_ && now() - dirty_since_ >= kWriteThroughDelay) save();
+}
+
+void ProgressStore::save() {
+    if (!dirty_) return;
+    dirty_ = false;
+    if (!db_) return;
+    sqlite3* db = db_->handle;
+
+    bool ok = exec(db, "BEGIN IMMEDIATE") && exec(db, "DELETE FROM prefs");
+    Statement insert;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &insert.handle,
+                                  nullptr) == SQLITE_OK;
+    for (auto it = values_.begin(); ok && it != values_.end(); ++it) {
+        const std::string& key = it->first;
+        ok = sqlite3_bind_text64(insert.handle, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK &&
+             bind_value(insert.handle, it->second) && sqlite3_step(insert.handle) == SQLITE_DONE &&
+             sqlite3_reset(insert.handle) == SQLITE_OK;
+    }
+    ok = ok && exec(db, "COMMIT");
+    if (ok) {
+        if (db_->write_failing) report("progress store " + path_ + " is being written again");
+        db_->write_failing = false;
+        return;
+    }
+
+    const std::string why = sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+    if (!db_->write_failing)
+        report("progress store " + path_ + " cannot be written (" + why +
+               "); progress is kept in memory and saving will be retried");
+    db_->write_failing = true;
+    // Retry after another second rather than every frame.
+    dirty_ = true;
+    dirty_since_ = now();
+}
+
+}  // namespace cs

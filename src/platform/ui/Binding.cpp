@@ -1,0 +1,99 @@
+#include "platform/ui/Binding.h"
+
+#include "platform/core/Engine.h"
+
+namespace cs {
+
+namespace {
+
+struct Parsed {
+    const ClassInfo* cls = nullptr;
+    const OperationInfo* operation = nullptr;
+    std::string error;
+};
+
+Parsed parse_call(const Value& v) {
+    Parsed p;
+    const Value* target = v.find("target");
+    const Value* call = v.find("call");
+    if (!v.is_map() || !target || !target->is_string() || !call || !call->is_string()) {
+        p.error = "expected {\"target\": PATH, \"call\": \"Type.Operation\", \"arg\": optional}";
+        return p;
+    }
+    for (const auto& [key, value] : v.as_map())
+        if (key != "target" && key != "call" && key != "arg") {
+            p.error = "unknown key \"" + key + "\" in a binding";
+            return p;
+        }
+    const std::string& text = call->as_string();
+    const auto dot = text.find('.');
+    if (dot == std::string::npos) {
+        p.error = "\"call\" must be Type.Operation, got \"" + text + "\"";
+        return p;
+    }
+    p.cls = Registry::instance().find(text.substr(0, dot));
+    if (!p.cls) {
+        p.error = "unknown component \"" + text.substr(0, dot) + "\"";
+        return p;
+    }
+    p.operation = p.cls->operation(text.substr(dot + 1));
+    if (!p.operation) {
+        p.error = p.cls->name + " has no operation \"" + text.substr(dot + 1) + "\"";
+        return p;
+    }
+    const Value* arg = v.find("arg");
+    if (!coerce_arg(p.operation->arg, arg ? *arg : Value()))
+        p.error = p.cls->name + "." + p.operation->name + " takes " + arg_kind_name(p.operation->arg);
+    return p;
+}
+
+}  // namespace
+
+std::optional<std::string> FieldCodec<Binding>::check(const Value& v) {
+    Parsed p = parse_call(v);
+    if (!p.error.empty()) return p.error;
+    return std::nullopt;
+}
+
+Binding FieldCodec<Binding>::decode(const Value& v, RefResolver& r) {
+    Parsed p = parse_call(v);
+    Binding b;
+    b.target_path = v.find("target")->as_string();
+    auto target = r.object_at(b.target_path);
+    bool has = false;
+    for (const auto& c : target->components())
+        if (&c->info() == p.cls) has = true;
+    if (!has) throw_missing_component(b.target_path, p.cls->name.c_str());
+    b.target = Ref<SceneObject>(target);
+    b.cls = p.cls;
+    b.operation = p.operation;
+    const Value* arg = v.find("arg");
+    b.arg = *coerce_arg(p.operation->arg, arg ? *arg : Value());
+    return b;
+}
+
+Value FieldCodec<Binding>::encode(const Binding& b) {
+    Value::Map m;
+    m.emplace_back("target", b.target ? Value(b.target->path()) : Value(b.target_path));
+    m.emplace_back("call", b.cls && b.operation ? Value(b.cls->name + "." + b.operation->name) : Value());
+    if (!b.arg.is_null()) m.emplace_back("arg", b.arg);
+    return m;
+}
+
+void Binding::invoke(Engine& engine) const {
+    SceneObject* object = target.get();
+    if (!object) {
+        engine.log().write("UI action " + (cls ? cls->name : std::string("?")) + "." +
+                           (operation ? operation->name : std::string("?")) + ": its target \"" + target_path +
+                           "\" is gone");
+        return;
+    }
+    for (const auto& c : object->components())
+        if (&c->info() == cls) {
+            engine.call(*c, *operation, arg);
+            return;
+        }
+    engine.log().write("UI action: \"" + object->path() + "\" has no " + cls->name);
+}
+
+}  // namespace cs

@@ -1,0 +1,9 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/core/Registry.h"
+
+namespace cs {
+
+CS_REGISTER(Canvas) { cls.field("reference_size", &Canvas::reference_size).field("sort_order", &Canvas::sort_order); }
+
+}  // namespace cs

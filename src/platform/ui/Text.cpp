@@ -1,0 +1,14 @@
+#include "platform/ui/Text.h"
+
+#include "platform/core/Registry.h"
+
+namespace cs {
+
+CS_REGISTER(Text) {
+    cls.field("text", &Text::text)
+        .field("font_size", &Text::font_size)
+        .field("color", &Text::color)
+        .field("align", &Text::align);
+}
+
+}  // namespace cs

@@ -1,0 +1,15 @@
+#include "platform/ui/UiRect.h"
+
+#include "platform/core/Registry.h"
+
+namespace cs {
+
+CS_REGISTER(UiRect) {
+    cls.field("anchor", &UiRect::anchor)
+        .field("pivot", &UiRect::pivot)
+        .field("offset", &UiRect::offset)
+        .field("size", &UiRect::size)
+        .field("stretch", &UiRect::stretch);
+}
+
+}  // namespace cs

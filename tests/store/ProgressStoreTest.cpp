@@ -1,0 +1,423 @@
+#include "platform/store/ProgressStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <set>
+#include <vector>
+
+namespace cs {
+namespace {
+
+namespace fs = std::filesystem;
+using Value = ProgressStore::Value;
+using namespace std::chrono_literals;
+
+// Floats by bits: == would take -0.0 for 0.0 and never match a NaN.
+bool same_bits(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+void put(ProgressStore& store, const std::string& key, const Value& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) store.set_int(key, *i);
+    if (const auto* f = std::get_if<float>(&value)) store.set_float(key, *f);
+    if (const auto* s = std::get_if<std::string>(&value)) store.set_string(key, *s);
+}
+
+// First column of the first row, straight from SQLite rather than through the store.
+std::string query(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string result = "<" + std::string(sqlite3_errmsg(db)) + ">";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        else if (rc == SQLITE_DONE)
+            result = "";
+        else
+            result = "<" + std::string(sqlite3_errmsg(db)) + ">";
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return result;
+}
+
+std::string read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class ProgressStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/progress-store-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::string file(const std::string& name = "progress.db") const { return (dir_ / name).string(); }
+    ProgressStore::LogFn collect() {
+        return [this](const std::string& line) { log_.push_back(line); };
+    }
+    std::set<fs::path> damaged_copies() const {
+        std::set<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename().string().starts_with("progress.db.damaged-")) found.insert(entry.path());
+        return found;
+    }
+
+    std::set<std::pair<std::string, fs::file_type>> listing() const {
+        std::set<std::pair<std::string, fs::file_type>> found;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_))
+            found.emplace(entry.path().string(), entry.symlink_status().type());
+        return found;
+    }
+
+    fs::path dir_;
+    std::vector<std::string> log_;
+};
+
+TEST(ProgressStoreKinds, ReadsGiveTheValueOnlyForItsOwnKind) {
+    ProgressStore store;
+    EXPECT_FALSE(store.has_key("k"));
+    EXPECT_FALSE(store.get("k").has_value());
+    EXPECT_EQ(store.get_int("k", -1), -1);
+    EXPECT_EQ(store.get_float("k", -1.5f), -1.5f);
+    EXPECT_EQ(store.get_string("k", "fallback"), "fallback");
+    EXPECT_EQ(store.get_int("k"), 0);
+
+    // One key throughout, so each case also replaces the kind the previous one left.
+    const Value cases[] = {std::int32_t{7}, 2.5f, std::string("seven"), std::int32_t{-8}};
+    for (const Value& value : cases) {
+        SCOPED_TRACE(value.index());
+        put(store, "k", value);
+        EXPECT_TRUE(store.has_key("k"));
+        ASSERT_TRUE(store.get("k").has_value());
+        EXPECT_TRUE(same_bits(*store.get("k"), value));
+        const auto* i = std::get_if<std::int32_t>(&value);
+        const auto* f = std::get_if<float>(&value);
+        const auto* s = std::get_if<std::string>(&value);
+        EXPECT_EQ(store.get_int("k", -1), i ? *i : -1);
+        EXPECT_EQ(store.get_float("k", -1.5f), f ? *f : -1.5f);
+        EXPECT_EQ(store.get_string("k", "fallback"), s ? *s : "fallback");
+        EXPECT_EQ(store.values().size(), 1u);
+    }
+}
+
+TEST_F(ProgressStoreTest, ValuesSurviveRestartsExactly) {
+    const std::string path = (dir_ / "not" / "yet" / "progress.db").string();
+    std::map<std::string, Value> expected = {
+        {"int.min", std::numeric_limits<std::int32_t>::min()},
+        {"int.max", std::numeric_limits<std::int32_t>::max()},
+        {"float.negative_zero", -0.0f},
+        {"float.nan_payload", std::bit_cast<float>(std::uint32_t{0x7fc01234})},
+        {"float.denormal", std::numeric_limits<float>::denorm_min()},
+        {"float.infinity", -std::numeric_limits<float>::infinity()},
+        {"float.third", 1.0f / 3.0f},
+        {"string.empty", std::string()},
+        {"string.bytes", std::string("a\0b\xff\n\xc3\xa9", 7)},
+        {"'); DROP TABLE prefs; --", std::string("x")},
+        {"", std::int32_t{1}},
+    };
+    {
+        ProgressStore store(path, collect());
+        store.set_float("float.negative_zero", 0.0f);  // the later -0.0 must not be taken for "unchanged"
+        for (const auto& [key, value] : expected) put(store, key, value);
+    }
+    {
+        ProgressStore store(path, collect());
+        ASSERT_EQ(store.values().size(), expected.size());
+        for (const auto& [key, value] : expected) {
+            SCOPED_TRACE(key);
+            ASSERT_TRUE(store.has_key(key));
+            EXPECT_TRUE(same_bits(*store.get(key), value));
+        }
+        // A later session's changes, including a change of kind, must reach the file too.
+        expected["int.max"] = std::string("now a string");
+        expected["added"] = 3.0f;
+        for (const auto& key : {"int.max", "added"}) put(store, key, expected[key]);
+        store.save();
+    }
+    ProgressStore store(path, collect());
+    ASSERT_EQ(store.values().size(), expected.size());
+    for (const auto& [key, value] : expected) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(same_bits(store.values().at(key), value));
+    }
+    EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+// Runs `child` in a forked process that must end by being killed, and waits for it.
+template <typename Child, typename Parent>
+void fork_and_kill(Child child, Parent while_running) {
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        child();
+        _exit(3);  // only reached when the child forgot to die
+    }
+    while_running(pid);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+}
+
+TEST_F(ProgressStoreTest, SaveSurvivesBeingKilledRightAfter) {
+    const std::string path = file();
+    fork_and_kill(
+        [&] {
+            ProgressStore store(path);
+            store.set_int("coins", 42);
+            store.set_string("name", "runner");
+            store.save();
+            store.set_int("unsaved", 1);
+            raise(SIGKILL);
+        },
+        [](pid_t) {});
+
+    EXPECT_EQ(query(path, "PRAGMA integrity_check"), "ok");
+    ProgressStore store(path, collect());
+    EXPECT_EQ(store.get_int("coins"), 42);
+    EXPECT_EQ(store.get_string("name"), "runner");
+    EXPECT_FALSE(store.has_key("unsaved"));
+    EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+TEST_F(ProgressStoreTest, KillDuringSavesLeavesOneWholeSave) {
+    const std::string path = file();
+    constexpr int kKeys = 50;
+    std::int32_t last_generation = 0;
+    // Several kills at different moments, as one can land between two saves by luck.
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        fork_and_kill(
+            [&] {
+                ProgressStore store(path);
+                const std::int32_t first = store.get_int("key0") + 1;
+                for (std::int32_t generation = first;; ++generation) {
+                    for (int k = 0; k < kKeys; ++k) store.set_int("key" + std::to_string(k), generation);
+                    store.save();
+                    if (generation == first && write(ready[1], "x", 1) != 1) _exit(4);
+                }
+            },
+            [&](pid_t pid) {
+                close(ready[1]);  // so a child that dies early ends the read
+                char byte;
+                const bool saved = read(ready[0], &byte, 1) == 1;
+                if (saved) usleep(10'000 + 15'000 * round);
+                kill(pid, SIGKILL);
+                EXPECT_TRUE(saved) << "the child died before its first save";
+            });
+        close(ready[0]);
+
+        EXPECT_EQ(query(path, "PRAGMA integrity_check"), "ok");
+        ProgressStore store(path, collect());
+        ASSERT_EQ(store.values().size(), static_cast<std::size_t>(kKeys));
+        const std::int32_t generation = store.get_int("key0");
+        EXPECT_GT(generation, last_generation);
+        for (int k = 0; k < kKeys; ++k) EXPECT_EQ(store.get_int("key" + std::to_string(k)), generation) << k;
+        last_generation = generation;
+    }
+    EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+TEST_F(ProgressStoreTest, WritesReachTheFileOneSecondAfterTheFirstUnsavedOne) {
+    const std::string path = file();
+    auto t = std::chrono::steady_clock::time_point{} + 1h;
+    ProgressStore store(path, collect());
+    store.set_clock([&] { return t; });
+    const auto on_disk = [&](const char* key) { return ProgressStore(path).has_key(key); };
+
+    store.set_int("a", 1);
+    t += 900ms;
+    store.set_int("b", 2);  // must not push the deadline of "a" back
+    t += 99ms;
+    store.tick();
+    EXPECT_FALSE(on_disk("a"));
+    t += 1ms;
+    store.tick();
+    EXPECT_TRUE(on_disk("a"));
+    EXPECT_TRUE(on_disk("b"));
+
+    t += 5s;  // time without writes does not count towards the next one
+    store.set_int("c", 3);
+    t += 999ms;
+    store.tick();
+    EXPECT_FALSE(on_disk("c"));
+    t += 1ms;
+    store.tick();
+    EXPECT_TRUE(on_disk("c"));
+    EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+TEST_F(ProgressStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+    const std::string path = file();
+    const auto valid_store = [&] {
+        fs::remove(path);
+        ProgressStore store(path);
+        for (int k = 0; k < 200; ++k) store.set_string("key" + std::to_string(k), std::string(100, 'v'));
+        store.set_int("level", 3);
+    };
+    const auto not_ours = [&] {
+        fs::remove(path);
+        query(path, "CREATE TABLE scores(name TEXT, points INTEGER)");
+    };
+    const auto page_size = [](const std::string& bytes) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(bytes[16]) << 8 |
+                                        static_cast<unsigned char>(bytes[17]));
+    };
+    const auto broken_page = [&] {
+        valid_store();
+        std::string bytes = read_bytes(path);
+        const std::size_t page = page_size(bytes);
+        ASSERT_GT(bytes.size(), 3 * page);
+        bytes.replace(2 * page, 64, std::string(64, '\xff'));
+        write_bytes(path, bytes);
+    };
+    // Reading every value still works here; only quick_check sees the damage.
+    const auto broken_free_list = [&] {
+        valid_store();
+        {
+            ProgressStore store(path);
+            for (int k = 0; k < 200; ++k) store.set_int("key" + std::to_string(k), k);  // frees pages
+        }
+        std::string bytes = read_bytes(path);
+        std::uint32_t trunk = 0;
+        for (int i = 32; i < 36; ++i) trunk = trunk << 8 | static_cast<unsigned char>(bytes[i]);
+        ASSERT_NE(trunk, 0u);
+        bytes.replace((trunk - 1) * page_size(bytes) + 4, 4, "\xff\xff\xff\xff");
+        write_bytes(path, bytes);
+        ASSERT_EQ(query(path, "SELECT count(*) FROM prefs"), "201");
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"not a database", [&] { write_bytes(path, "these are not the bytes of a database"); }},
+        {"another program's tables", not_ours},
+        {"a broken page", broken_page},
+        {"a broken free-page list", broken_free_list},
+        {"an unknown kind",
+         [&] {
+             valid_store();
+             query(path, "UPDATE prefs SET kind = 7 WHERE key = 'level'");
+         }},
+        {"an int out of range",
+         [&] {
+             valid_store();
+             query(path, "UPDATE prefs SET value = 1 << 40 WHERE key = 'level'");
+         }},
+        {"a string that is not text",
+         [&] {
+             valid_store();
+             query(path, "UPDATE prefs SET value = x'00' WHERE key = 'key1'");
+         }},
+    };
+
+    // All on one path, so the copies kept aside pile up and must not overwrite each other.
+    std::set<fs::path> kept;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const std::string damaged_bytes = read_bytes(path);
+        log_.clear();
+        {
+            ProgressStore store(path, collect());
+            EXPECT_TRUE(store.values().empty());
+            store.set_int("after", 1);
+        }
+        const std::set<fs::path> now = damaged_copies();
+        ASSERT_EQ(now.size(), kept.size() + 1);
+        fs::path copy;
+        for (const auto& p : now)
+            if (!kept.contains(p)) copy = p;
+        kept = now;
+        EXPECT_EQ(read_bytes(copy), damaged_bytes);
+        ASSERT_EQ(log_.size(), 1u);
+        EXPECT_NE(log_[0].find(path + " "), std::string::npos) << log_[0];
+        EXPECT_NE(log_[0].find(copy.string()), std::string::npos) << log_[0];
+
+        log_.clear();
+        ProgressStore reopened(path, collect());
+        EXPECT_EQ(reopened.get_int("after"), 1);
+        EXPECT_EQ(reopened.values().size(), 1u);
+        EXPECT_TRUE(log_.empty()) << log_.front();
+    }
+}
+
+TEST_F(ProgressStoreTest, UnusablePathKeepsValuesInMemory) {
+    sqlite3* other_process = nullptr;
+    const struct {
+        const char* name;
+        std::string path;
+        std::function<void()> make;
+        bool read_only;
+    } cases[] = {
+        {"a folder in the way", file(), [&] { fs::create_directory(file()); }, false},
+        {"a file where a folder should be", file("blocker") + "/progress.db",
+         [&] { write_bytes(file("blocker"), "x"); }, false},
+        {"a read-only file", file("readonly.db"),
+         [&] {
+             ProgressStore(file("readonly.db")).set_int("kept", 5);
+             fs::permissions(file("readonly.db"), fs::perms::owner_read);
+         },
+         true},
+        // Left alone rather than taken for damage: the other process may be a second game.
+        {"a file another process holds locked", file("locked.db"),
+         [&] {
+             ProgressStore(file("locked.db")).set_int("kept", 5);
+             sqlite3_open(file("locked.db").c_str(), &other_process);
+             ASSERT_EQ(sqlite3_exec(other_process, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.read_only && geteuid() == 0) continue;  // root writes regardless of permissions
+        c.make();
+        const auto before = listing();
+        log_.clear();
+        {
+            ProgressStore store(c.path, collect());
+            ASSERT_EQ(log_.size(), 1u);
+            EXPECT_NE(log_[0].find(c.path), std::string::npos) << log_[0];
+            if (c.read_only) {
+                EXPECT_EQ(store.get_int("kept"), 5);
+            }
+            store.set_string("name", "runner");
+            store.save();
+            store.tick();
+            EXPECT_EQ(store.get_string("name"), "runner");
+        }
+        EXPECT_EQ(listing(), before) << "what is in the way must be left alone, not taken for damage";
+        sqlite3_close(other_process);
+        other_process = nullptr;
+    }
+}
+
+}  // namespace
+}  // namespace cs
