@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace cs {
+
+// A light: "directional" lights along its object's forward axis, "point" from its position
+// out to `range`.
+class Light : public Component {
+public:
+    std::string kind = "point";
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    float range = 10.0f;
+    float intensity = 1.0f;
+};
+
+}  // namespace cs
