@@ -1,0 +1,108 @@
+#include "platform/ui/UiLayout.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Image.h"
+
+namespace cs {
+namespace {
+
+constexpr Vec2 reference{1280.0f, 720.0f};
+
+TEST(UiLayout, canvas_scales_with_the_geometric_mean_of_width_and_height) {
+    EXPECT_FLOAT_EQ(canvas_scale(reference, {1280.0f, 720.0f}), 1.0f);
+    EXPECT_FLOAT_EQ(canvas_scale(reference, {2560.0f, 1440.0f}), 2.0f);
+    EXPECT_FLOAT_EQ(canvas_scale(reference, {2560.0f, 720.0f}), std::sqrt(2.0f));
+    EXPECT_FLOAT_EQ(canvas_scale({0.0f, 720.0f}, {800.0f, 600.0f}), 1.0f);
+}
+
+TEST(UiLayout, anchors_pivots_offsets_and_stretch) {
+    const ScreenRect parent{{100.0f, 50.0f}, {500.0f, 250.0f}};  // 400 x 200
+    struct Case {
+        const char* what;
+        Vec2 anchor, pivot, offset, size;
+        bool stretch;
+        float scale;
+        ScreenRect expected;
+    };
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, false, 1.0f, {{250, 130}, {350, 170}}},
+        {"top-left corner, pivot left", {0, 1}, {0, 0.5f}, {30, -40}, {180, 56}, false, 1.0f, {{130, 182}, {310, 238}}},
+        {"bottom-right, scaled", {1, 0}, {0.5f, 0.5f}, {-60, 60}, {80, 80}, false, 2.0f, {{300, 90}, {460, 250}}},
+        {"stretch ignores the rest", {0, 0}, {0, 0}, {99, 99}, {1, 1}, true, 3.0f, parent},
+    };
+    for (const Case& c : cases) {
+        UiRect r;
+        r.anchor = c.anchor;
+        r.pivot = c.pivot;
+        r.offset = c.offset;
+        r.size = c.size;
+        r.stretch = c.stretch;
+        EXPECT_EQ(place(r, parent, c.scale), c.expected) << c.what;
+    }
+}
+
+// A canvas with a button under a panel that can be switched on above it.
+struct HudFixture : ::testing::Test {
+    Engine engine;
+    SceneObject* canvas = nullptr;
+    SceneObject* fire = nullptr;
+    SceneObject* label = nullptr;
+    SceneObject* panel = nullptr;
+    int clicks = 0;
+
+    void SetUp() override {
+        canvas = &engine.create_object("Canvas");
+        canvas->add_component<Canvas>();
+        fire = &ui("FireButton", canvas, {1, 0}, {-120, 120}, {170, 170});
+        fire->add_component<Image>();
+        fire->add_component<Button>();
+        label = &ui("Label", fire, {0.5f, 0.5f}, {0, 0}, {170, 170});
+        panel = &ui("Panel", canvas, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        panel->get_component<UiRect>()->stretch = true;
+        panel->add_component<Image>();
+        panel->set_active(false);
+    }
+
+    SceneObject& ui(const char* name, SceneObject* parent, Vec2 anchor, Vec2 offset, Vec2 size) {
+        SceneObject& o = engine.create_object(name, parent);
+        auto& r = o.add_component<UiRect>();
+        r.anchor = anchor;
+        r.offset = offset;
+        r.size = size;
+        return o;
+    }
+};
+
+TEST_F(HudFixture, pointer_reaches_the_button_under_it_through_its_label) {
+    UiWalker walker;
+    const Vec2 screen{1280.0f, 720.0f};
+    Button* button = fire->get_component<Button>();
+    EXPECT_EQ(button_at(walker, engine, screen, {1160.0f, 120.0f}), button);  // its centre, on the label
+    EXPECT_EQ(button_at(walker, engine, screen, {1080.0f, 40.0f}), button);   // near its corner
+    EXPECT_EQ(button_at(walker, engine, screen, {1000.0f, 120.0f}), nullptr);
+    EXPECT_EQ(button_at(walker, engine, {2560.0f, 1440.0f}, {2320.0f, 240.0f}), button);  // scaled window
+
+    button->interactable = false;
+    EXPECT_EQ(button_at(walker, engine, screen, {1160.0f, 120.0f}), nullptr);
+    EXPECT_EQ(visible_button_named(walker, engine, screen, "FireButton"), nullptr);
+    button->interactable = true;
+    EXPECT_EQ(visible_button_named(walker, engine, screen, "FireButton"), button);
+
+    panel->set_active(true);
+    EXPECT_EQ(button_at(walker, engine, screen, {1160.0f, 120.0f}), nullptr) << "the panel above shields it";
+    fire->set_active(false);
+    EXPECT_EQ(visible_button_named(walker, engine, screen, "FireButton"), nullptr);
+}
+
+TEST_F(HudFixture, walk_visits_canvases_by_sort_order_and_trees_depth_first) {
+    SceneObject& overlay = engine.create_object("Overlay");
+    overlay.add_component<Canvas>().sort_order = -1;
+    UiWalker walker;
+    std::vector<std::string> order;
+    walker.walk(engine, {1280.0f, 720.0f}, [&](SceneObject& o, const ScreenRect&, float) { order.push_back(o.name()); });
+    EXPECT_EQ(order, (std::vector<std::string>{"Overlay", "Canvas", "FireButton", "Label"}));
+}
+
+}  // namespace
+}  // namespace cs
