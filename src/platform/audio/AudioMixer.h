@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,12 @@ public:
     // Every play request of the run, newest last (bounded).
     const std::vector<Played>& played() const { return played_; }
     std::uint64_t play_count() const { return play_count_; }
+    // Told of every play request as it is made: the desktop front-end plays it.
+    std::function<void(const Played&)> listener;
+
     void record(Played played) {
         ++play_count_;
+        if (listener) listener(played);
         if (played_.size() >= 4096) played_.erase(played_.begin(), played_.begin() + 2048);
         played_.push_back(std::move(played));
     }

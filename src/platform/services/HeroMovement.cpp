@@ -1,0 +1,56 @@
+#include "platform/services/HeroMovement.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+
+namespace cs {
+
+CS_REGISTER(HeroMovement) {
+    cls.field("speed", &HeroMovement::speed)
+        .field("climb_speed", &HeroMovement::climb_speed)
+        .field("turn_speed", &HeroMovement::turn_speed)
+        .field("mouse_turn", &HeroMovement::mouse_turn)
+        .field("min_height", &HeroMovement::min_height)
+        .field("max_height", &HeroMovement::max_height)
+        .field("bounds", &HeroMovement::bounds);
+}
+
+namespace {
+
+float pair(const Input& input, const char* positive, const char* negative) {
+    return (input.button(positive) ? 1.0f : 0.0f) - (input.button(negative) ? 1.0f : 0.0f);
+}
+
+}  // namespace
+
+void HeroMovement::on_frame() {
+    const Input& input = engine().input();
+    const float dt = engine().time().delta();
+    if (dt <= 0.0f) return;
+
+    const float turn = std::clamp(pair(input, "TurnRight", "TurnLeft") + input.axis("Turn"), -1.0f, 1.0f);
+    const float yaw = turn * turn_speed * dt + input.axis("Mouse X") * mouse_turn;
+    SceneObject& hero = object();
+    if (yaw != 0.0f) hero.set_rotation(glm::angleAxis(glm::radians(yaw), world_up) * hero.rotation());
+
+    const float ahead = std::clamp(pair(input, "Forward", "Back") + input.axis("Vertical"), -1.0f, 1.0f);
+    const float aside = std::clamp(pair(input, "Right", "Left") + input.axis("Horizontal"), -1.0f, 1.0f);
+    const float climb = pair(input, "Rise", "Sink");
+    if (ahead == 0.0f && aside == 0.0f && climb == 0.0f) return;
+
+    // The heading without pitch or roll: flying forward never dives into the street.
+    Vec3 forward = hero.forward();
+    forward.y = 0.0f;
+    forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : world_forward;
+    const Vec3 right{forward.z, 0.0f, -forward.x};
+
+    Vec3 p = hero.position() + (forward * ahead + right * aside) * speed * dt + world_up * climb * climb_speed * dt;
+    p.x = std::clamp(p.x, -bounds, bounds);
+    p.z = std::clamp(p.z, -bounds, bounds);
+    p.y = std::clamp(p.y, min_height, max_height);
+    hero.set_position(p);
+}
+
+}  // namespace cs

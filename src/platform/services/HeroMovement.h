@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace cs {
+
+// Flies its object: forward, back and sideways along its heading, rising and sinking, turning
+// about the vertical axis. It reads only virtual input, so a keyboard, a game controller or a
+// sim script (`key Forward down`) fly it alike:
+//   buttons  Forward Back Left Right Rise Sink TurnLeft TurnRight
+//   axes     Horizontal Vertical (stick, -1..1), Turn (stick), Mouse X (mouse motion this frame)
+// Moves in game time, so a paused game holds the hero still.
+class HeroMovement : public Component {
+public:
+    float speed = 14.0f;        // metres per second, along the ground
+    float climb_speed = 9.0f;   // metres per second, up and down
+    float turn_speed = 110.0f;  // degrees per second at full stick or key
+    float mouse_turn = 4.0f;    // degrees per unit of mouse axis
+    float min_height = 1.5f;
+    float max_height = 90.0f;
+    float bounds = 190.0f;      // stays within this distance of the origin in x and z
+
+    void on_frame() override;
+};
+
+}  // namespace cs
