@@ -6,6 +6,7 @@
 
 #include "app/Sim.h"
 #include "app/Validate.h"
+#include "app/desktop/Desktop.h"
 
 #ifndef CITYSTRIKE_VERSION
 #define CITYSTRIKE_VERSION "0"
@@ -15,11 +16,20 @@ namespace {
 
 const char* usage =
     "usage:\n"
+    "  citystrike [--campaign NAME] [--store PATH] [--scene NAME] [--fullscreen] [--window WxH]\n"
+    "      plays in a window (default campaign hero, progress in $XDG_DATA_HOME/citystrike/progress.db\n"
+    "      or ~/.local/share/citystrike/progress.db; --store :memory: keeps none)\n"
+    "  citystrike --screenshot FILE [--frames N] [--scene NAME] [--window WxH] [...]\n"
+    "      renders N frames (default 60) and writes the last one to FILE as a PNG\n"
+    "  citystrike --bench-frames N [--scene NAME] [--window WxH] [...]\n"
+    "      renders N frames and prints frames per second and milliseconds per frame\n"
     "  citystrike sim [--campaign NAME] [--store PATH] [--seed N] [--dt SECONDS] [--scene NAME] [SCRIPT]\n"
     "      runs the game headless, driven by the commands in SCRIPT (or standard input)\n"
     "  citystrike validate [--assets DIR]\n"
     "      checks every campaign, scene, template and controller file\n"
-    "  citystrike --help | --version\n";
+    "  citystrike --help | --version\n"
+    "in the window: WASD fly, E/Q rise and sink, drag or arrows turn, hold Space to fire,\n"
+    "Esc pause, F11 full screen\n";
 
 int fail_usage(const std::string& why) {
     std::cerr << "citystrike: " << why << "\n" << usage;
@@ -59,15 +69,52 @@ int sim_main(const std::vector<std::string>& args) {
     return cs::run_sim(options, in, std::cout, std::cerr);
 }
 
+int positive(const std::string& text, const std::string& what) {
+    std::size_t used = 0;
+    const int v = std::stoi(text, &used);
+    if (used != text.size() || v <= 0) throw std::invalid_argument(what + " must be a whole number above 0");
+    return v;
+}
+
+int desktop_main(const std::vector<std::string>& args) {
+    cs::desktop::DesktopOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        try {
+            if (a == "--campaign") options.campaign = value();
+            else if (a == "--store") options.store = value();
+            else if (a == "--scene") options.scene = value();
+            else if (a == "--fullscreen") options.fullscreen = true;
+            else if (a == "--screenshot") options.screenshot = value();
+            else if (a == "--frames") options.frames = positive(value(), "--frames");
+            else if (a == "--bench-frames") options.bench_frames = positive(value(), "--bench-frames");
+            else if (a == "--window") {
+                const std::string& size = value();
+                const auto x = size.find('x');
+                if (x == std::string::npos) throw std::invalid_argument("--window takes WIDTHxHEIGHT, e.g. 1280x720");
+                options.width = positive(size.substr(0, x), "the window width");
+                options.height = positive(size.substr(x + 1), "the window height");
+                if (options.width < 160 || options.height < 120 || options.width > 8192 || options.height > 8192)
+                    throw std::invalid_argument("--window must be between 160x120 and 8192x8192");
+            } else return fail_usage("unknown option " + a);
+        } catch (const std::exception& e) {
+            return fail_usage(std::string("bad option value: ") + e.what());
+        }
+    }
+    if (!options.screenshot.empty() && options.bench_frames > 0)
+        return fail_usage("--screenshot and --bench-frames do not go together");
+    return cs::desktop::run_desktop(options, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        std::cerr << "citystrike: the desktop window is not part of this build yet; try 'citystrike sim' or "
-                     "'citystrike --help'\n";
-        return 2;
-    }
+    if (args.empty()) return cs::desktop::run_desktop({}, std::cout, std::cerr);
     const std::string command = args.front();
     args.erase(args.begin());
     if (command == "--help" || command == "-h") {
@@ -84,6 +131,10 @@ int main(int argc, char** argv) {
         if (args.size() == 2 && args[0] == "--assets") dir = args[1];
         else if (!args.empty()) return fail_usage("validate takes --assets DIR at most");
         return cs::validate_assets(dir, std::cout) == 0 ? 0 : 1;
+    }
+    if (!command.empty() && command[0] == '-') {
+        args.insert(args.begin(), command);
+        return desktop_main(args);
     }
     return fail_usage("unknown command " + command);
 }

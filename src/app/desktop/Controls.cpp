@@ -1,0 +1,205 @@
+#include "app/desktop/Controls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/desktop/TestAdOverlay.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+
+namespace cs::desktop {
+
+namespace {
+
+constexpr SDL_FingerID mouse_id = -1;
+constexpr float pixels_per_turn_unit = 25.0f;
+constexpr float stick_dead_zone = 0.2f;
+
+struct KeyBinding {
+    SDL_Keycode key;
+    const char* button;
+};
+constexpr KeyBinding key_bindings[] = {
+    {SDLK_w, "Forward"},     {SDLK_UP, "Forward"},       {SDLK_s, "Back"},        {SDLK_DOWN, "Back"},
+    {SDLK_a, "Left"},        {SDLK_d, "Right"},          {SDLK_LEFT, "TurnLeft"}, {SDLK_RIGHT, "TurnRight"},
+    {SDLK_e, "Rise"},        {SDLK_PAGEUP, "Rise"},      {SDLK_q, "Sink"},        {SDLK_PAGEDOWN, "Sink"},
+};
+
+// Buttons the shortcuts reach, by object name, in the order they are tried.
+constexpr const char* fire_buttons[] = {"FireButton"};
+constexpr const char* pause_buttons[] = {"PauseButton", "Resume"};
+
+float stick(Sint16 raw) {
+    const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    return std::abs(v) < stick_dead_zone ? 0.0f : v;
+}
+
+}  // namespace
+
+Controls::Controls(Engine& engine, UiWalker& walker, TestAdOverlay& ad) : engine_(engine), walker_(walker), ad_(ad) {}
+
+Button* Controls::visible(const char* name, int width, int height) {
+    return visible_button_named(walker_, engine_, {static_cast<float>(width), static_cast<float>(height)}, name);
+}
+
+Controls::Pointer* Controls::pointer(SDL_FingerID id) {
+    for (Pointer& p : pointers_)
+        if (p.active && p.id == id) return &p;
+    return nullptr;
+}
+
+void Controls::pointer_down(SDL_FingerID id, Vec2 point, int width, int height) {
+    if (ad_.press(engine_, point, width, height)) return;
+    Pointer* slot = pointer(id);
+    if (!slot)
+        for (Pointer& p : pointers_)
+            if (!p.active) {
+                slot = &p;
+                break;
+            }
+    if (!slot) return;
+    *slot = Pointer{true, id, {}, false};
+    if (Button* b = button_at(walker_, engine_, {static_cast<float>(width), static_cast<float>(height)}, point)) {
+        slot->button = b->shared_from_this();
+        b->pointer_down();
+    } else {
+        slot->turning = true;
+    }
+}
+
+void Controls::pointer_up(SDL_FingerID id, Vec2 point, int width, int height) {
+    Pointer* p = pointer(id);
+    if (!p) return;
+    p->active = false;
+    auto held = p->button.lock();
+    if (!held) return;
+    auto* b = static_cast<Button*>(held.get());
+    b->pointer_up();
+    if (button_at(walker_, engine_, {static_cast<float>(width), static_cast<float>(height)}, point) == b) b->click();
+}
+
+void Controls::shortcut_hold(bool down) {
+    if (down) {
+        if (!fire_held_.expired()) return;
+        for (const char* name : fire_buttons)
+            if (Button* b = visible(name, static_cast<int>(screen_.x), static_cast<int>(screen_.y))) {
+                fire_held_ = b->shared_from_this();
+                b->pointer_down();
+                return;
+            }
+        return;
+    }
+    auto held = fire_held_.lock();
+    fire_held_.reset();
+    if (held) static_cast<Button*>(held.get())->pointer_up();
+}
+
+void Controls::shortcut_pause() {
+    if (ad_.showing(engine_)) return;
+    for (const char* name : pause_buttons)
+        if (Button* b = visible(name, static_cast<int>(screen_.x), static_cast<int>(screen_.y))) {
+            b->press();
+            return;
+        }
+}
+
+void Controls::key(SDL_Keycode key, bool down, bool repeat, Uint16 mods) {
+    if (down && ((key == SDLK_RETURN && (mods & KMOD_ALT)) || key == SDLK_F11)) {
+        if (!repeat) toggle_fullscreen_ = true;
+        return;
+    }
+    if (repeat) return;
+    for (const KeyBinding& b : key_bindings)
+        if (b.key == key) engine_.input().set_button(b.button, down);
+    // Every key is also a virtual button under its own name ("Space", "Return", "F"...).
+    if (const char* name = SDL_GetKeyName(key); name && *name) engine_.input().set_button(name, down);
+    if (key == SDLK_SPACE) shortcut_hold(down);
+    if (key == SDLK_ESCAPE && down) shortcut_pause();
+}
+
+void Controls::controller_button(Uint8 button, bool down) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: shortcut_hold(down); break;
+        case SDL_CONTROLLER_BUTTON_START:
+        case SDL_CONTROLLER_BUTTON_B:
+            if (down) shortcut_pause();
+            break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: engine_.input().set_button("Rise", down); break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: engine_.input().set_button("Sink", down); break;
+        default: break;
+    }
+}
+
+void Controls::handle(const SDL_Event& e, int width, int height, float scale) {
+    screen_ = {static_cast<float>(width), static_cast<float>(height)};
+    // Window coordinates run y down; the UI's run y up, in drawable pixels.
+    auto at = [&](float x, float y) { return Vec2{x * scale, static_cast<float>(height) - y * scale}; };
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers come as their own events
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer_down(mouse_id, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), width, height);
+            if (e.button.button == SDL_BUTTON_RIGHT) right_held_ = true;
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer_up(mouse_id, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), width, height);
+            if (e.button.button == SDL_BUTTON_RIGHT) right_held_ = false;
+            break;
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            mouse_ = at(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            const Pointer* p = pointer(mouse_id);
+            if (right_held_ || (p && p->turning)) turn_pixels_ += static_cast<float>(e.motion.xrel) * scale;
+            break;
+        }
+        case SDL_FINGERDOWN:
+            pointer_down(e.tfinger.fingerId, {e.tfinger.x * width, (1.0f - e.tfinger.y) * height}, width, height);
+            break;
+        case SDL_FINGERUP:
+            pointer_up(e.tfinger.fingerId, {e.tfinger.x * width, (1.0f - e.tfinger.y) * height}, width, height);
+            break;
+        case SDL_FINGERMOTION:
+            if (const Pointer* p = pointer(e.tfinger.fingerId); p && p->turning) turn_pixels_ += e.tfinger.dx * width;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0, e.key.keysym.mod);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller_ && SDL_GameControllerFromInstanceID(e.cdevice.which) == controller_) {
+                SDL_GameControllerClose(controller_);
+                controller_ = nullptr;
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            controller_button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        default: break;
+    }
+}
+
+void Controls::begin_frame(int width, int height) {
+    screen_ = {static_cast<float>(width), static_cast<float>(height)};
+    Input& input = engine_.input();
+    input.set_axis("Mouse X", std::clamp(turn_pixels_ / pixels_per_turn_unit, -1.0f, 1.0f));
+    turn_pixels_ = 0.0f;
+    if (controller_) {
+        input.set_axis("Horizontal", stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)));
+        input.set_axis("Vertical", -stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)));
+        input.set_axis("Turn", stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTX)));
+        // The right trigger holds fire like Space.
+        const bool trigger = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
+        if (trigger != trigger_held_) shortcut_hold(trigger);
+        trigger_held_ = trigger;
+    }
+    hovered_ = mouse_.x >= 0.0f ? button_at(walker_, engine_, screen_, mouse_) : nullptr;
+}
+
+}  // namespace cs::desktop

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+
+#include "platform/core/Math.h"
+#include "platform/ui/UiLayout.h"
+
+namespace cs {
+class Engine;
+class Component;
+class Button;
+}  // namespace cs
+
+namespace cs::desktop {
+
+class TestAdOverlay;
+
+// Turns SDL's events into the game's input: pointers (mouse and fingers) press UI buttons with
+// pointer down, up and click (a click only when released over the button it went down on);
+// a drag on the open view or the right mouse button turns; keys and a game controller hold
+// virtual buttons and axes and work the fire and pause shortcuts.
+//   W A S D / arrows   Forward Left Back Right; left and right arrows turn
+//   E / Page Up, Q / Page Down   Rise, Sink
+//   Space (held)       the fire button      Esc   the pause (or resume) button
+//   F11, Alt+Enter     full screen
+class Controls {
+public:
+    Controls(Engine& engine, UiWalker& walker, TestAdOverlay& ad);
+
+    // `scale` turns window coordinates into drawable pixels.
+    void handle(const SDL_Event& event, int width, int height, float scale);
+    // Before each frame: axes from the mouse and sticks since the last one.
+    void begin_frame(int width, int height);
+
+    const Button* hovered() const { return hovered_; }
+    bool fullscreen_requested() {
+        const bool r = toggle_fullscreen_;
+        toggle_fullscreen_ = false;
+        return r;
+    }
+    bool quit_requested() const { return quit_; }
+
+private:
+    struct Pointer {
+        bool active = false;
+        SDL_FingerID id = 0;
+        std::weak_ptr<Component> button;
+        bool turning = false;
+    };
+
+    void pointer_down(SDL_FingerID id, Vec2 point, int width, int height);
+    void pointer_up(SDL_FingerID id, Vec2 point, int width, int height);
+    Pointer* pointer(SDL_FingerID id);
+    void key(SDL_Keycode key, bool down, bool repeat, Uint16 mods);
+    void controller_button(Uint8 button, bool down);
+    void shortcut_hold(bool down);
+    void shortcut_pause();
+    Button* visible(const char* name, int width, int height);
+
+    Engine& engine_;
+    UiWalker& walker_;
+    TestAdOverlay& ad_;
+    std::array<Pointer, 10> pointers_;
+    std::weak_ptr<Component> fire_held_;
+    Vec2 mouse_{-1.0f};
+    float turn_pixels_ = 0.0f;
+    bool right_held_ = false;
+    bool trigger_held_ = false;
+    const Button* hovered_ = nullptr;
+    SDL_GameController* controller_ = nullptr;
+    Vec2 screen_{1280.0f, 720.0f};
+    bool toggle_fullscreen_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace cs::desktop

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace cs::desktop {
+
+struct DesktopOptions {
+    std::string campaign = "hero";
+    std::string store;  // empty: the default file (or no file for screenshots and benchmarks)
+    std::string scene;  // empty: scene-list position 0
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    std::string screenshot;  // a PNG written after `frames` frames instead of playing
+    int frames = 60;
+    int bench_frames = 0;    // frames timed instead of playing
+};
+
+// The default progress file: $XDG_DATA_HOME/citystrike/progress.db, else under
+// ~/.local/share; ":memory:" when neither can be known.
+std::string default_store_path();
+
+// Opens the window and plays, or takes a screenshot or times frames. Returns the exit code;
+// 3 when there is no display to open a window on.
+int run_desktop(const DesktopOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace cs::desktop

@@ -1,0 +1,420 @@
+#include "app/desktop/SceneRenderer.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace cs::desktop {
+
+namespace {
+
+constexpr int max_directional = 4;
+constexpr int max_point = 8;
+constexpr int floats_per_vertex = 9;  // position 3, colour 4, uv 2
+
+// Attribute locations, shared by the shader and the vertex arrays.
+enum : GLuint { a_position = 0, a_color = 1, a_uv = 2, a_model = 3, a_tint = 7, a_params = 8 };
+
+const Color sky{0.63f, 0.77f, 0.92f, 1.0f};
+const Vec3 ambient_sky{0.46f, 0.5f, 0.6f};
+const Vec3 ambient_ground{0.24f, 0.22f, 0.2f};
+
+const char* vertex_body = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec4 a_tint;
+layout(location = 8) in vec4 a_params;
+uniform mat4 u_view_proj;
+out vec3 v_world;
+out vec4 v_color;
+out vec2 v_uv;
+flat out vec4 v_params;
+void main() {
+    vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_color = a_color * a_tint;
+    v_uv = a_uv;
+    v_params = a_params;
+    gl_Position = u_view_proj * world;
+}
+)";
+
+// Flat shading from screen-space derivatives: every face gets one normal, whatever the mesh,
+// which is the low-poly look and needs no normals in the data.
+const char* fragment_body = R"(
+in vec3 v_world;
+in vec4 v_color;
+in vec2 v_uv;
+flat in vec4 v_params;
+uniform vec3 u_eye;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog;
+uniform vec3 u_ambient_sky;
+uniform vec3 u_ambient_ground;
+uniform int u_dir_count;
+uniform vec3 u_dir[4];
+uniform vec3 u_dir_color[4];
+uniform int u_point_count;
+uniform vec4 u_point[8];
+uniform vec3 u_point_color[8];
+out vec4 o_color;
+void main() {
+    vec4 base = v_color;
+    if (v_params.y > 0.5) {
+        float across = 1.0 - abs(v_uv.y - 0.5) * 2.0;
+        base.a *= across * (2.0 - across);
+    }
+    vec3 rgb = base.rgb;
+    if (v_params.x < 0.5) {
+        vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
+        if (dot(n, u_eye - v_world) < 0.0) n = -n;
+        vec3 light = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
+        for (int i = 0; i < u_dir_count; ++i) light += u_dir_color[i] * max(dot(n, -u_dir[i]), 0.0);
+        for (int i = 0; i < u_point_count; ++i) {
+            vec3 to_light = u_point[i].xyz - v_world;
+            float dist = length(to_light);
+            float fall = clamp(1.0 - dist / u_point[i].w, 0.0, 1.0);
+            light += u_point_color[i] * fall * fall * max(dot(n, to_light / max(dist, 0.001)), 0.0);
+        }
+        rgb *= light;
+    }
+    float fog = clamp((length(u_eye - v_world) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
+    if (v_params.z > 0.5) o_color = vec4(rgb, base.a * (1.0 - fog));
+    else o_color = vec4(mix(rgb, u_fog_color, fog), base.a);
+}
+)";
+
+// Until renderers name a material, an emissive renderer over a held mesh draws it additively:
+// the lightning ribbons.
+bool draws_additive(const MeshRenderer& renderer) { return renderer.emissive; }
+
+void set_vertex_layout() {
+    const GLsizei stride = floats_per_vertex * sizeof(float);
+    glEnableVertexAttribArray(a_position);
+    glVertexAttribPointer(a_position, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(a_color);
+    glVertexAttribPointer(a_color, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(a_uv);
+    glVertexAttribPointer(a_uv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+}
+
+// Interleaves a mesh's arrays; a missing colour is white, a missing uv the ribbon's middle.
+// Triangles naming a vertex the mesh lacks are left out.
+void interleave(const Mesh& mesh, std::vector<float>& vertices, std::vector<GLuint>& indices) {
+    const std::size_t n = mesh.vertices.size();
+    const bool colors = mesh.colors.size() == n, uv = mesh.uv.size() == n;
+    vertices.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3& p = mesh.vertices[i];
+        const Color c = colors ? mesh.colors[i] : Color{1.0f};
+        const Vec2 t = uv ? mesh.uv[i] : Vec2{0.5f};
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, c.x, c.y, c.z, c.w, t.x, t.y});
+    }
+    indices.clear();
+    for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+        const int a = mesh.triangles[i], b = mesh.triangles[i + 1], c = mesh.triangles[i + 2];
+        const int limit = static_cast<int>(n);
+        if (a < 0 || b < 0 || c < 0 || a >= limit || b >= limit || c >= limit) continue;
+        indices.insert(indices.end(), {GLuint(a), GLuint(b), GLuint(c)});
+    }
+}
+
+// Puts `count` items of `bytes_each` into `buffer`, growing it (to twice the need) only when
+// it is too small.
+void stream(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = std::max<std::size_t>(bytes * 2, 4096);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+Mat4 view_of(const SceneObject& camera) {
+    const Mat4 world = glm::translate(Mat4(1.0f), camera.position()) * glm::mat4_cast(camera.rotation());
+    // The game's camera looks along +z; GL's along -z.
+    return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
+}
+
+}  // namespace
+
+struct SceneRenderer::Lights {
+    int dir_count = 0, point_count = 0;
+    Vec3 dir[max_directional];
+    Vec3 dir_color[max_directional];
+    Vec4 point[max_point];
+    Vec3 point_color[max_point];
+};
+
+SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
+    program_ = make_program("scene", vertex_body, fragment_body);
+    auto uniform = [&](const char* name) { return glGetUniformLocation(program_, name); };
+    u_view_proj_ = uniform("u_view_proj");
+    u_eye_ = uniform("u_eye");
+    u_fog_color_ = uniform("u_fog_color");
+    u_fog_ = uniform("u_fog");
+    u_ambient_sky_ = uniform("u_ambient_sky");
+    u_ambient_ground_ = uniform("u_ambient_ground");
+    u_dir_count_ = uniform("u_dir_count");
+    u_dir_ = uniform("u_dir");
+    u_dir_color_ = uniform("u_dir_color");
+    u_point_count_ = uniform("u_point_count");
+    u_point_ = uniform("u_point");
+    u_point_color_ = uniform("u_point_color");
+
+    for (std::size_t s = 0; s < shapes_.size(); ++s) {
+        ShapeMesh& shape = shapes_[s];
+        interleave(make_shape(static_cast<Shape>(s)), scratch_vertices_, scratch_indices_);
+        glGenBuffers(1, &shape.vertex_buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, shape.vertex_buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_vertices_.size() * sizeof(float)),
+                     scratch_vertices_.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &shape.index_buffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.index_buffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_indices_.size() * sizeof(GLuint)),
+                     scratch_indices_.data(), GL_STATIC_DRAW);
+        shape.index_count = static_cast<GLsizei>(scratch_indices_.size());
+        for (Batch* batch : {&shape.opaque, &shape.blended}) {
+            glGenVertexArrays(1, &batch->vao);
+            glBindVertexArray(batch->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, shape.vertex_buffer);
+            set_vertex_layout();
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.index_buffer);
+            glGenBuffers(1, &batch->instance_buffer);
+            glBindBuffer(GL_ARRAY_BUFFER, batch->instance_buffer);
+            const GLsizei stride = sizeof(Instance);
+            for (GLuint column = 0; column < 4; ++column) {
+                glEnableVertexAttribArray(a_model + column);
+                glVertexAttribPointer(a_model + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(offsetof(Instance, model) + column * sizeof(Vec4)));
+                glVertexAttribDivisor(a_model + column, 1);
+            }
+            glEnableVertexAttribArray(a_tint);
+            glVertexAttribPointer(a_tint, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, tint)));
+            glVertexAttribDivisor(a_tint, 1);
+            glEnableVertexAttribArray(a_params);
+            glVertexAttribPointer(a_params, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(Instance, params)));
+            glVertexAttribDivisor(a_params, 1);
+            batch->instances.reserve(256);
+        }
+    }
+    glBindVertexArray(0);
+    held_opaque_.reserve(64);
+    held_additive_.reserve(64);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (ShapeMesh& shape : shapes_) {
+        for (Batch* batch : {&shape.opaque, &shape.blended}) {
+            glDeleteVertexArrays(1, &batch->vao);
+            glDeleteBuffers(1, &batch->instance_buffer);
+        }
+        glDeleteBuffers(1, &shape.vertex_buffer);
+        glDeleteBuffers(1, &shape.index_buffer);
+    }
+    for (auto& [filter, held] : held_) {
+        glDeleteVertexArrays(1, &held.vao);
+        glDeleteBuffers(1, &held.vertex_buffer);
+        glDeleteBuffers(1, &held.index_buffer);
+    }
+    glDeleteProgram(program_);
+}
+
+void SceneRenderer::gather(const Engine& engine) {
+    for (ShapeMesh& shape : shapes_) {
+        shape.opaque.instances.clear();
+        shape.blended.instances.clear();
+    }
+    held_opaque_.clear();
+    held_additive_.clear();
+    Lights& lights = *lights_;
+    lights.dir_count = lights.point_count = 0;
+    drawn_objects_ = 0;
+
+    engine.for_each_object([this](SceneObject& o) {
+        if (!o.active_in_hierarchy()) return true;
+        for (const auto& component : o.components()) {
+            if (!component->enabled()) continue;
+            if (auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
+                add_renderer(*renderer, o.local_to_world());
+            } else if (auto* light = dynamic_cast<const Light*>(component.get())) {
+                if (light->intensity <= 0.0f) continue;
+                Lights& l = *lights_;
+                const Vec3 color = Vec3(light->color) * light->intensity;
+                if (light->kind == "directional" && l.dir_count < max_directional) {
+                    l.dir[l.dir_count] = o.forward();
+                    l.dir_color[l.dir_count++] = color;
+                } else if (light->kind == "point" && l.point_count < max_point) {
+                    l.point[l.point_count] = Vec4(o.position(), std::max(light->range, 0.01f));
+                    l.point_color[l.point_count++] = color;
+                }
+            }
+        }
+        return true;
+    });
+    if (lights.dir_count == 0) {  // a scene without a sun still shows its shapes
+        lights.dir[0] = glm::normalize(Vec3(-0.4f, -1.0f, 0.6f));
+        lights.dir_color[0] = Vec3(0.9f);
+        lights.dir_count = 1;
+    }
+}
+
+void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model) {
+    ++drawn_objects_;
+    const auto* filter = renderer.object().get_component<MeshFilter>();
+    if (filter && filter->enabled() && filter->mesh_or_null()) {
+        const bool additive = draws_additive(renderer);
+        const Instance instance{model, renderer.color, {renderer.emissive ? 1.0f : 0.0f, additive ? 1.0f : 0.0f,
+                                                        additive ? 1.0f : 0.0f, 0.0f}};
+        HeldMesh& held = held_mesh(*filter, *filter->mesh_or_null());
+        (additive ? held_additive_ : held_opaque_).push_back({&held, instance});
+        return;
+    }
+    ShapeMesh& shape = shapes_[static_cast<std::size_t>(shape_named(renderer.mesh))];
+    Batch& batch = renderer.color.w < 0.999f ? shape.blended : shape.opaque;
+    batch.instances.push_back({model, renderer.color, {renderer.emissive ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}});
+}
+
+SceneRenderer::HeldMesh& SceneRenderer::held_mesh(const Component& filter, const Mesh& mesh) {
+    HeldMesh& held = held_[&filter];
+    const auto owner = filter.shared_from_this();
+    if (held.vao == 0) {
+        glGenVertexArrays(1, &held.vao);
+        glGenBuffers(1, &held.vertex_buffer);
+        glGenBuffers(1, &held.index_buffer);
+        glBindVertexArray(held.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, held.vertex_buffer);
+        set_vertex_layout();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, held.index_buffer);
+        glBindVertexArray(0);
+    }
+    // A new holder at the address of a destroyed one uploads afresh.
+    if (held.owner.lock() != owner || held.version != mesh.version || held.index_count == 0) {
+        held.owner = std::const_pointer_cast<Component>(owner);
+        upload(held, mesh);
+    }
+    held.seen = frame_;
+    return held;
+}
+
+void SceneRenderer::upload(HeldMesh& held, const Mesh& mesh) {
+    interleave(mesh, scratch_vertices_, scratch_indices_);
+    glBindVertexArray(held.vao);
+    stream(GL_ARRAY_BUFFER, held.vertex_buffer, held.vertex_capacity, scratch_vertices_.data(),
+           scratch_vertices_.size() * sizeof(float));
+    stream(GL_ELEMENT_ARRAY_BUFFER, held.index_buffer, held.index_capacity, scratch_indices_.data(),
+           scratch_indices_.size() * sizeof(GLuint));
+    glBindVertexArray(0);
+    held.index_count = static_cast<GLsizei>(scratch_indices_.size());
+    held.version = mesh.version;
+}
+
+void SceneRenderer::forget_unseen_meshes() {
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (it->second.seen == frame_) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vertex_buffer);
+        glDeleteBuffers(1, &it->second.index_buffer);
+        it = held_.erase(it);
+    }
+}
+
+void SceneRenderer::draw_batch(const ShapeMesh& shape, Batch& batch) {
+    if (batch.instances.empty()) return;
+    glBindVertexArray(batch.vao);
+    stream(GL_ARRAY_BUFFER, batch.instance_buffer, batch.capacity, batch.instances.data(),
+           batch.instances.size() * sizeof(Instance));
+    glDrawElementsInstanced(GL_TRIANGLES, shape.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.instances.size()));
+    ++draw_calls_;
+}
+
+void SceneRenderer::draw_held(const HeldDraw& draw) {
+    if (draw.mesh->index_count == 0) return;
+    glBindVertexArray(draw.mesh->vao);
+    // Per-instance values as constant attributes: the held mesh's arrays carry none.
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttrib4fv(a_model + column, glm::value_ptr(draw.instance.model[static_cast<int>(column)]));
+    glVertexAttrib4fv(a_tint, glm::value_ptr(draw.instance.tint));
+    glVertexAttrib4fv(a_params, glm::value_ptr(draw.instance.params));
+    glDrawElements(GL_TRIANGLES, draw.mesh->index_count, GL_UNSIGNED_INT, nullptr);
+    ++draw_calls_;
+}
+
+void SceneRenderer::draw(const Engine& engine, int width, int height) {
+    ++frame_;
+    draw_calls_ = 0;
+    glViewport(0, 0, width, height);
+    glClearColor(sky.x, sky.y, sky.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Camera* camera = Camera::main(engine);
+    if (!camera || width <= 0 || height <= 0) {
+        forget_unseen_meshes();
+        return;
+    }
+    gather(engine);
+
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float near_plane = std::max(camera->near_plane, 0.01f);
+    const float far_plane = std::max(camera->far_plane, near_plane + 1.0f);
+    const Mat4 projection =
+        glm::perspective(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)), aspect, near_plane, far_plane);
+    const Mat4 view_proj = projection * view_of(camera->object());
+    const Vec3 eye = camera->object().position();
+    const float fog_end = std::min(far_plane, 460.0f);
+
+    glUseProgram(program_);
+    glUniformMatrix4fv(u_view_proj_, 1, GL_FALSE, glm::value_ptr(view_proj));
+    glUniform3fv(u_eye_, 1, glm::value_ptr(eye));
+    glUniform3f(u_fog_color_, sky.x, sky.y, sky.z);
+    glUniform2f(u_fog_, fog_end * 0.3f, fog_end);
+    glUniform3fv(u_ambient_sky_, 1, glm::value_ptr(ambient_sky));
+    glUniform3fv(u_ambient_ground_, 1, glm::value_ptr(ambient_ground));
+    const Lights& l = *lights_;
+    glUniform1i(u_dir_count_, l.dir_count);
+    glUniform3fv(u_dir_, l.dir_count, glm::value_ptr(l.dir[0]));
+    glUniform3fv(u_dir_color_, l.dir_count, glm::value_ptr(l.dir_color[0]));
+    glUniform1i(u_point_count_, l.point_count);
+    if (l.point_count) {
+        glUniform4fv(u_point_, l.point_count, glm::value_ptr(l.point[0]));
+        glUniform3fv(u_point_color_, l.point_count, glm::value_ptr(l.point_color[0]));
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // ribbons and planes show both faces; the shading faces the eye
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.opaque);
+    for (const HeldDraw& d : held_opaque_) draw_held(d);
+
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.blended);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    for (const HeldDraw& d : held_additive_) draw_held(d);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    forget_unseen_meshes();
+}
+
+}  // namespace cs::desktop

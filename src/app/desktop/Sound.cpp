@@ -1,0 +1,99 @@
+#include "app/desktop/Sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+
+namespace cs::desktop {
+
+Sound::Sound(Engine& engine, std::string sound_dir) : engine_(engine), sound_dir_(std::move(sound_dir)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        engine_.log().write(std::string("sound: no audio device (") + SDL_GetError() + "); playing silently");
+        return;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        engine_.log().write(std::string("sound: ") + Mix_GetError() + "; playing silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(24);
+    open_ = true;
+    loops_.reserve(16);
+    engine_.audio().listener = [this](const AudioMixer::Played& played) { play(played); };
+}
+
+Sound::~Sound() {
+    engine_.audio().listener = nullptr;
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : clips_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* Sound::clip(const std::string& name) {
+    auto it = clips_.find(name);
+    if (it != clips_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    // Clip names come from the game's own files; a name that leaves the folder is no clip.
+    if (!name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
+        chunk = Mix_LoadWAV((sound_dir_ + "/" + name + ".wav").c_str());
+        if (!chunk) engine_.log().write("sound: no clip \"" + name + "\" (" + Mix_GetError() + ")");
+    }
+    clips_.emplace(name, chunk);
+    return chunk;
+}
+
+void Sound::play(const AudioMixer::Played& played) {
+    Mix_Chunk* chunk = clip(played.clip);
+    if (!chunk) return;
+    // The record names the object; its source that asked (the one with that clip, or the first).
+    AudioSource* source = nullptr;
+    if (SceneObject* object = engine_.find_path(played.source))
+        for (AudioSource* s : object->get_components<AudioSource>())
+            if (!source || s->clip == played.clip) source = s;
+    const bool loop = !played.one_shot && source && source->loop;
+    if (loop)  // one loop per source: playing again restarts it
+        for (Loop& l : loops_)
+            if (l.source.lock().get() == source) Mix_HaltChannel(l.channel);
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) return;
+    const float volume = std::clamp(source ? source->volume : 1.0f, 0.0f, 1.0f) * std::clamp(engine_.audio().volume, 0.0f, 1.0f);
+    Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    if (paused_) Mix_Pause(channel);
+    if (loop) loops_.push_back({source->shared_from_this(), channel});
+}
+
+void Sound::update() {
+    if (!open_) return;
+    const AudioMixer& mixer = engine_.audio();
+    if (mixer.paused != paused_) {
+        paused_ = mixer.paused;
+        if (paused_) Mix_Pause(-1);
+        else Mix_Resume(-1);
+    }
+    const float master = std::clamp(mixer.volume, 0.0f, 1.0f);
+    loops_.erase(std::remove_if(loops_.begin(), loops_.end(),
+                                [&](const Loop& l) {
+                                    auto component = l.source.lock();
+                                    auto* source = static_cast<AudioSource*>(component.get());
+                                    if (source && source->is_playing() && source->active_and_enabled()) {
+                                        Mix_Volume(l.channel, static_cast<int>(std::lround(
+                                                                  std::clamp(source->volume, 0.0f, 1.0f) * master *
+                                                                  MIX_MAX_VOLUME)));
+                                        return false;
+                                    }
+                                    Mix_HaltChannel(l.channel);
+                                    return true;
+                                }),
+                 loops_.end());
+    if (master <= 0.0f) Mix_Volume(-1, 0);
+}
+
+}  // namespace cs::desktop

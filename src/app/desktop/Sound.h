@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/AudioMixer.h"
+
+struct Mix_Chunk;
+
+namespace cs {
+class Engine;
+class Component;
+}  // namespace cs
+
+namespace cs::desktop {
+
+// Plays what the audio sources ask for through SDL2_mixer: clips from the sounds folder, loaded
+// on first use; loops stop when their source stops, is switched off or goes. The engine's mixer
+// volume and pause apply to every channel. Without an audio device it stays silent.
+class Sound {
+public:
+    Sound(Engine& engine, std::string sound_dir);
+    ~Sound();
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+
+    bool available() const { return open_; }
+    // Once per frame: follows the volume and pause, and ends loops whose source stopped.
+    void update();
+
+private:
+    struct Loop {
+        std::weak_ptr<Component> source;
+        int channel;
+    };
+
+    void play(const AudioMixer::Played& played);
+    Mix_Chunk* clip(const std::string& name);
+
+    Engine& engine_;
+    std::string sound_dir_;
+    bool open_ = false;
+    bool paused_ = false;
+    std::unordered_map<std::string, Mix_Chunk*> clips_;
+    std::vector<Loop> loops_;
+};
+
+}  // namespace cs::desktop

@@ -1,0 +1,333 @@
+#include "app/desktop/UiRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace cs::desktop {
+
+namespace {
+
+const char* vertex_body = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in vec3 a_shape;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_local;
+out vec3 v_shape;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_local = a_local;
+    v_shape = a_shape;
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Rounded corners from a signed distance to the box, one pixel of smoothing.
+const char* fragment_body = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_local;
+in vec3 v_shape;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+    vec4 c = texture(u_texture, v_uv) * v_color;
+    if (v_shape.z > 0.0) {
+        vec2 q = abs(v_local) - v_shape.xy + v_shape.z;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
+        c.w *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    o_color = c;
+}
+)";
+
+const char* font_candidates[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/local/share/fonts/DejaVuSans-Bold.ttf",
+};
+
+std::string find_font() {
+    for (const char* path : font_candidates)
+        if (std::filesystem::exists(path)) return path;
+    throw std::runtime_error("no DejaVu font found (install fonts-dejavu-core)");
+}
+
+GLuint make_texture(int width, int height, const void* rgba, int row_pixels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, row_pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+// A surface in the byte order GL reads (R, G, B, A), uploaded as a texture.
+GLuint texture_from(SDL_Surface* surface) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return 0;
+    const GLuint texture = make_texture(rgba->w, rgba->h, rgba->pixels, rgba->pitch / 4);
+    SDL_FreeSurface(rgba);
+    return texture;
+}
+
+Color button_look(Color c, const Button& button, bool hovered) {
+    if (!button.pressable()) {
+        const float grey = 0.3f * c.x + 0.59f * c.y + 0.11f * c.z;
+        return {glm::mix(Vec3(c), Vec3(grey), 0.75f) * 0.8f, c.w * 0.6f};
+    }
+    if (button.held()) return {Vec3(c) * 0.72f, c.w};
+    if (hovered) return {glm::min(Vec3(c) * 1.15f + 0.03f, Vec3(1.0f)), c.w};
+    return c;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(std::string sprite_dir) : sprite_dir_(std::move(sprite_dir)), font_path_(find_font()) {
+    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+    program_ = make_program("ui", vertex_body, fragment_body);
+    u_screen_ = glGetUniformLocation(program_, "u_screen");
+    u_texture_ = glGetUniformLocation(program_, "u_texture");
+
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const GLsizei stride = sizeof(Vertex);
+    const struct {
+        GLuint location;
+        GLint size;
+        std::size_t offset;
+    } attributes[] = {{0, 2, offsetof(Vertex, position)}, {1, 2, offsetof(Vertex, uv)}, {2, 4, offsetof(Vertex, color)},
+                      {3, 2, offsetof(Vertex, local)},    {4, 3, offsetof(Vertex, shape)}};
+    for (const auto& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a.offset));
+    }
+    glBindVertexArray(0);
+
+    const unsigned char white[4] = {255, 255, 255, 255};
+    white_ = make_texture(1, 1, white, 1);
+    vertices_.reserve(6 * 256);
+}
+
+UiRenderer::~UiRenderer() {
+    for (auto& [key, entry] : texts_) glDeleteTextures(1, &entry.texture);
+    for (auto& [name, s] : sprites_)
+        if (s.texture) glDeleteTextures(1, &s.texture);
+    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &buffer_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+}
+
+void UiRenderer::begin(int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(u_screen_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(u_texture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    vertices_.clear();
+    batch_texture_ = white_;
+}
+
+void UiRenderer::draw(const Engine& engine, UiWalker& walker, int width, int height, const PointerLook& pointer) {
+    ++frame_;
+    begin(width, height);
+    walker.walk(engine, {static_cast<float>(width), static_cast<float>(height)},
+                [&](SceneObject& o, const ScreenRect& r, float scale) {
+                    for (const auto& c : o.components()) {
+                        if (!c->enabled()) continue;
+                        if (auto* image = dynamic_cast<const Image*>(c.get())) draw_image(*image, r, scale, pointer);
+                        else if (auto* text = dynamic_cast<const Text*>(c.get())) draw_text(*text, r, scale);
+                    }
+                });
+    flush();
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    forget_unseen_texts();
+}
+
+void UiRenderer::draw_image(const Image& image, const ScreenRect& r, float scale, const PointerLook& pointer) {
+    Color color = image.color;
+    ScreenRect rect = r;
+    const auto* button = image.object().get_component<Button>();
+    const bool full_screen = image.object().get_component<UiRect>() &&
+                             image.object().get_component<UiRect>()->stretch;
+    const float radius = full_screen ? 0.0f : std::min(12.0f * scale, 0.5f * std::min(r.size().x, r.size().y));
+    if (button) {
+        color = button_look(color, *button, pointer.hovered == button);
+        if (button->pressable()) {  // a soft shadow lifts it off the view
+            const Vec2 drop{0.0f, -4.0f * scale};
+            quad({rect.min + drop, rect.max + drop}, {0, 0}, {1, 1}, {0, 0, 0, 0.28f * color.w}, radius, white_);
+        }
+        if (button->held()) {
+            const Vec2 inset = r.size() * 0.03f;
+            rect = {r.min + inset, r.max - inset};
+        }
+    }
+    const float fill = std::clamp(image.fill_amount, 0.0f, 1.0f);
+    if (fill <= 0.0f || color.w <= 0.0f) return;
+    rect.max.x = rect.min.x + (rect.max.x - rect.min.x) * fill;
+    const GLuint texture = image.sprite.empty() ? white_ : sprite(image.sprite);
+    quad(rect, {0, 0}, {fill, 1}, color, radius, texture);
+}
+
+void UiRenderer::draw_text(const Text& text, const ScreenRect& r, float scale) {
+    if (text.text.empty() || text.color.w <= 0.0f) return;
+    const int pixel_size = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.font_size) * scale)), 6, 300);
+    TextTexture& t = text_texture(&text, text.shared_from_this(), text.text, pixel_size);
+    if (!t.texture) return;
+    // Shrunk to fit its box: a long line stays readable rather than spilling out.
+    const float fit = std::min(1.0f, std::max(r.size().x, 1.0f) / std::max(t.size.x, 1.0f));
+    const Vec2 size = t.size * fit;
+    float x = r.min.x + (r.size().x - size.x) * 0.5f;
+    if (text.align == "left") x = r.min.x;
+    else if (text.align == "right") x = r.max.x - size.x;
+    const float y = r.min.y + (r.size().y - size.y) * 0.5f;
+    const ScreenRect box{{std::round(x), std::round(y)}, {std::round(x) + size.x, std::round(y) + size.y}};
+    const Vec2 shadow{std::max(1.0f, 1.5f * scale), -std::max(1.0f, 1.5f * scale)};
+    quad({box.min + shadow, box.max + shadow}, {0, 0}, {1, 1}, {0, 0, 0, 0.45f * text.color.w}, 0.0f, t.texture);
+    quad(box, {0, 0}, {1, 1}, text.color, 0.0f, t.texture);
+}
+
+void UiRenderer::quad(const ScreenRect& r, Vec2 uv_min, Vec2 uv_max, const Color& color, float radius, GLuint texture) {
+    if (texture != batch_texture_) {
+        flush();
+        batch_texture_ = texture;
+    }
+    const Vec2 half = r.size() * 0.5f;
+    const Vec3 shape{half, radius};
+    // Image rows run top-down, so the top edge reads v = uv_min.y.
+    const Vertex bl{r.min, {uv_min.x, uv_max.y}, color, -half, shape};
+    const Vertex br{{r.max.x, r.min.y}, {uv_max.x, uv_max.y}, color, {half.x, -half.y}, shape};
+    const Vertex tr{r.max, {uv_max.x, uv_min.y}, color, half, shape};
+    const Vertex tl{{r.min.x, r.max.y}, {uv_min.x, uv_min.y}, color, {-half.x, half.y}, shape};
+    vertices_.insert(vertices_.end(), {bl, br, tr, bl, tr, tl});
+}
+
+void UiRenderer::flush() {
+    if (vertices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, batch_texture_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > capacity_) {
+        capacity_ = std::max<std::size_t>(bytes * 2, 64 * 1024);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    vertices_.clear();
+}
+
+UiRenderer::TextTexture& UiRenderer::text_texture(const void* key, const std::shared_ptr<const void>& owner,
+                                                  const std::string& text, int pixel_size) {
+    TextTexture& entry = texts_[key];
+    entry.seen = frame_;
+    if (entry.texture && entry.pixel_size == pixel_size && entry.text == text && entry.owner.lock() == owner)
+        return entry;
+    entry.owner = owner;
+    entry.text = text;
+    entry.pixel_size = pixel_size;
+    render_text(entry);
+    return entry;
+}
+
+void UiRenderer::render_text(TextTexture& entry) {
+    if (entry.texture) glDeleteTextures(1, &entry.texture);
+    entry.texture = 0;
+    TTF_Font* f = font(entry.pixel_size);
+    if (!f) return;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, entry.text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return;
+    entry.texture = texture_from(surface);
+    entry.size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    SDL_FreeSurface(surface);
+}
+
+TTF_Font* UiRenderer::font(int pixel_size) {
+    auto it = fonts_.find(pixel_size);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(font_path_.c_str(), pixel_size);
+    fonts_.emplace(pixel_size, f);
+    return f;
+}
+
+GLuint UiRenderer::sprite(const std::string& name) {
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) {
+        Sprite s;
+        // Sprites are plain bitmaps: SDL reads them without another library.
+        const std::string path = sprite_dir_ + "/" + name + ".bmp";
+        if (name.find("..") == std::string::npos)
+            if (SDL_Surface* surface = SDL_LoadBMP(path.c_str())) {
+                s.texture = texture_from(surface);
+                SDL_FreeSurface(surface);
+            }
+        s.loaded = true;
+        it = sprites_.emplace(name, s).first;
+    }
+    return it->second.texture ? it->second.texture : white_;
+}
+
+void UiRenderer::forget_unseen_texts() {
+    // A text that was not drawn for a few seconds gives its texture back.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.seen > 300) {
+            glDeleteTextures(1, &it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void UiRenderer::begin_overlay(int width, int height) { begin(width, height); }
+
+void UiRenderer::panel(const ScreenRect& r, const Color& color, float radius) {
+    quad(r, {0, 0}, {1, 1}, color, radius, white_);
+}
+
+void UiRenderer::label(const ScreenRect& r, const std::string& text, float pixel_size, const Color& color) {
+    TextTexture& t = text_texture(&text, nullptr, text, static_cast<int>(pixel_size));
+    if (!t.texture) return;
+    const Vec2 origin = r.min + (r.size() - t.size) * 0.5f;
+    quad({glm::round(origin), glm::round(origin) + t.size}, {0, 0}, {1, 1}, color, 0.0f, t.texture);
+}
+
+void UiRenderer::end_overlay() {
+    flush();
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace cs::desktop

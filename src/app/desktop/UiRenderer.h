@@ -1,0 +1,97 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/desktop/Gl.h"
+#include "platform/core/Math.h"
+#include "platform/ui/UiLayout.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace cs {
+class Engine;
+class Image;
+class Text;
+class Button;
+}  // namespace cs
+
+namespace cs::desktop {
+
+// What the pointer does to the buttons, for their looks.
+struct PointerLook {
+    const Button* hovered = nullptr;
+};
+
+// Draws the UI canvases over the 3D view: images (colour, sprite, fill from the left) as
+// rounded panels, buttons with hovered, pressed and disabled looks, and texts through SDL_ttf
+// in the DejaVu font. Quads go out in batches that break only where the texture changes; a
+// text is rendered to a texture when it changes, not every frame.
+class UiRenderer {
+public:
+    // Throws std::runtime_error when no font can be found.
+    explicit UiRenderer(std::string sprite_dir);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    void draw(const Engine& engine, UiWalker& walker, int width, int height, const PointerLook& pointer);
+
+    // Overlays drawn by the front-end itself (the test ad), in screen pixels, y up.
+    void begin_overlay(int width, int height);
+    void panel(const ScreenRect& r, const Color& color, float radius);
+    void label(const ScreenRect& r, const std::string& text, float pixel_size, const Color& color);
+    void end_overlay();
+
+    // Where the font was found.
+    const std::string& font_path() const { return font_path_; }
+
+private:
+    struct Vertex {
+        Vec2 position;
+        Vec2 uv;
+        Color color;
+        Vec2 local;  // from the quad's centre, in pixels
+        Vec3 shape;  // half width, half height, corner radius
+    };
+    struct TextTexture {
+        std::weak_ptr<const void> owner;
+        std::string text;
+        int pixel_size = 0;
+        GLuint texture = 0;
+        Vec2 size{0.0f};
+        std::uint64_t seen = 0;
+    };
+    struct Sprite {
+        GLuint texture = 0;
+        bool loaded = false;
+    };
+
+    void draw_image(const Image& image, const ScreenRect& r, float scale, const PointerLook& pointer);
+    void draw_text(const Text& text, const ScreenRect& r, float scale);
+    void quad(const ScreenRect& r, Vec2 uv_min, Vec2 uv_max, const Color& color, float radius, GLuint texture);
+    void flush();
+    TextTexture& text_texture(const void* key, const std::shared_ptr<const void>& owner, const std::string& text,
+                              int pixel_size);
+    void render_text(TextTexture& entry);
+    TTF_Font* font(int pixel_size);
+    GLuint sprite(const std::string& name);
+    void forget_unseen_texts();
+    void begin(int width, int height);
+
+    std::string sprite_dir_;
+    std::string font_path_;
+    GLuint program_ = 0, vao_ = 0, buffer_ = 0, white_ = 0;
+    GLint u_screen_ = -1, u_texture_ = -1;
+    std::size_t capacity_ = 0;
+    std::vector<Vertex> vertices_;
+    GLuint batch_texture_ = 0;
+    std::unordered_map<const void*, TextTexture> texts_;
+    std::unordered_map<int, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Sprite> sprites_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace cs::desktop
