@@ -124,9 +124,15 @@ std::string default_store_path() {
 
 int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
     const bool offscreen = !o.screenshot.empty() || o.bench_frames > 0;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        err << "citystrike: no display to open a window on (" << SDL_GetError()
-            << "). Run it on a desktop, or play headless with 'citystrike sim'.\n";
+    // SDL falls back to a driver without a screen when it finds no display; the game does not.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool init = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    const std::string driver = init && SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!init || ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(chosen && *chosen))) {
+        err << "citystrike: no display to open a window on ("
+            << (init ? "only SDL's " + driver + " video driver" : std::string(SDL_GetError()))
+            << "; DISPLAY and WAYLAND_DISPLAY name none). Run it on a desktop, or play headless with "
+               "'citystrike sim'.\n";
         SDL_Quit();
         return 3;
     }

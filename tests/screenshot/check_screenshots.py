@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Screenshot test of the desktop front-end: starts its own Xvfb, renders the main menu and a hero
+mission with Mesa's software OpenGL, and checks regions of the pictures (not exact pixels): the
+picture is not blank, the HUD sits where its anchors put it, the 3D view shows sky above and city
+below. Usage: check_screenshots.py CITYSTRIKE OUT_DIR (the PNG files stay in OUT_DIR to look at).
+"""
+import os
+import struct
+import subprocess
+import sys
+import zlib
+
+
+def read_png(path):
+    """Decodes the 8-bit RGB, non-interlaced PNGs the game writes into rows of (r, g, b)."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path}: not a PNG")
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, color = struct.unpack(">IIBB", body[:10])
+            if (depth, color) != (8, 2):
+                raise ValueError(f"{path}: expected 8-bit RGB")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 3
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b = prev[i]
+            c = prev[i - 3] if i >= 3 else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * 3:x * 3 + 3]) for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+def region(rows, x0, y0, x1, y1, step=2):
+    """Pixels of a box given top-down in pixels."""
+    return [rows[y][x] for y in range(int(y0), int(y1), step) for x in range(int(x0), int(x1), step)]
+
+
+def share(pixels, test):
+    return sum(1 for p in pixels if test(p)) / max(1, len(pixels))
+
+
+def red(p):
+    return p[0] > 150 and p[1] < 110 and p[2] < 110
+
+
+def green(p):
+    return p[1] > 150 and p[0] < 120 and p[2] < 140
+
+
+def yellow(p):
+    return p[0] > 200 and p[1] > 160 and p[2] < 140
+
+
+def white(p):
+    return min(p) > 215
+
+
+def sky(p):
+    return p[2] > 180 and p[2] > p[0] + 25
+
+
+def start_xvfb():
+    """Xvfb picks a free display itself and writes its number to the pipe (-displayfd)."""
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                            pass_fds=(write,), stderr=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    with os.fdopen(read, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                break
+            number += chunk
+    if not number.strip():
+        xvfb.kill()
+        raise RuntimeError("Xvfb did not start")
+    return xvfb, ":" + number.decode().strip()
+
+
+class Checks:
+    def __init__(self):
+        self.failures = []
+
+    def expect(self, what, condition, detail=""):
+        print(("ok      " if condition else "FAILED  ") + what + (f" ({detail})" if detail else ""))
+        if not condition:
+            self.failures.append(what)
+
+
+def shoot(binary, display, out, args):
+    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
+    env.pop("WAYLAND_DISPLAY", None)
+    run = subprocess.run([binary, "--screenshot", out, "--store", ":memory:"] + args, env=env,
+                         capture_output=True, text=True, timeout=120)
+    if run.returncode != 0:
+        raise RuntimeError(f"citystrike {' '.join(args)} failed ({run.returncode}): {run.stderr}")
+    return read_png(out)
+
+
+def check_menu(c, binary, display, out_dir):
+    w, h, rows = shoot(binary, display, os.path.join(out_dir, "menu.png"), ["--scene", "MainManu", "--frames", "5"])
+    c.expect("menu is 1280x720", (w, h) == (1280, 720), f"{w}x{h}")
+    everything = region(rows, 0, 0, w, h, 8)
+    c.expect("menu is not blank", len(set(everything)) > 8, f"{len(set(everything))} colours")
+    # The title is anchored at the centre, 200 reference pixels up: rows 100-220 of 720.
+    title = region(rows, 340, 100, 940, 220)
+    c.expect("menu title is yellow text at the top centre", share(title, yellow) > 0.1, f"{share(title, yellow):.2f}")
+    below = region(rows, 340, 400, 940, 700)
+    c.expect("nothing yellow below the title", share(below, yellow) < 0.01, f"{share(below, yellow):.3f}")
+
+
+def check_mission(c, binary, display, out_dir):
+    # A window larger than the reference: the HUD scales by 1.25 and keeps to its corners.
+    w, h, rows = shoot(binary, display, os.path.join(out_dir, "mission.png"),
+                       ["--scene", "GamePlay", "--frames", "30", "--window", "1600x900"])
+    c.expect("mission is 1600x900", (w, h) == (1600, 900), f"{w}x{h}")
+    s = 1.25
+    # Fire button: anchored bottom-right, centre 120 reference pixels in, 170 across.
+    fx, fy, half = w - 120 * s, h - 120 * s, 70 * s
+    fire = region(rows, fx - half, fy - half, fx + half, fy + half)
+    c.expect("fire button is red at the bottom right", share(fire, red) > 0.6, f"{share(fire, red):.2f}")
+    c.expect("fire button shows its label", share(fire, white) > 0.02, f"{share(fire, white):.2f}")
+    # Health bar: top right, 34 reference pixels down, 300 long ending 30 in.
+    hy = 34 * s
+    health = region(rows, w - 320 * s, hy - 8 * s, w - 40 * s, hy + 8 * s)
+    c.expect("health bar is green at the top right", share(health, green) > 0.7, f"{share(health, green):.2f}")
+    # Countdown: top centre, white digits.
+    timer = region(rows, w / 2 - 80 * s, 15 * s, w / 2 + 80 * s, 65 * s)
+    c.expect("countdown shows white digits at the top centre", share(timer, white) > 0.05, f"{share(timer, white):.2f}")
+    # The 3D view: sky above, city and ground below, and no HUD red in the open view.
+    upper = region(rows, 0, 110 * s, w, 150 * s)
+    lower = region(rows, 0, h - 40 * s, w * 0.6, h - 10 * s)
+    c.expect("sky fills much of the view's top", share(upper, sky) > 0.3, f"{share(upper, sky):.2f}")
+    c.expect("the city, not sky, fills the view's bottom", share(lower, sky) < 0.1, f"{share(lower, sky):.2f}")
+    middle = region(rows, 0, 250 * s, w * 0.7, 500 * s, 4)
+    c.expect("the city shows many shades", len(set(middle)) > 50, f"{len(set(middle))} colours")
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    binary, out_dir = sys.argv[1], sys.argv[2]
+    os.makedirs(out_dir, exist_ok=True)
+    xvfb, display = start_xvfb()
+    c = Checks()
+    try:
+        check_menu(c, binary, display, out_dir)
+        check_mission(c, binary, display, out_dir)
+    finally:
+        xvfb.terminate()
+        xvfb.wait(timeout=10)
+    print(f"screenshots in {out_dir}")
+    sys.exit(1 if c.failures else 0)
+
+
+if __name__ == "__main__":
+    main()
