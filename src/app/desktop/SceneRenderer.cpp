@@ -22,8 +22,8 @@ constexpr int floats_per_vertex = 9;  // position 3, colour 4, uv 2
 enum : GLuint { a_position = 0, a_color = 1, a_uv = 2, a_model = 3, a_tint = 7, a_params = 8 };
 
 const Color sky{0.63f, 0.77f, 0.92f, 1.0f};
-const Vec3 ambient_sky{0.46f, 0.5f, 0.6f};
-const Vec3 ambient_ground{0.24f, 0.22f, 0.2f};
+const Vec3 ambient_sky{0.56f, 0.6f, 0.7f};
+const Vec3 ambient_ground{0.34f, 0.32f, 0.3f};
 
 const char* vertex_body = R"(
 layout(location = 0) in vec3 a_position;
@@ -87,7 +87,9 @@ void main() {
             float fall = clamp(1.0 - dist / u_point[i].w, 0.0, 1.0);
             light += u_point_color[i] * fall * fall * max(dot(n, to_light / max(dist, 0.001)), 0.0);
         }
-        rgb *= light;
+        // Soft shoulder: sunlit pale faces keep their colour instead of burning to white.
+        light = light / (1.0 + 0.25 * light);
+        rgb *= light * 1.2;
     }
     float fog = clamp((length(u_eye - v_world) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
     if (v_params.z > 0.5) o_color = vec4(rgb, base.a * (1.0 - fog));
