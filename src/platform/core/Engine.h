@@ -169,7 +169,7 @@ private:
 
     // Scratch lists reused every frame, so that a running scene does not allocate for them.
     mutable std::vector<Component*> scratch_components_;
-    std::vector<std::size_t> scratch_due_;
+    std::vector<Invocation> scratch_deferred_;
 };
 
 template <class T>
