@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 struct SimRun {
@@ -15,7 +17,10 @@ struct SimRun {
 
 // Runs `citystrike sim` on a script, capturing standard output and error together.
 SimRun sim(const std::string& script) {
-    const std::string path = testing::TempDir() + "citystrike-sim-test.sim";
+    // One file per run: ctest runs the tests of this file in parallel processes.
+    static int runs = 0;
+    const std::string path = testing::TempDir() + "citystrike-sim-" + std::to_string(getpid()) + "-" +
+                             std::to_string(runs++) + ".sim";
     std::ofstream(path) << script;
     const std::string command = std::string(CITYSTRIKE_BINARY) + " sim --scene GamePlay " + path + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
