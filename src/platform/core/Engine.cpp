@@ -4,6 +4,8 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/services/Browser.h"
@@ -58,6 +60,8 @@ Engine::Engine(EngineOptions options)
     store_ = std::make_unique<ProgressStore>(options_.store_path, [this](const std::string& line) { log_.write(line); });
     assets_ = std::make_unique<Assets>(options_.asset_dir);
     browser_ = std::make_unique<Browser>(log_, options_.headless);
+    physics_ = std::make_unique<PhysicsWorld>(*this);
+    debug_draw_ = std::make_unique<DebugDraw>(*this);
     assets_->use_campaign(options_.campaign);
 }
 
@@ -132,6 +136,7 @@ void Engine::run_physics_steps() {
         collect_active_components(scratch_components_);
         for (Component* c : scratch_components_)
             if (c->started_ && c->active_and_enabled()) guarded(*c, "on_physics_step", [c] { c->on_physics_step(); });
+        physics_->step(time_.fixed_step);  // simulates, then runs the trigger and collision hooks
         time_.in_physics_step = false;
     }
     if (steps == 50) physics_accumulator_ = 0.0;  // a stalled frame does not snowball
