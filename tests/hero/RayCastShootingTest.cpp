@@ -79,8 +79,7 @@ TEST_F(RayWeaponTest, a_hit_pushes_the_body_and_counts_down_a_director_it_carrie
     auto& body = crate.add_component<cs::PhysicsBody>();
     body.use_gravity = false;
     fire();
-    EXPECT_GT(body.velocity.z, 0.5f);  // 100 along the normal for one 0.02 s step on a mass of 1
-    EXPECT_NEAR(body.velocity.z, 2.0f, 1e-3f);
+    EXPECT_NEAR(body.velocity.z, 2.0f, 1e-3f);  // 100 along the normal for one 0.02 s step on a mass of 1
 
     GameManager* director = engine.find_component<GameManager>();
     director->object().add_component<cs::BoxCollider>();
