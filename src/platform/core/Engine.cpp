@@ -28,6 +28,7 @@ struct Engine::Invocation {
 
 struct Engine::RoutineEntry {
     std::weak_ptr<Component> owner;
+    const Component* raw_owner;  // for comparison only
     Routine::Handle handle;
     double wake = 0.0;
     std::uint64_t sequence = 0;
@@ -196,7 +197,7 @@ void Engine::run_routines() {
         if (routines_[i].dead || routines_[i].resumed_frame == frame_count_) continue;
         if (routines_[i].wake > time_.game_time + time_epsilon) continue;
         if (routines_[i].owner.expired()) {
-            routines_[i].dead = true;
+            end_routine(routines_[i]);
             continue;
         }
         resume_routine(routines_[i]);
@@ -209,27 +210,42 @@ void Engine::run_routines() {
     std::erase_if(routines_, [](const RoutineEntry& r) { return r.dead; });
 }
 
+// Routines live in a deque: starting one while another runs appends without moving the entry
+// in hand. Entries are erased only between resumptions.
 void Engine::resume_routine(RoutineEntry& entry) {
-    // Copy what we need: resuming may start routines and grow the list under us.
-    const std::uint64_t sequence = entry.sequence;
     Routine::Handle handle = entry.handle;
     auto owner = entry.owner.lock();
     entry.running = true;
     entry.resumed_frame = frame_count_;
     handle.resume();
-    auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineEntry& r) { return r.sequence == sequence; });
-    it->running = false;
-    if (handle.promise().error) {
+    entry.running = false;
+    if (entry.dead) {
+        // Ended from inside (its object switched off): nothing more to do.
+    } else if (handle.promise().error) {
         try {
             std::rethrow_exception(handle.promise().error);
         } catch (const PlatformError& e) {
             if (owner) log_failure(*owner, "routine", e.what());
         }
-        it->dead = true;
+        end_routine(entry);
     } else if (handle.done()) {
-        it->dead = true;
+        end_routine(entry);
     } else {
-        it->wake = time_.game_time + handle.promise().wait;
+        entry.wake = time_.game_time + handle.promise().wait;
+    }
+    if (entry.dead && entry.handle) {
+        entry.handle.destroy();
+        entry.handle = {};
+    }
+}
+
+void Engine::end_routine(RoutineEntry& entry) {
+    if (entry.dead) return;
+    entry.dead = true;
+    if (auto owner = entry.owner.lock()) --owner->routine_count_;
+    if (!entry.running && entry.handle) {
+        entry.handle.destroy();
+        entry.handle = {};
     }
 }
 
@@ -603,27 +619,15 @@ void Engine::start_routine(Component& component, Routine routine) {
         handle.destroy();  // an inactive object runs no routines
         return;
     }
-    routines_.push_back({component.weak_from_this(), handle, time_.game_time, next_sequence_++, 0, false, false});
+    routines_.push_back({component.weak_from_this(), &component, handle, time_.game_time, next_sequence_++, 0, false, false});
+    ++component.routine_count_;
     resume_routine(routines_.back());
-    // The entry may have moved; a finished routine is cleared at the next routine stage.
-    for (auto& r : routines_)
-        if (r.dead && r.handle && !r.running) {
-            r.handle.destroy();
-            r.handle = {};
-        }
 }
 
 void Engine::end_routines_of(const Component& component) {
-    for (auto& r : routines_) {
-        if (r.dead) continue;
-        auto owner = r.owner.lock();
-        if (owner && owner.get() != &component) continue;
-        r.dead = true;
-        if (!r.running && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
-    }
+    if (component.routine_count_ == 0) return;  // the common case: objects without routines
+    for (auto& r : routines_)
+        if (!r.dead && r.raw_owner == &component) end_routine(r);
 }
 
 }  // namespace cs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -141,6 +142,7 @@ private:
     void collect_active_components(std::vector<Component*>& out) const;
     void remove_object(SceneObject& object);
     void end_routines_of(const Component& component);
+    void end_routine(RoutineEntry& entry);
     void resume_routine(RoutineEntry& entry);
     void teardown_scene();
     std::vector<std::shared_ptr<SceneObject>> build(const ObjectSpec& root_or_scene, bool is_scene,
@@ -165,7 +167,7 @@ private:
 
     std::vector<std::weak_ptr<Component>> pending_starts_;
     std::vector<Invocation> invocations_;
-    std::vector<RoutineEntry> routines_;
+    std::deque<RoutineEntry> routines_;
     std::vector<DelayedDestroy> delayed_destroys_;
     std::vector<std::weak_ptr<SceneObject>> destroy_queue_;
     std::vector<std::weak_ptr<Component>> component_destroy_queue_;
