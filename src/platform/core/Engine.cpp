@@ -273,6 +273,7 @@ void Engine::run_destroys() {
             }
             end_routines_of(*c);
             std::erase(o.components_, c);
+            ++o.components_version_;
         }
 
     std::vector<std::weak_ptr<SceneObject>> objects;

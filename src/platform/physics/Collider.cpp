@@ -30,7 +30,11 @@ void Collider::on_enable() { engine().physics().add(*this); }
 void Collider::on_disable() { engine().physics().remove(*this); }
 
 PhysicsBody* Collider::attached_body() const {
-    PhysicsBody* body = get_component<PhysicsBody>();
+    if (body_version_ != object().components_version()) {
+        body_ = object().component_ref<PhysicsBody>();
+        body_version_ = object().components_version();
+    }
+    PhysicsBody* body = body_.get();
     return body && body->enabled() ? body : nullptr;
 }
 

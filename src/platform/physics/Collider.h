@@ -43,6 +43,11 @@ public:
 
 protected:
     Vec3 world_scale() const;
+
+private:
+    // The world asks for the body at every sync; the lookup is kept until components change.
+    mutable Ref<PhysicsBody> body_;
+    mutable std::uint32_t body_version_ = ~std::uint32_t{0};
 };
 
 class BoxCollider : public Collider {
