@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -21,6 +22,7 @@
 
 namespace cs {
 
+class AdServices;
 class Assets;
 class AudioMixer;
 class Browser;
@@ -29,12 +31,18 @@ class ProgressStore;
 struct OperationInfo;
 struct ObjectSpec;
 
+// What the app runs on. The desktop build is never iOS; tests pick the others.
+enum class DevicePlatform { desktop, android, ios };
+
 struct EngineOptions {
     std::string asset_dir;            // empty: the assets of this build
     std::string campaign = "hero";
     std::string store_path = ":memory:";
     std::uint64_t seed = 1;
     bool headless = true;             // no window: pages are recorded, not opened
+    DevicePlatform device = DevicePlatform::desktop;
+    // Ad-service settings over those of assets/settings/ads.json: key, value as written.
+    std::vector<std::pair<std::string, std::string>> ad_settings;
 };
 
 // The host engine: the scene, the clocks, the frame loop and the services components use.
@@ -105,6 +113,8 @@ public:
     Assets& assets() { return *assets_; }
     AudioMixer& audio() { return *audio_; }
     Browser& browser() { return *browser_; }
+    AdServices& ads() { return *ads_; }
+    bool runs_on_ios() const { return options_.device == DevicePlatform::ios; }
     // A link address from assets/settings/links.json, or empty when it has none.
     std::string link(const std::string& name);
     const EngineOptions& options() const { return options_; }
@@ -151,6 +161,7 @@ private:
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<AudioMixer> audio_;
     std::unique_ptr<Browser> browser_;
+    std::unique_ptr<AdServices> ads_;
 
     std::string scene_name_;
     std::vector<std::shared_ptr<SceneObject>> scene_roots_;
