@@ -185,8 +185,7 @@ void AdsSDK::on_placement_failed_to_load(const std::string& placement_id, cs::Vi
     write_log("Error loading Ad Unit: " + placement_id + " - " + cs::video_ads_error_name(error) + " - " + message);
 }
 
-void AdsSDK::on_show_failed(const std::string& placement_id, cs::VideoAdsShowError error,
-                            const std::string& message) {
+void AdsSDK::on_show_failed(const std::string& placement_id, cs::VideoAdsShowError error, const std::string& message) {
     write_log("Error showing Ad Unit " + placement_id + ": " + cs::video_ads_error_name(error) + " - " + message);
 }
 

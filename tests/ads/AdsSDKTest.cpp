@@ -25,8 +25,9 @@ const Ids ios_ids{"ios-game", "ios-video-inter", "ios-video-reward", "ios-banner
 // and every debug-log line kept.
 class AdsRun {
 public:
-    explicit AdsRun(Settings settings = {}, cs::DevicePlatform device = cs::DevicePlatform::desktop)
-        : engine_(options(std::move(settings), device)) {
+    explicit AdsRun(Settings settings = {}, cs::DevicePlatform device = cs::DevicePlatform::desktop,
+                    bool headless = true)
+        : engine_(options(std::move(settings), device, headless)) {
         engine_.log().add_listener([this](const std::string& line) { log_.push_back(line); });
     }
 
@@ -73,9 +74,10 @@ public:
     }
 
 private:
-    static cs::EngineOptions options(Settings settings, cs::DevicePlatform device) {
+    static cs::EngineOptions options(Settings settings, cs::DevicePlatform device, bool headless) {
         cs::EngineOptions o;
         o.device = device;
+        o.headless = headless;
         o.ad_settings = std::move(settings);
         return o;
     }
@@ -100,7 +102,8 @@ TEST(AdsSDK, readiness_loads_placements_then_requests_network_ads_in_order) {
     AdsRun run;
     run.add_manager();
     run.seconds(0.3);
-    EXPECT_EQ(run.calls(), (std::vector<std::string>{"video.initialize and-game test_mode=true", "network.initialize"}));
+    EXPECT_EQ(run.calls(),
+              (std::vector<std::string>{"video.initialize and-game test_mode=true", "network.initialize"}));
     run.seconds(0.3);
     EXPECT_EQ(run.calls_from(2), (std::vector<std::string>{
                                      "video.load and-video-inter",
@@ -116,8 +119,8 @@ TEST(AdsSDK, readiness_loads_placements_then_requests_network_ads_in_order) {
     EXPECT_TRUE(run.logged("Loading Ad: and-video-inter"));
     EXPECT_TRUE(run.logged("Loading Ad: and-video-reward"));
     run.seconds(1.1);
-    for (const char* line : {"Ad Loaded: and-video-inter", "Ad Loaded: and-video-reward", "HandleAdLoaded event received",
-                             "HandleRewardedAdLoaded event received"})
+    for (const char* line : {"Ad Loaded: and-video-inter", "Ad Loaded: and-video-reward",
+                             "HandleAdLoaded event received", "HandleRewardedAdLoaded event received"})
         EXPECT_TRUE(run.logged(line)) << line;
 }
 
@@ -129,7 +132,9 @@ TEST(AdsSDK, without_a_ready_video_service_nothing_is_requested_or_loaded) {
     };
     const Case cases[] = {
         {{{"video.init", "never"}}, true, nullptr},
-        {{{"video.init", "fail"}}, true, "Video ad service initialization failed: internal_error - the service could not start"},
+        {{{"video.init", "fail"}},
+         true,
+         "Video ad service initialization failed: internal_error - the service could not start"},
         {{}, false, "Video ad service initialization failed: invalid_argument - the game id is empty"},
     };
     for (const Case& c : cases) {
@@ -321,6 +326,28 @@ TEST(AdsSDK, banner_shows_hides_and_opens_when_tapped) {
     ads.HideBanner();
     EXPECT_EQ(run.ads().network().visible_banner(), nullptr);
     EXPECT_EQ(run.count("network.banner.create"), 1);
+}
+
+TEST(AdsSDK, ads_on_screen_take_turns_and_the_player_closes_them_on_the_desktop) {
+    AdsRun run({}, cs::DevicePlatform::desktop, /*headless=*/false);
+    AdsSDK& ads = run.add_manager();
+    run.seconds(2.0);
+    ads.ShowInterstitialAds();
+    ads.ShowRewardedVideoAd();
+    run.seconds(10.0);
+    ASSERT_NE(run.ads().showing(), nullptr);
+    EXPECT_EQ(run.ads().showing()->format, "interstitial") << "a window stays until the player closes it";
+    EXPECT_FALSE(run.logged("HandleRewardedAdOpening event received"));
+    run.ads().close_shown();
+    run.frame();
+    EXPECT_TRUE(run.logged("HandleAdClosed event received"));
+    ASSERT_NE(run.ads().showing(), nullptr);
+    EXPECT_EQ(run.ads().showing()->format, "rewarded");
+    EXPECT_TRUE(run.logged("HandleRewardedAdOpening event received"));
+    run.ads().close_shown();
+    run.frame();
+    EXPECT_EQ(run.ads().showing(), nullptr);
+    EXPECT_TRUE(run.logged("HandleRewardedAdClosed event received"));
 }
 
 }  // namespace

@@ -33,8 +33,10 @@ std::string load_error(const std::string& path, const std::vector<std::pair<std:
 
 TEST(AdSettings, file_then_command_line_each_setting_by_key) {
     const std::string path = write_file(
-        "ads.json", R"({"video": {"init": "fail", "load_seconds": 2}, "network": {"reward_type": "gems"}, "close_seconds": 1})");
-    const cs::AdSettings s = cs::AdSettings::load(path, {{"video.load_seconds", "0.25"}, {"network.reward_type", "42"}});
+        "ads.json",
+        R"({"video": {"init": "fail", "load_seconds": 2}, "network": {"reward_type": "gems"}, "close_seconds": 1})");
+    const cs::AdSettings s =
+        cs::AdSettings::load(path, {{"video.load_seconds", "0.25"}, {"network.reward_type", "42"}});
     EXPECT_EQ(s.video_init, cs::AdSettings::Init::fail);
     EXPECT_DOUBLE_EQ(s.video_load_seconds, 0.25);
     EXPECT_EQ(s.network_reward_type, "42") << "a text setting takes the command line as written";
@@ -53,12 +55,18 @@ TEST(AdSettings, faults_name_the_file_or_option_and_the_key) {
         const char* says;
     };
     const Case cases[] = {
-        {R"({"video": {"init": "maybe"}})", {}, "ads.json: video.init: expected one of ready, fail, never, got \"maybe\""},
-        {R"({"video": {"load_seconds": -1}})", {}, "ads.json: video.load_seconds: expected seconds (0 or more), got -1"},
+        {R"({"video": {"init": "maybe"}})",
+         {},
+         "ads.json: video.init: expected one of ready, fail, never, got \"maybe\""},
+        {R"({"video": {"load_seconds": -1}})",
+         {},
+         "ads.json: video.load_seconds: expected seconds (0 or more), got -1"},
         {R"({"video": {"colour": "red"}})", {}, "ads.json: unknown ad setting \"video.colour\""},
         {R"([1, 2])", {}, "ads.json: /: expected an object"},
         {R"({"video": )", {}, "ads.json: not valid JSON"},
-        {nullptr, {"network.load", "sometimes"}, "--ads network.load=sometimes: network.load: expected one of ok, fail"},
+        {nullptr,
+         {"network.load", "sometimes"},
+         "--ads network.load=sometimes: network.load: expected one of ok, fail"},
         {nullptr, {"close_seconds", "soon"}, "--ads close_seconds=soon: close_seconds: expected seconds"},
     };
     for (const Case& c : cases) {
@@ -81,7 +89,8 @@ TEST(AdSettings, sim_refuses_a_bad_ads_option_before_it_runs) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 2);
     }
-    const int ok = std::system((std::string(CITYSTRIKE_BINARY) + " sim --ads video.init=never </dev/null >/dev/null").c_str());
+    const int ok =
+        std::system((std::string(CITYSTRIKE_BINARY) + " sim --ads video.init=never </dev/null >/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(ok), 0);
 }
 

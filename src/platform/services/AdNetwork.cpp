@@ -45,7 +45,9 @@ void RewardedAd::show() {
     loaded_ = false;
     const bool completed = services.settings().network_rewarded_view == AdSettings::RewardedView::completed;
     const AdReward reward{services.settings().network_reward_amount, services.settings().network_reward_type};
-    services.present({"network", format_, unit_id_}, {[self] { self->on_opening.raise(); }, {}, [self, completed, reward] {
+    services.present({"network", format_, unit_id_}, {[self] { self->on_opening.raise(); },
+                                                      {},
+                                                      [self, completed, reward] {
                                                           if (completed) self->on_user_earned_reward.raise(reward);
                                                           self->on_closed.raise();
                                                       }});

@@ -27,7 +27,9 @@ void AdServices::after(double seconds, std::function<void()> event) {
     pending_.push_back({now_ + seconds, next_sequence_++, std::move(event)});
 }
 
-void AdServices::present(ShownAd ad, ScreenHandlers handlers) { screen_.push_back({std::move(ad), std::move(handlers)}); }
+void AdServices::present(ShownAd ad, ScreenHandlers handlers) {
+    screen_.push_back({std::move(ad), std::move(handlers)});
+}
 
 void AdServices::close_shown() {
     if (screen_.empty() || !screen_.front().open) return;
@@ -58,8 +60,9 @@ void AdServices::update(double now) {
                                            [&](const Pending& p) { return p.due > now_ + time_epsilon; });
     std::vector<Pending> due(std::make_move_iterator(due_begin), std::make_move_iterator(pending_.end()));
     pending_.erase(due_begin, pending_.end());
-    std::sort(due.begin(), due.end(),
-              [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.sequence < b.sequence; });
+    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+        return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+    });
     for (const Pending& p : due) deliver(p.event);
 
     if (!screen_.empty() && !screen_.front().open) {

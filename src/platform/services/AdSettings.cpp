@@ -27,7 +27,8 @@ void choose(E& out, const Value& v, const std::array<const char*, N>& names) {
 }
 
 void seconds(double& out, const Value& v) {
-    if (!v.is_number() || v.as_number() < 0.0) throw std::invalid_argument("expected seconds (0 or more), got " + v.to_json());
+    if (!v.is_number() || v.as_number() < 0.0)
+        throw std::invalid_argument("expected seconds (0 or more), got " + v.to_json());
     out = v.as_number();
 }
 
@@ -118,7 +119,8 @@ void AdSettings::read(const Value& json, const std::string& file) {
     }
 }
 
-AdSettings AdSettings::load(const std::string& path, const std::vector<std::pair<std::string, std::string>>& overrides) {
+AdSettings AdSettings::load(const std::string& path,
+                            const std::vector<std::pair<std::string, std::string>>& overrides) {
     AdSettings settings;
     if (std::filesystem::exists(path)) settings.read(read_json_file(path), path);
     for (const auto& [key, value] : overrides) {

@@ -79,9 +79,11 @@ void VideoAds::load(const std::string& placement_id, std::weak_ptr<VideoAdsLoadL
         auto l = listener.lock();
         if (!l) return;
         if (placement_id.empty())
-            l->on_placement_failed_to_load(placement_id, VideoAdsLoadError::invalid_argument, "the placement id is empty");
+            l->on_placement_failed_to_load(placement_id, VideoAdsLoadError::invalid_argument,
+                                           "the placement id is empty");
         else if (!fills)
-            l->on_placement_failed_to_load(placement_id, VideoAdsLoadError::no_fill, "no ad is available for " + placement_id);
+            l->on_placement_failed_to_load(placement_id, VideoAdsLoadError::no_fill,
+                                           "no ad is available for " + placement_id);
         else
             l->on_placement_loaded(placement_id);
     });
@@ -98,18 +100,18 @@ void VideoAds::show(const std::string& placement_id, std::weak_ptr<VideoAdsShowL
     if (!ready_) return fail(VideoAdsShowError::not_initialized, "the service is not initialized");
     if (!loaded(placement_id)) return fail(VideoAdsShowError::not_ready, placement_id + " is not loaded");
     loaded_.erase(placement_id);
-    if (view == AdSettings::VideoView::fail) return fail(VideoAdsShowError::internal_error, "the ad could not be shown");
+    if (view == AdSettings::VideoView::fail)
+        return fail(VideoAdsShowError::internal_error, "the ad could not be shown");
 
     static constexpr std::array<VideoAdsCompletion, 3> completions{
         VideoAdsCompletion::completed, VideoAdsCompletion::skipped, VideoAdsCompletion::unknown};
     const VideoAdsCompletion completion = completions[static_cast<std::size_t>(view)];
-    services_.present(
-        {"video", "placement", placement_id},
-        {notify(listener, [placement_id](VideoAdsShowListener& l) { l.on_show_started(placement_id); }),
-         notify(listener, [placement_id](VideoAdsShowListener& l) { l.on_show_clicked(placement_id); }),
-         notify(listener, [placement_id, completion](VideoAdsShowListener& l) {
-             l.on_show_completed(placement_id, completion);
-         })});
+    services_.present({"video", "placement", placement_id},
+                      {notify(listener, [placement_id](VideoAdsShowListener& l) { l.on_show_started(placement_id); }),
+                       notify(listener, [placement_id](VideoAdsShowListener& l) { l.on_show_clicked(placement_id); }),
+                       notify(listener, [placement_id, completion](VideoAdsShowListener& l) {
+                           l.on_show_completed(placement_id, completion);
+                       })});
 }
 
 }  // namespace cs

@@ -38,7 +38,8 @@ public:
 class VideoAdsShowListener {
 public:
     virtual ~VideoAdsShowListener() = default;
-    virtual void on_show_failed(const std::string& placement_id, VideoAdsShowError error, const std::string& message) = 0;
+    virtual void on_show_failed(const std::string& placement_id, VideoAdsShowError error,
+                                const std::string& message) = 0;
     virtual void on_show_started(const std::string& placement_id) = 0;
     virtual void on_show_clicked(const std::string& placement_id) = 0;
     virtual void on_show_completed(const std::string& placement_id, VideoAdsCompletion completion) = 0;
