@@ -26,6 +26,8 @@ class AdServices;
 class Assets;
 class AudioMixer;
 class Browser;
+class DebugDraw;
+class PhysicsWorld;
 class ClassInfo;
 class ProgressStore;
 struct OperationInfo;
@@ -115,6 +117,8 @@ public:
     Browser& browser() { return *browser_; }
     AdServices& ads() { return *ads_; }
     bool runs_on_ios() const { return options_.device == DevicePlatform::ios; }
+    PhysicsWorld& physics() { return *physics_; }
+    DebugDraw& debug_draw() { return *debug_draw_; }
     // A link address from assets/settings/links.json, or empty when it has none.
     std::string link(const std::string& name);
     const EngineOptions& options() const { return options_; }
@@ -162,6 +166,8 @@ private:
     std::unique_ptr<AudioMixer> audio_;
     std::unique_ptr<Browser> browser_;
     std::unique_ptr<AdServices> ads_;
+    std::unique_ptr<PhysicsWorld> physics_;  // before the scene, so that it outlives every collider
+    std::unique_ptr<DebugDraw> debug_draw_;
 
     std::string scene_name_;
     std::vector<std::shared_ptr<SceneObject>> scene_roots_;
@@ -180,7 +186,7 @@ private:
 
     // Scratch lists reused every frame, so that a running scene does not allocate for them.
     mutable std::vector<Component*> scratch_components_;
-    std::vector<std::size_t> scratch_due_;
+    std::vector<Invocation> scratch_deferred_;
 };
 
 template <class T>
