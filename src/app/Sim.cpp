@@ -94,6 +94,7 @@ public:
         eo.store_path = options.store;
         eo.seed = options.seed;
         eo.asset_dir = options.asset_dir;
+        eo.ad_settings = options.ads;
         engine_ = std::make_unique<Engine>(eo);
         engine_->log().add_listener([this](const std::string& line) { out_ << "log: " << line << '\n'; });
         log_cursor_ = engine_->log().next_index();

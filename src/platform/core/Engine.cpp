@@ -8,6 +8,7 @@
 #include "platform/render/DebugDraw.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneBuilder.h"
+#include "platform/services/AdServices.h"
 #include "platform/services/Browser.h"
 #include "platform/store/ProgressStore.h"
 
@@ -61,6 +62,8 @@ Engine::Engine(EngineOptions options)
     store_ = std::make_unique<ProgressStore>(options_.store_path, [this](const std::string& line) { log_.write(line); });
     assets_ = std::make_unique<Assets>(options_.asset_dir);
     browser_ = std::make_unique<Browser>(log_, options_.headless);
+    ads_ = std::make_unique<AdServices>(
+        log_, AdSettings::load(assets_->resource_path("settings/ads.json"), options_.ad_settings), options_.headless);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     debug_draw_ = std::make_unique<DebugDraw>(*this);
     assets_->use_campaign(options_.campaign);
@@ -79,7 +82,8 @@ Engine::~Engine() {
 
 // One frame. The stages run in this order, and nowhere else:
 //   1. start hooks of components that became active and enabled since the last frame
-//   2. input: virtual buttons queued since the last frame take effect
+//   2. input: virtual buttons queued since the last frame take effect; the ad services hand
+//      over their due events (they count unscaled time)
 //   3. physics steps, each of a fixed 0.02 s of game time, as many as the frame's game time
 //      covers: physics-step hooks, the physics world, then trigger and collision hooks
 //   4. start hooks of components switched on during physics, then the frame hooks
@@ -99,6 +103,7 @@ void Engine::step(double unscaled_dt) {
 
     run_starts();
     input_.begin_frame();
+    ads_->update(time_.unscaled_time);
     run_physics_steps();
     run_starts();
     run_frame_hooks();

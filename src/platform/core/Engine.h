@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -22,6 +23,7 @@
 
 namespace cs {
 
+class AdServices;
 class Assets;
 class AudioMixer;
 class Browser;
@@ -32,12 +34,18 @@ class ProgressStore;
 struct OperationInfo;
 struct ObjectSpec;
 
+// What the app runs on. The desktop build is never iOS; tests pick the others.
+enum class DevicePlatform { desktop, android, ios };
+
 struct EngineOptions {
     std::string asset_dir;            // empty: the assets of this build
     std::string campaign = "hero";
     std::string store_path = ":memory:";
     std::uint64_t seed = 1;
     bool headless = true;             // no window: pages are recorded, not opened
+    DevicePlatform device = DevicePlatform::desktop;
+    // Ad-service settings over those of assets/settings/ads.json: key, value as written.
+    std::vector<std::pair<std::string, std::string>> ad_settings;
 };
 
 // The host engine: the scene, the clocks, the frame loop and the services components use.
@@ -108,6 +116,8 @@ public:
     Assets& assets() { return *assets_; }
     AudioMixer& audio() { return *audio_; }
     Browser& browser() { return *browser_; }
+    AdServices& ads() { return *ads_; }
+    bool runs_on_ios() const { return options_.device == DevicePlatform::ios; }
     PhysicsWorld& physics() { return *physics_; }
     DebugDraw& debug_draw() { return *debug_draw_; }
     // A link address from assets/settings/links.json, or empty when it has none.
@@ -157,6 +167,7 @@ private:
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<AudioMixer> audio_;
     std::unique_ptr<Browser> browser_;
+    std::unique_ptr<AdServices> ads_;
     std::unique_ptr<PhysicsWorld> physics_;  // before the scene, so that it outlives every collider
     std::unique_ptr<DebugDraw> debug_draw_;
 
