@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"

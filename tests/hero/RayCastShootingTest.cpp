@@ -5,6 +5,7 @@
 #include "hero/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/store/ProgressStore.h"

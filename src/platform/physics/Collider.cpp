@@ -17,14 +17,6 @@ CS_REGISTER(Collider) {
         .field("ignore_layers", &Collider::ignore_layers);
 }
 
-CS_REGISTER(BoxCollider) { cls.inherits<Collider>().field("size", &BoxCollider::size); }
-
-CS_REGISTER(SphereCollider) { cls.inherits<Collider>().field("radius", &SphereCollider::radius); }
-
-CS_REGISTER(CapsuleCollider) {
-    cls.inherits<Collider>().field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height);
-}
-
 void Collider::on_enable() { engine().physics().add(*this); }
 
 void Collider::on_disable() { engine().physics().remove(*this); }
@@ -42,34 +34,6 @@ Vec3 Collider::world_scale() const {
     Vec3 scale = glm::abs(object().local_scale());
     for (const SceneObject* p = object().parent(); p; p = p->parent()) scale *= glm::abs(p->local_scale());
     return scale;
-}
-
-ColliderShape BoxCollider::world_shape() const {
-    const Vec3 scale = world_scale();
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::box;
-    s.size = glm::abs(size) * scale;
-    s.center = center * scale;
-    return s;
-}
-
-ColliderShape SphereCollider::world_shape() const {
-    const Vec3 scale = world_scale();
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::sphere;
-    s.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
-    s.center = center * scale;
-    return s;
-}
-
-ColliderShape CapsuleCollider::world_shape() const {
-    const Vec3 scale = world_scale();
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::capsule;
-    s.radius = std::abs(radius) * std::max(scale.x, scale.z);
-    s.height = std::abs(height) * scale.y;
-    s.center = center * scale;
-    return s;
 }
 
 }  // namespace cs

@@ -50,27 +50,6 @@ private:
     mutable std::uint32_t body_version_ = ~std::uint32_t{0};
 };
 
-class BoxCollider : public Collider {
-public:
-    Vec3 size{1.0f};
-    ColliderShape world_shape() const override;
-};
-
-class SphereCollider : public Collider {
-public:
-    float radius = 0.5f;
-    ColliderShape world_shape() const override;
-};
-
-// Upright along the object's up axis. `height` may change at run time; shorter than its two caps
-// it is a sphere of `radius`.
-class CapsuleCollider : public Collider {
-public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    ColliderShape world_shape() const override;
-};
-
 // What the collision-enter hook is told about the other side of a new contact.
 struct Collision {
     Collider* collider = nullptr;  // the other collider
