@@ -144,6 +144,12 @@ void Thunder::UpdateTriangles() {
 }
 
 void Thunder::UpdateVertices() {
+    // Looked up once for all strikes: nothing can move the camera in between, and finding it
+    // walks the whole scene.
+    const cs::Camera* camera = cs::Camera::main(engine());
+    if (!camera) throw cs::PlatformError("no main camera to face the lightning of '" + object().path() + "'");
+    const cs::Vec3 eye = camera->object().position();
+
     std::size_t vertex = 0;
     for (std::size_t s = 0; s < strike_count(); ++s) {
         const ThunderStrike& strike = (*oThunderStrikeArray)[s];
@@ -151,9 +157,6 @@ void Thunder::UpdateVertices() {
         if (n == 0) continue;
         const cs::Vec3& first = strike.m_vPathPointArray.front();
         const cs::Vec3& last = strike.m_vPathPointArray[n - 1];
-        const cs::Camera* camera = cs::Camera::main(engine());
-        if (!camera) throw cs::PlatformError("no main camera to face the lightning of '" + object().path() + "'");
-        const cs::Vec3 eye = camera->object().position();
 
         // One side vector per strike, from its chord, so the ribbon stays flat.
         cs::Vec3 side = glm::cross(first - eye, first - last);

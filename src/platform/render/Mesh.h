@@ -37,9 +37,10 @@ public:
     std::uint64_t version = 0;
     void mark_changed() { ++version; }
 
-    // Primitive shapes of unit size centred on the origin: "box", "plane" (1 x 1 in x/z, facing +y).
+    // Primitive shapes of unit size centred on the origin: "box", "plane" (1 x 1 in x/z, facing +y)
+    // and "grid" (the plane in 8 x 8 cells, 81 vertices).
     static Mesh primitive(const std::string& name);
-    static bool is_primitive(const std::string& name) { return name == "box" || name == "plane"; }
+    static bool is_primitive(const std::string& name) { return name == "box" || name == "plane" || name == "grid"; }
 
 private:
     template <class T>

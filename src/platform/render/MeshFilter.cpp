@@ -11,7 +11,7 @@ CS_REGISTER(MeshFilter) {
     primitive.check = [](const Value& v) -> std::optional<std::string> {
         if (!v.is_string()) return expect_kind(v, false, "a string");
         if (v.as_string().empty() || Mesh::is_primitive(v.as_string())) return std::nullopt;
-        return "unknown primitive \"" + v.as_string() + "\" (expected \"box\" or \"plane\")";
+        return "unknown primitive \"" + v.as_string() + "\" (expected \"box\", \"plane\" or \"grid\")";
     };
 }
 

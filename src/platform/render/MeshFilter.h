@@ -10,7 +10,7 @@
 namespace cs {
 
 // Holds the mesh its object's MeshRenderer draws, instead of the renderer's primitive shape.
-// A scene gives it a primitive ("box", "plane") by name; code fills or rebuilds it freely.
+// A scene gives it a primitive ("box", "plane", "grid") by name; code fills or rebuilds it freely.
 class MeshFilter : public Component {
 public:
     // The primitive the mesh starts as; empty: an empty mesh.
