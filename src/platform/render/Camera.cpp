@@ -28,8 +28,10 @@ Camera* Camera::main(const Engine& engine) {
     Camera* tagged = nullptr;
     engine.for_each_object([&](SceneObject& o) {
         if (!o.active_in_hierarchy()) return true;
-        for (Camera* c : o.get_components<Camera>()) {
-            if (!c->enabled()) continue;
+        // Walks the components in place: frame hooks ask for the main camera, and must not allocate.
+        for (const auto& component : o.components()) {
+            auto* c = dynamic_cast<Camera*>(component.get());
+            if (!c || !c->enabled()) continue;
             if (!first) first = c;
             if (o.compare_tag("MainCamera")) {
                 tagged = c;
