@@ -25,10 +25,15 @@ std::unique_ptr<cs::Engine> start_mission(int mission) {
     return engine;
 }
 
+// Frames of a mission kept running: however many frames a run takes, the clock never runs out
+// and the hero never falls, so every repetition measures the same kind of frame.
 void run_frames(benchmark::State& state, cs::Engine& engine, bool keep_energy = false) {
+    GameManager* director = engine.find_component<GameManager>();
     const unsigned long long before = g_allocations.load();
     std::int64_t frames = 0;
     for (auto _ : state) {
+        director->time = 1000;
+        GameManager::playerhealth = 100.0f;
         if (keep_energy) GameManager::Health = 100.0f;  // every frame fires
         engine.step(1.0 / 60.0);
         ++frames;
@@ -70,14 +75,18 @@ void hero_mission_busiest_fight(benchmark::State& state) {
     std::int64_t frames = 0;
     double bolts = 0.0;
     double firing = 0.0;
+    GameManager* director = engine->find_component<GameManager>();
     for (auto _ : state) {
+        director->time = 1000;
         GameManager::Health = 100.0f;
         GameManager::playerhealth = 100.0f;
         for (auto* s : soldiers) s->enemyhealth = 100.0f;
         engine->step(1.0 / 60.0);
         ++frames;
+        state.PauseTiming();  // the counts below are for the report, not part of a frame
         bolts += static_cast<double>(engine->find_all_with_tag("Bullet").size());
         for (auto* s : shooters) firing += s->distance <= 20.0f ? 1.0 : 0.0;
+        state.ResumeTiming();
     }
     const double n = static_cast<double>(frames ? frames : 1);
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
