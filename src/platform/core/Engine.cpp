@@ -4,6 +4,8 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/services/Browser.h"
@@ -58,6 +60,8 @@ Engine::Engine(EngineOptions options)
     store_ = std::make_unique<ProgressStore>(options_.store_path, [this](const std::string& line) { log_.write(line); });
     assets_ = std::make_unique<Assets>(options_.asset_dir);
     browser_ = std::make_unique<Browser>(log_, options_.headless);
+    physics_ = std::make_unique<PhysicsWorld>(*this);
+    debug_draw_ = std::make_unique<DebugDraw>(*this);
     assets_->use_campaign(options_.campaign);
 }
 
@@ -132,6 +136,7 @@ void Engine::run_physics_steps() {
         collect_active_components(scratch_components_);
         for (Component* c : scratch_components_)
             if (c->started_ && c->active_and_enabled()) guarded(*c, "on_physics_step", [c] { c->on_physics_step(); });
+        physics_->step(time_.fixed_step);  // simulates, then runs the trigger and collision hooks
         time_.in_physics_step = false;
     }
     if (steps == 50) physics_accumulator_ = 0.0;  // a stalled frame does not snowball
@@ -143,31 +148,46 @@ void Engine::run_frame_hooks() {
         if (c->started_ && c->active_and_enabled()) guarded(*c, "on_frame", [c] { c->on_frame(); });
 }
 
+namespace {
+
+// Min-heap order on (due, sequence): the earliest call first, ties in the order they were made.
+template <class Entry>
+bool later(const Entry& a, const Entry& b) {
+    return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+}
+
+}  // namespace
+
+// Calls wait in a min-heap, so a frame costs only the calls that are due, however many wait
+// (a frozen mission schedules a freeze every frame and never reaches them).
 void Engine::run_invocations() {
-    const std::size_t existing = invocations_.size();  // calls scheduled now wait for the next frame
-    scratch_due_.clear();
-    for (std::size_t i = 0; i < existing; ++i)
-        if (!invocations_[i].dead && invocations_[i].due <= time_.game_time + time_epsilon) scratch_due_.push_back(i);
-    std::sort(scratch_due_.begin(), scratch_due_.end(), [this](std::size_t a, std::size_t b) {
-        const auto& x = invocations_[a];
-        const auto& y = invocations_[b];
-        return x.due != y.due ? x.due < y.due : x.sequence < y.sequence;
-    });
-    for (std::size_t index : scratch_due_) {
-        if (invocations_[index].dead) continue;
-        auto target = invocations_[index].target.lock();
-        const OperationInfo* op = invocations_[index].operation;
-        if (!target) {
-            invocations_[index].dead = true;
+    const std::uint64_t first_new = next_sequence_;  // calls made during this stage wait a frame
+    auto order = [](const Invocation& a, const Invocation& b) { return later(a, b); };
+    std::vector<Invocation>& deferred = scratch_deferred_;
+    deferred.clear();
+    while (!invocations_.empty() && invocations_.front().due <= time_.game_time + time_epsilon) {
+        std::pop_heap(invocations_.begin(), invocations_.end(), order);
+        Invocation due = invocations_.back();
+        invocations_.pop_back();
+        if (due.dead) continue;
+        auto target = due.target.lock();
+        if (!target) continue;
+        if (due.sequence >= first_new) {
+            deferred.push_back(due);
             continue;
         }
-        if (invocations_[index].period > 0.0f)
-            invocations_[index].due += invocations_[index].period;
-        else
-            invocations_[index].dead = true;
-        call(*target, *op, Value());
+        if (due.period > 0.0f) {
+            Invocation again = due;
+            again.due += due.period;
+            again.sequence = next_sequence_++;  // keeps its place after calls already waiting
+            deferred.push_back(again);
+        }
+        call(*target, *due.operation, Value());
     }
-    std::erase_if(invocations_, [](const Invocation& i) { return i.dead || i.target.expired(); });
+    for (auto& d : deferred) {
+        invocations_.push_back(d);
+        std::push_heap(invocations_.begin(), invocations_.end(), order);
+    }
 }
 
 void Engine::run_routines() {
@@ -567,6 +587,8 @@ void Engine::invoke(Component& component, const std::string& operation, float de
     }
     invocations_.push_back(
         {component.weak_from_this(), op, time_.game_time + delay, std::max(period, 0.0f), next_sequence_++});
+    std::push_heap(invocations_.begin(), invocations_.end(),
+                   [](const Invocation& a, const Invocation& b) { return later(a, b); });
 }
 
 void Engine::cancel_invokes(Component& component) {

@@ -24,6 +24,8 @@ namespace cs {
 class Assets;
 class AudioMixer;
 class Browser;
+class DebugDraw;
+class PhysicsWorld;
 class ClassInfo;
 class ProgressStore;
 struct OperationInfo;
@@ -105,6 +107,8 @@ public:
     Assets& assets() { return *assets_; }
     AudioMixer& audio() { return *audio_; }
     Browser& browser() { return *browser_; }
+    PhysicsWorld& physics() { return *physics_; }
+    DebugDraw& debug_draw() { return *debug_draw_; }
     // A link address from assets/settings/links.json, or empty when it has none.
     std::string link(const std::string& name);
     const EngineOptions& options() const { return options_; }
@@ -151,6 +155,8 @@ private:
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<AudioMixer> audio_;
     std::unique_ptr<Browser> browser_;
+    std::unique_ptr<PhysicsWorld> physics_;  // before the scene, so that it outlives every collider
+    std::unique_ptr<DebugDraw> debug_draw_;
 
     std::string scene_name_;
     std::vector<std::shared_ptr<SceneObject>> scene_roots_;
@@ -169,7 +175,7 @@ private:
 
     // Scratch lists reused every frame, so that a running scene does not allocate for them.
     mutable std::vector<Component*> scratch_components_;
-    std::vector<std::size_t> scratch_due_;
+    std::vector<Invocation> scratch_deferred_;
 };
 
 template <class T>

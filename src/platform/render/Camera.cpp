@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 
@@ -9,6 +11,16 @@ CS_REGISTER(Camera) {
     cls.field("field_of_view", &Camera::field_of_view)
         .field("near_plane", &Camera::near_plane)
         .field("far_plane", &Camera::far_plane);
+}
+
+Vec3 Camera::viewport_to_world(const Vec3& viewport) const {
+    const Vec2 screen = engine().input().screen_size;
+    const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
+    const float half_height = std::tan(glm::radians(field_of_view) * 0.5f);
+    const float depth = viewport.z;
+    const Vec3 local{(viewport.x * 2.0f - 1.0f) * half_height * aspect * depth,
+                     (viewport.y * 2.0f - 1.0f) * half_height * depth, depth};
+    return object().position() + object().rotation() * local;
 }
 
 Camera* Camera::main(const Engine& engine) {
