@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/scene/Assets.h"
@@ -380,6 +381,9 @@ private:
                 if (const auto* s = std::get_if<std::string>(&*v)) r.value = Value(*s);
                 r.line = "pref " + tokens[1].text + " = " + r.value.to_json();
             }
+        } else if (q == "played" && tokens.size() == 2) {
+            r.value = Value(static_cast<std::int64_t>(engine_->audio().play_count(tokens[1].text)));
+            r.line = "played " + tokens[1].text + " = " + r.value.to_json();
         } else if (q == "tagged" && tokens.size() == 2) {
             r.value = Value(static_cast<std::int64_t>(engine_->find_all_with_tag(tokens[1].text).size()));
             r.line = "tagged " + tokens[1].text + " = " + r.value.to_json();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,21 @@ public:
 
     struct Played {
         std::string source;  // path of the object whose audio source played
-        std::string clip;
+        std::string clip;    // the clip's name
         bool one_shot;
+        std::string file;    // the sound file to play
     };
     // Every play request of the run, newest last (bounded).
     const std::vector<Played>& played() const { return played_; }
     std::uint64_t play_count() const { return play_count_; }
+    // Play requests of one clip over the whole run.
+    std::uint64_t play_count(const std::string& clip) const {
+        auto it = clip_counts_.find(clip);
+        return it == clip_counts_.end() ? 0 : it->second;
+    }
     void record(Played played) {
         ++play_count_;
+        ++clip_counts_[played.clip];
         if (played_.size() >= 4096) played_.erase(played_.begin(), played_.begin() + 2048);
         played_.push_back(std::move(played));
     }
@@ -30,6 +38,7 @@ public:
 private:
     std::vector<Played> played_;
     std::uint64_t play_count_ = 0;
+    std::map<std::string, std::uint64_t> clip_counts_;
 };
 
 }  // namespace cs
