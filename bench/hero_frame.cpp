@@ -5,6 +5,8 @@
 #include <atomic>
 #include <memory>
 
+#include "hero/DestroyByContact.h"
+#include "hero/EnemyRaycastShooting.h"
 #include "hero/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -23,10 +25,15 @@ std::unique_ptr<cs::Engine> start_mission(int mission) {
     return engine;
 }
 
+// Frames of a mission kept running: however many frames a run takes, the clock never runs out
+// and the hero never falls, so every repetition measures the same kind of frame.
 void run_frames(benchmark::State& state, cs::Engine& engine, bool keep_energy = false) {
+    GameManager* director = engine.find_component<GameManager>();
     const unsigned long long before = g_allocations.load();
     std::int64_t frames = 0;
     for (auto _ : state) {
+        director->time = 1000;
+        GameManager::playerhealth = 100.0f;
         if (keep_energy) GameManager::Health = 100.0f;  // every frame fires
         engine.step(1.0 / 60.0);
         ++frames;
@@ -50,8 +57,47 @@ void hero_mission_firing(benchmark::State& state) {
     run_frames(state, *engine, true);
 }
 
+// The busiest mission (14, seven soldiers) in the thick of it: the hero hovers within every
+// soldier's firing range with the fire button held, so bolts are in flight and hitting while all
+// soldiers fire back. Health, energy and the soldiers' health are topped up every frame, so the
+// fight never ends.
+void hero_mission_busiest_fight(benchmark::State& state) {
+    auto engine = start_mission(14);
+    cs::SceneObject* hero = engine->find_path("Superman");
+    hero->set_position({20.1f, 3.0f, -19.0f});
+    hero->look_at(engine->find_path("PointerPlaces/Place14")->position());
+    auto soldiers = engine->find_components<DestroyByContact>();
+    auto shooters = engine->find_components<EnemyRaycastShooting>();
+    engine->find_path("Canvas/FireButton")->get_component<cs::Button>()->pointer_down();
+    for (int i = 0; i < 120; ++i) engine->step(1.0 / 60.0);  // bolts reach the soldiers
+
+    const unsigned long long before = g_allocations.load();
+    std::int64_t frames = 0;
+    double bolts = 0.0;
+    double firing = 0.0;
+    GameManager* director = engine->find_component<GameManager>();
+    for (auto _ : state) {
+        director->time = 1000;
+        GameManager::Health = 100.0f;
+        GameManager::playerhealth = 100.0f;
+        for (auto* s : soldiers) s->enemyhealth = 100.0f;
+        engine->step(1.0 / 60.0);
+        ++frames;
+        state.PauseTiming();  // the counts below are for the report, not part of a frame
+        bolts += static_cast<double>(engine->find_all_with_tag("Bullet").size());
+        for (auto* s : shooters) firing += s->distance <= 20.0f ? 1.0 : 0.0;
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(frames ? frames : 1);
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["allocations_per_frame"] = static_cast<double>(g_allocations.load() - before) / n;
+    state.counters["bolts_in_flight"] = bolts / n;
+    state.counters["soldiers_firing"] = firing / n;
+}
+
 }  // namespace
 
+BENCHMARK(hero_mission_busiest_fight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(hero_mission_idle)->Arg(0)->Arg(14)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(hero_mission_firing)->Arg(14)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -107,6 +107,20 @@ def arpeggio(notes, note_length, gain):
     return out
 
 
+def ray_shot():
+    # The hero's eye ray: a bright zap, shorter and higher than a blaster bolt.
+    length = 0.18
+    return shaped(mix(sweep(2200, 900, length), [0.4 * s for s in sweep(1100, 450, length, square)]),
+                  length, 0.002, 0.14, 0.35)
+
+
+def soldier_death():
+    # A falling groan, then the thud of the body.
+    groan = shaped(sweep(260, 90, 0.45, square), 0.45, 0.01, 0.3, 0.22)
+    thud = shaped(mix(sweep(90, 40, 0.15), [0.5 * s for s in noise(0.15, 5, smooth=0.7)]), 0.15, 0.002, 0.13, 0.7)
+    return groan + thud
+
+
 def win():
     return arpeggio([523.25, 659.25, 783.99, 1046.5], 0.14, 0.4)
 
@@ -122,6 +136,8 @@ CLIPS = {
     "explosion": explosion,
     "bomb": bomb,
     "hit": hit,
+    "ray_shot": ray_shot,
+    "soldier_death": soldier_death,
     "win": win,
     "lose": lose,
 }

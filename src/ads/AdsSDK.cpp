@@ -1,7 +1,10 @@
 #include "ads/AdsSDK.h"
 
+#include <charconv>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/services/AdServices.h"
 
 cs::Ref<AdsSDK> AdsSDK::instance;
 
@@ -24,43 +27,212 @@ CS_REGISTER(AdsSDK) {
         .op("HideBanner", &AdsSDK::HideBanner)
         .op("ShowInterstitialAds", &AdsSDK::ShowInterstitialAds)
         .op("ShowRewardedVideoAd", &AdsSDK::ShowRewardedVideoAd)
-        .op("RewardPlayer", &AdsSDK::RewardPlayer);
+        .op("RewardPlayer", &AdsSDK::RewardPlayer)
+        .op("InitializeAds", &AdsSDK::InitializeAds)
+        .op("LoadInterstitialAd", &AdsSDK::LoadInterstitialAd)
+        .op("LoadRewardedAd", &AdsSDK::LoadRewardedAd);
 }
+
+namespace {
+
+// The shortest text that reads back as the same double: 10 as "10", 2.5 as "2.5".
+std::string number_text(double value) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+}  // namespace
+
+std::shared_ptr<AdsSDK> AdsSDK::self() { return ref_to<AdsSDK>().lock(); }
+
+template <class... Args>
+auto AdsSDK::handler(void (AdsSDK::*method)(Args...)) {
+    return [manager = ref_to<AdsSDK>(), method](Args... args) {
+        if (AdsSDK* ads = manager.get()) (ads->*method)(args...);
+    };
+}
+
+void AdsSDK::write_log(const std::string& line) { engine().log().write(line); }
+
+// ---- creation --------------------------------------------------------------------------
 
 void AdsSDK::on_create() {
     engine().keep_across_loads(object().root());
     if (instance) {
-        engine().destroy(object().root());
+        engine().destroy(object());
         return;
     }
     instance = ref_to<AdsSDK>();
-    // The desktop is never iOS: the Android ids apply.
-    _gameId = _androidGameId;
-    _adUnitIdInterstitial = _androidAdUnitIdInterstitial;
-    _adUnitIdRewarededAd = _androidAdUnitIdRewarededAd;
-    _adUnit_IdBanner = _androidGame_IdBanner;
-    _adUnit_IdInterstitial = _androidAdUnit_IdInterstitial;
-    _adUnit_IdRewarededAd = _androidAdUnit_IdRewarededAd;
+
+    const bool ios = engine().runs_on_ios();
+    _gameId = ios ? _iOSGameId : _androidGameId;
+    _adUnitIdInterstitial = ios ? _iOSAdUnitIdInterstitial : _androidAdUnitIdInterstitial;
+    _adUnitIdRewarededAd = ios ? _iOSAdUnitIdRewarededAd : _androidAdUnitIdRewarededAd;
+    _adUnit_IdBanner = ios ? _iOSGame_IdBanner : _androidGame_IdBanner;
+    _adUnit_IdInterstitial = ios ? _iOSAdUnit_IdInterstitial : _androidAdUnit_IdInterstitial;
+    _adUnit_IdRewarededAd = ios ? _iOSAdUnit_IdRewarededAd : _androidAdUnit_IdRewarededAd;
+
+    InitializeAds();
 }
 
-// Until the ad services exist on this platform, no ad object is ever made: each request is
-// answered with one log line and nothing else.
+// Network requests wait for the video-ad service's readiness, not for the network's own.
+void AdsSDK::InitializeAds() {
+    engine().ads().video().initialize(_gameId, _testMode, self());
+    engine().ads().network().initialize([] {});
+}
+
+void AdsSDK::on_initialization_complete() {
+    write_log("Video ad service initialization complete.");
+    LoadInterstitialAd();
+    LoadRewardedAd();
+    RequestBanner();
+    RequestInterstitial();
+    RequestRewarded();
+}
+
+void AdsSDK::on_initialization_failed(cs::VideoAdsInitError error, const std::string& message) {
+    write_log(std::string("Video ad service initialization failed: ") + cs::video_ads_error_name(error) + " - " +
+              message);
+}
+
+void AdsSDK::LoadInterstitialAd() {
+    write_log("Loading Ad: " + _adUnitIdInterstitial);
+    engine().ads().video().load(_adUnitIdInterstitial, self());
+}
+
+void AdsSDK::LoadRewardedAd() {
+    write_log("Loading Ad: " + _adUnitIdRewarededAd);
+    engine().ads().video().load(_adUnitIdRewarededAd, self());
+}
+
+// ---- network requests ------------------------------------------------------------------
+
+void AdsSDK::RequestBanner() {
+    bannerView = engine().ads().network().create_banner(_adUnit_IdBanner, cs::AdSize::banner(), adPosition);
+    bannerView->on_loaded.add(handler(&AdsSDK::HandleOnAdLoadedBanner));
+    bannerView->on_failed_to_load.add(handler(&AdsSDK::HandleOnAdFailedToLoadBanner));
+    bannerView->on_opening.add(handler(&AdsSDK::HandleOnAdOpenedBanner));
+    bannerView->on_closed.add(handler(&AdsSDK::HandleOnAdClosedBanner));
+    bannerView->load(cs::AdRequest{});
+}
+
+// The earlier interstitial is dropped, not destroyed through the network.
+void AdsSDK::RequestInterstitial() {
+    interstitial = engine().ads().network().create_interstitial(_adUnit_IdInterstitial);
+    interstitial->on_loaded.add(handler(&AdsSDK::HandleOnAdLoadedInterstitial));
+    interstitial->on_failed_to_load.add(handler(&AdsSDK::HandleOnAdFailedToLoadInterstitial));
+    interstitial->on_opening.add(handler(&AdsSDK::HandleOnAdOpeningInterstitial));
+    interstitial->on_closed.add(handler(&AdsSDK::HandleOnAdClosedInterstitial));
+    interstitial->load(cs::AdRequest{});
+}
+
+void AdsSDK::RequestRewarded() {
+    rewardedAd = engine().ads().network().create_rewarded(_adUnit_IdRewarededAd);
+    rewardedAd->on_loaded.add(handler(&AdsSDK::HandleRewardedAdLoadedRewarededAd));
+    rewardedAd->on_failed_to_load.add(handler(&AdsSDK::HandleRewardedAdFailedToLoadRewarededAd));
+    rewardedAd->on_opening.add(handler(&AdsSDK::HandleRewardedAdOpeningRewarededAd));
+    rewardedAd->on_failed_to_show.add(handler(&AdsSDK::HandleRewardedAdFailedToShowRewarededAd));
+    rewardedAd->on_user_earned_reward.add(handler(&AdsSDK::HandleUserEarnedRewardRewarededAd));
+    rewardedAd->on_closed.add(handler(&AdsSDK::HandleRewardedAdClosedRewarededAd));
+    rewardedAd->load(cs::AdRequest{});
+}
+
+// ---- requests of the game --------------------------------------------------------------
+
+// Until the video-ad service is ready (and for good when it fails) there is no network ad
+// object: a request then writes one line and changes nothing.
 void AdsSDK::not_ready(const char* request) {
-    engine().log().write(std::string("AdsSDK: ") + request + " skipped, no ad is loaded");
+    write_log(std::string("AdsSDK: ") + request + " skipped, no ad is loaded");
 }
 
 void AdsSDK::ShowBanner() {
-    if (!ad_objects_) not_ready("ShowBanner");
+    if (!bannerView) return not_ready("ShowBanner");
+    bannerView->show();
 }
 
 void AdsSDK::HideBanner() {
-    if (!ad_objects_) not_ready("HideBanner");
+    if (!bannerView) return not_ready("HideBanner");
+    bannerView->hide();
 }
 
 void AdsSDK::ShowInterstitialAds() {
-    if (!ad_objects_) not_ready("ShowInterstitialAds");
+    if (!interstitial) return not_ready("ShowInterstitialAds");
+    if (interstitial->is_loaded()) {
+        interstitial->show();
+        return;
+    }
+    RequestInterstitial();
+    engine().ads().video().show(_adUnitIdInterstitial, self());
 }
 
 void AdsSDK::ShowRewardedVideoAd() {
-    if (!ad_objects_) not_ready("ShowRewardedVideoAd");
+    if (!rewardedAd) return not_ready("ShowRewardedVideoAd");
+    if (rewardedAd->is_loaded()) {
+        rewardedAd->show();
+        return;
+    }
+    RequestRewarded();
+    engine().ads().video().show(_adUnitIdRewarededAd, self());
+}
+
+// ---- video-ad service listeners --------------------------------------------------------
+
+void AdsSDK::on_placement_loaded(const std::string& placement_id) { write_log("Ad Loaded: " + placement_id); }
+
+void AdsSDK::on_placement_failed_to_load(const std::string& placement_id, cs::VideoAdsLoadError error,
+                                         const std::string& message) {
+    write_log("Error loading Ad Unit: " + placement_id + " - " + cs::video_ads_error_name(error) + " - " + message);
+}
+
+void AdsSDK::on_show_failed(const std::string& placement_id, cs::VideoAdsShowError error, const std::string& message) {
+    write_log("Error showing Ad Unit " + placement_id + ": " + cs::video_ads_error_name(error) + " - " + message);
+}
+
+// Only a completed rewarded view loads the rewarded placement again; the interstitial
+// placement is loaded once, at readiness.
+void AdsSDK::on_show_completed(const std::string& placement_id, cs::VideoAdsCompletion completion) {
+    if (placement_id != _adUnitIdRewarededAd || completion != cs::VideoAdsCompletion::completed) return;
+    write_log("Video ad service rewarded ad completed");
+    engine().ads().video().load(_adUnitIdRewarededAd, self());
+}
+
+// ---- ad-network handlers ---------------------------------------------------------------
+
+void AdsSDK::HandleOnAdLoadedBanner() { write_log("HandleAdLoaded event received"); }
+
+void AdsSDK::HandleOnAdFailedToLoadBanner(const cs::AdError& error) {
+    write_log("HandleFailedToReceiveAd event received with message: " + error.message);
+}
+
+void AdsSDK::HandleOnAdOpenedBanner() { write_log("HandleAdOpened event received"); }
+
+void AdsSDK::HandleOnAdClosedBanner() { write_log("HandleAdClosed event received"); }
+
+void AdsSDK::HandleOnAdLoadedInterstitial() { write_log("HandleAdLoaded event received"); }
+
+void AdsSDK::HandleOnAdFailedToLoadInterstitial(const cs::AdError& error) {
+    write_log("HandleFailedToReceiveAd event received with message: " + error.message);
+}
+
+void AdsSDK::HandleOnAdOpeningInterstitial() { write_log("HandleAdOpening event received"); }
+
+void AdsSDK::HandleOnAdClosedInterstitial() { write_log("HandleAdClosed event received"); }
+
+void AdsSDK::HandleRewardedAdLoadedRewarededAd() { write_log("HandleRewardedAdLoaded event received"); }
+
+void AdsSDK::HandleRewardedAdFailedToLoadRewarededAd(const cs::AdError& error) {
+    write_log("HandleRewardedAdFailedToLoad event received with message: " + error.message);
+}
+
+void AdsSDK::HandleRewardedAdOpeningRewarededAd() { write_log("HandleRewardedAdOpening event received"); }
+
+void AdsSDK::HandleRewardedAdFailedToShowRewarededAd(const cs::AdError& error) {
+    write_log("HandleRewardedAdFailedToShow event received with message: " + error.message);
+}
+
+void AdsSDK::HandleRewardedAdClosedRewarededAd() { write_log("HandleRewardedAdClosed event received"); }
+
+void AdsSDK::HandleUserEarnedRewardRewarededAd(const cs::AdReward& reward) {
+    write_log("HandleRewardedAdRewarded event received for " + number_text(reward.amount) + " " + reward.type);
 }

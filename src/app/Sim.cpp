@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/scene/Assets.h"
@@ -86,8 +87,6 @@ Value parse_expected(const std::string& text) {
     return Value(text);
 }
 
-std::string format_number(float v) { return Value(v).to_json(); }
-
 class Sim : public RefResolver {
 public:
     Sim(const SimOptions& options, std::ostream& out) : options_(options), out_(out) {
@@ -96,6 +95,7 @@ public:
         eo.store_path = options.store;
         eo.seed = options.seed;
         eo.asset_dir = options.asset_dir;
+        eo.ad_settings = options.ads;
         engine_ = std::make_unique<Engine>(eo);
         engine_->log().add_listener([this](const std::string& line) { out_ << "log: " << line << '\n'; });
         log_cursor_ = engine_->log().next_index();
@@ -369,7 +369,7 @@ private:
             r.line = "scene " + engine_->scene_name();
         } else if (q == "timescale" && tokens.size() == 1) {
             r.value = Value(engine_->time().time_scale);
-            r.line = "timescale = " + format_number(engine_->time().time_scale);
+            r.line = "timescale = " + r.value.to_json();
         } else if (q == "pref" && tokens.size() == 2) {
             const auto v = engine_->store().get(tokens[1].text);
             if (!v) {
@@ -381,6 +381,9 @@ private:
                 if (const auto* s = std::get_if<std::string>(&*v)) r.value = Value(*s);
                 r.line = "pref " + tokens[1].text + " = " + r.value.to_json();
             }
+        } else if (q == "played" && tokens.size() == 2) {
+            r.value = Value(static_cast<std::int64_t>(engine_->audio().play_count(tokens[1].text)));
+            r.line = "played " + tokens[1].text + " = " + r.value.to_json();
         } else if (q == "tagged" && tokens.size() == 2) {
             r.value = Value(static_cast<std::int64_t>(engine_->find_all_with_tag(tokens[1].text).size()));
             r.line = "tagged " + tokens[1].text + " = " + r.value.to_json();
@@ -397,38 +400,25 @@ private:
     void object_query(const std::string& q, const std::string& path, Result& r) {
         SceneObject* o = resolve(path);
         const std::string head = q + " " + path;
+        std::optional<Value> value;
         if (!o) {
             r.absent = true;
             r.line = path + " absent";
             return;
         }
         if (q == "active") {
-            r.value = Value(o->active_in_hierarchy());
+            value = Value(o->active_in_hierarchy());
         } else if (q == "text") {
-            Text* t = o->get_component<Text>();
-            if (!t) {
-                r.absent = true;
-                r.line = head + " absent";
-                return;
-            }
-            r.value = Value(t->text);
+            if (Text* t = o->get_component<Text>()) value = Value(t->text);
         } else if (q == "fill") {
-            Image* i = o->get_component<Image>();
-            if (!i) {
-                r.absent = true;
-                r.line = head + " absent";
-                return;
-            }
-            r.value = Value(i->fill_amount);
-            r.line = head + " = " + format_number(i->fill_amount);
-            return;
+            if (Image* i = o->get_component<Image>()) value = Value(i->fill_amount);
         } else {
             const Vec3 p = o->position();
-            r.value = Value(Value::List{Value(p.x), Value(p.y), Value(p.z)});
-            r.line = head + " = [" + format_number(p.x) + ", " + format_number(p.y) + ", " + format_number(p.z) + "]";
-            return;
+            value = Value(Value::List{Value(p.x), Value(p.y), Value(p.z)});
         }
-        r.line = head + " = " + r.value.to_json();
+        r.absent = !value;
+        if (value) r.value = *value;
+        r.line = head + (value ? " = " + value->to_json() : std::string(" absent"));
     }
 
     void field_query(const std::string& path, const std::string& member, Result& r) {

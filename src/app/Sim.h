@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace cs {
 
@@ -13,6 +15,7 @@ struct SimOptions {
     double dt = 1.0 / 60.0;
     std::string scene;  // empty: scene-list position 0
     std::string asset_dir;
+    std::vector<std::pair<std::string, std::string>> ads;  // --ads KEY=VALUE, in order
 };
 
 // Runs the game headless, driven by a script of commands (one per line). Returns the exit

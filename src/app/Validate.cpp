@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneBuilder.h"
+#include "platform/services/Browser.h"
 
 namespace cs {
 
@@ -85,6 +86,15 @@ int validate_assets(const std::string& asset_dir, std::ostream& out) {
                 for (const auto& r : spec->roots) roots.push_back(&r);
                 SceneBuilder(engine, engine.assets()).build(roots);
             });
+    // The pages the game opens: each one an address the browser opener accepts.
+    if (std::filesystem::exists(asset_dir + "/settings/links.json"))
+        check("settings links", [&] {
+            const Value links = read_json_file(asset_dir + "/settings/links.json");
+            if (!links.is_map()) throw AssetError("settings/links.json: /: expected an object of addresses");
+            for (const auto& [name, url] : links.as_map())
+                if (!url.is_string() || !Browser::is_web_address(url.as_string()))
+                    throw AssetError("settings/links.json: /" + name + ": expected an http or https address");
+        });
     out << "validate: " << checked << " files checked, " << faults << " faults\n";
     return faults;
 }

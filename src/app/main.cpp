@@ -1,12 +1,14 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/Sim.h"
 #include "app/Validate.h"
 #include "app/desktop/Desktop.h"
+#include "platform/services/AdSettings.h"
 
 #ifndef CITYSTRIKE_VERSION
 #define CITYSTRIKE_VERSION "0"
@@ -23,8 +25,11 @@ const char* usage =
     "      renders N frames (default 60) and writes the last one to FILE as a PNG\n"
     "  citystrike --bench-frames N [--scene NAME] [--window WxH] [...]\n"
     "      renders N frames and prints frames per second and milliseconds per frame\n"
-    "  citystrike sim [--campaign NAME] [--store PATH] [--seed N] [--dt SECONDS] [--scene NAME] [SCRIPT]\n"
-    "      runs the game headless, driven by the commands in SCRIPT (or standard input)\n"
+    "  citystrike sim [--campaign NAME] [--store PATH] [--seed N] [--dt SECONDS] [--scene NAME]\n"
+    "                 [--ads KEY=VALUE]... [SCRIPT]\n"
+    "      runs the game headless, driven by the commands in SCRIPT (or standard input);\n"
+    "      --ads sets how the simulated ad services behave, over assets/settings/ads.json\n"
+    "      (e.g. --ads video.init=fail --ads network.load_seconds=2)\n"
     "  citystrike validate [--assets DIR]\n"
     "      checks every campaign, scene, template and controller file\n"
     "  citystrike --help | --version\n"
@@ -52,6 +57,19 @@ int sim_main(const std::vector<std::string>& args) {
             else if (a == "--dt") options.dt = std::stod(value());
             else if (a == "--scene") options.scene = value();
             else if (a == "--assets") options.asset_dir = value();
+            else if (a == "--ads") {
+                const std::string setting = value();
+                const auto eq = setting.find('=');
+                if (eq == std::string::npos || eq == 0) return fail_usage("--ads wants KEY=VALUE, got " + setting);
+                const std::string key = setting.substr(0, eq);
+                const std::string text = setting.substr(eq + 1);
+                try {
+                    cs::AdSettings{}.set_text(key, text);  // a bad key or value stops here, before the run
+                } catch (const std::invalid_argument& e) {
+                    return fail_usage("--ads " + setting + ": " + e.what());
+                }
+                options.ads.emplace_back(key, text);
+            }
             else if (!a.empty() && a[0] == '-') return fail_usage("unknown option " + a);
             else if (script.empty()) script = a;
             else return fail_usage("one script at most");

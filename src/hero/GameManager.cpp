@@ -103,6 +103,11 @@ CS_REGISTER(GameManager) {
         .op("loadOnhome", &GameManager::loadOnhome);
 }
 
+cs::Ref<GameManager> GameManager::in_scene(const cs::Engine& engine) {
+    GameManager* found = engine.find_component<GameManager>();
+    return found ? found->ref_to<GameManager>() : cs::Ref<GameManager>();
+}
+
 // ---- mission start ---------------------------------------------------------------------
 
 void GameManager::on_start() {

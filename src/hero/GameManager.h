@@ -51,6 +51,10 @@ public:
     bool gamecomplete = false;
     cs::Ref<cs::AudioSource> enemylaser;
 
+    // The scene's hero director, found the way the combat components find it before their first
+    // frame: the first active one in scene order (empty when there is none).
+    static cs::Ref<GameManager> in_scene(const cs::Engine& engine);
+
     void on_start() override;
     void on_frame() override;
 

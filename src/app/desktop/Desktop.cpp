@@ -164,7 +164,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         TestAdOverlay ad;
         Controls controls(engine, walker, ad);
         std::unique_ptr<Sound> sound;
-        if (!offscreen) sound = std::make_unique<Sound>(engine, asset_dir() + "/resources/sounds");
+        if (!offscreen) sound = std::make_unique<Sound>(engine);
 
         int width = 0, height = 0, window_width = 0, window_height = 0;
         auto measure = [&] {

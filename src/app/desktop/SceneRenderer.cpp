@@ -97,9 +97,8 @@ void main() {
 }
 )";
 
-// Until renderers name a material, an emissive renderer over a held mesh draws it additively:
-// the lightning ribbons.
-bool draws_additive(const MeshRenderer& renderer) { return renderer.emissive; }
+// The lightning material: unlit, additive, faded across the ribbon.
+bool draws_additive(const MeshRenderer& renderer) { return renderer.material.name == "lightning"; }
 
 void set_vertex_layout() {
     const GLsizei stride = floats_per_vertex * sizeof(float);
@@ -278,7 +277,8 @@ void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model
     const auto* filter = renderer.object().get_component<MeshFilter>();
     if (filter && filter->enabled() && filter->mesh_or_null()) {
         const bool additive = draws_additive(renderer);
-        const Instance instance{model, renderer.color, {renderer.emissive ? 1.0f : 0.0f, additive ? 1.0f : 0.0f,
+        const Instance instance{model, additive ? Color{1.0f} : renderer.color,
+                                {renderer.emissive || additive ? 1.0f : 0.0f, additive ? 1.0f : 0.0f,
                                                         additive ? 1.0f : 0.0f, 0.0f}};
         HeldMesh& held = held_mesh(*filter, *filter->mesh_or_null());
         (additive ? held_additive_ : held_opaque_).push_back({&held, instance});

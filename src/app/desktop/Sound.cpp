@@ -8,10 +8,11 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/Assets.h"
 
 namespace cs::desktop {
 
-Sound::Sound(Engine& engine, std::string sound_dir) : engine_(engine), sound_dir_(std::move(sound_dir)) {
+Sound::Sound(Engine& engine) : engine_(engine) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine_.log().write(std::string("sound: no audio device (") + SDL_GetError() + "); playing silently");
         return;
@@ -41,10 +42,13 @@ Mix_Chunk* Sound::clip(const std::string& name) {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
-    // Clip names come from the game's own files; a name that leaves the folder is no clip.
-    if (!name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
-        chunk = Mix_LoadWAV((sound_dir_ + "/" + name + ".wav").c_str());
-        if (!chunk) engine_.log().write("sound: no clip \"" + name + "\" (" + Mix_GetError() + ")");
+    try {
+        // The assets resolve the name to its file (.wav or .ogg) and refuse one outside the folder.
+        const AudioClip found = engine_.assets().sound(name);
+        chunk = Mix_LoadWAV(found.path().c_str());
+        if (!chunk) engine_.log().write("sound: cannot play \"" + name + "\" (" + Mix_GetError() + ")");
+    } catch (const AssetError& e) {
+        engine_.log().write(std::string("sound: ") + e.what());
     }
     clips_.emplace(name, chunk);
     return chunk;
@@ -57,7 +61,7 @@ void Sound::play(const AudioMixer::Played& played) {
     AudioSource* source = nullptr;
     if (SceneObject* object = engine_.find_path(played.source))
         for (AudioSource* s : object->get_components<AudioSource>())
-            if (!source || s->clip == played.clip) source = s;
+            if (!source || s->clip.name() == played.clip) source = s;
     const bool loop = !played.one_shot && source && source->loop;
     if (loop)  // one loop per source: playing again restarts it
         for (Loop& l : loops_)

@@ -16,12 +16,12 @@ class Component;
 
 namespace cs::desktop {
 
-// Plays what the audio sources ask for through SDL2_mixer: clips from the sounds folder, loaded
+// Plays what the audio sources ask for through SDL2_mixer: clips the assets name, loaded
 // on first use; loops stop when their source stops, is switched off or goes. The engine's mixer
 // volume and pause apply to every channel. Without an audio device it stays silent.
 class Sound {
 public:
-    Sound(Engine& engine, std::string sound_dir);
+    explicit Sound(Engine& engine);
     ~Sound();
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
@@ -40,7 +40,6 @@ private:
     Mix_Chunk* clip(const std::string& name);
 
     Engine& engine_;
-    std::string sound_dir_;
     bool open_ = false;
     bool paused_ = false;
     std::unordered_map<std::string, Mix_Chunk*> clips_;

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/scene/Assets.h"
 
 namespace cs {
 
@@ -22,18 +23,26 @@ void AudioSource::on_enable() {
 void AudioSource::on_disable() { playing_ = false; }
 
 void AudioSource::play() {
-    if (!active_and_enabled()) return;
+    if (!active_and_enabled() || !clip) return;
     playing_ = true;
     ++play_count_;
-    engine().audio().record({object().path(), clip, false});
+    engine().audio().record({object().path(), clip.name(), false, clip.path()});
 }
 
 void AudioSource::stop() { playing_ = false; }
 
-void AudioSource::play_one_shot(const std::string& clip_name) {
-    if (!active_and_enabled()) return;
+void AudioSource::play_one_shot(const AudioClip& one_shot) {
+    if (!active_and_enabled() || !one_shot) return;
     ++play_count_;
-    engine().audio().record({object().path(), clip_name, true});
+    engine().audio().record({object().path(), one_shot.name(), true, one_shot.path()});
+}
+
+void AudioSource::play_one_shot(const std::string& clip_name) {
+    try {
+        play_one_shot(engine().assets().sound(clip_name));
+    } catch (const AssetError& e) {
+        throw PlatformError(e.what());
+    }
 }
 
 }  // namespace cs

@@ -4,8 +4,11 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneBuilder.h"
+#include "platform/services/AdServices.h"
 #include "platform/services/Browser.h"
 #include "platform/store/ProgressStore.h"
 
@@ -26,6 +29,7 @@ struct Engine::Invocation {
 
 struct Engine::RoutineEntry {
     std::weak_ptr<Component> owner;
+    const Component* raw_owner;  // for comparison only
     Routine::Handle handle;
     double wake = 0.0;
     std::uint64_t sequence = 0;
@@ -58,6 +62,10 @@ Engine::Engine(EngineOptions options)
     store_ = std::make_unique<ProgressStore>(options_.store_path, [this](const std::string& line) { log_.write(line); });
     assets_ = std::make_unique<Assets>(options_.asset_dir);
     browser_ = std::make_unique<Browser>(log_, options_.headless);
+    ads_ = std::make_unique<AdServices>(
+        log_, AdSettings::load(assets_->resource_path("settings/ads.json"), options_.ad_settings), options_.headless);
+    physics_ = std::make_unique<PhysicsWorld>(*this);
+    debug_draw_ = std::make_unique<DebugDraw>(*this);
     assets_->use_campaign(options_.campaign);
 }
 
@@ -74,7 +82,8 @@ Engine::~Engine() {
 
 // One frame. The stages run in this order, and nowhere else:
 //   1. start hooks of components that became active and enabled since the last frame
-//   2. input: virtual buttons queued since the last frame take effect
+//   2. input: virtual buttons queued since the last frame take effect; the ad services hand
+//      over their due events (they count unscaled time)
 //   3. physics steps, each of a fixed 0.02 s of game time, as many as the frame's game time
 //      covers: physics-step hooks, the physics world, then trigger and collision hooks
 //   4. start hooks of components switched on during physics, then the frame hooks
@@ -94,6 +103,7 @@ void Engine::step(double unscaled_dt) {
 
     run_starts();
     input_.begin_frame();
+    ads_->update(time_.unscaled_time);
     run_physics_steps();
     run_starts();
     run_frame_hooks();
@@ -132,6 +142,7 @@ void Engine::run_physics_steps() {
         collect_active_components(scratch_components_);
         for (Component* c : scratch_components_)
             if (c->started_ && c->active_and_enabled()) guarded(*c, "on_physics_step", [c] { c->on_physics_step(); });
+        physics_->step(time_.fixed_step);  // simulates, then runs the trigger and collision hooks
         time_.in_physics_step = false;
     }
     if (steps == 50) physics_accumulator_ = 0.0;  // a stalled frame does not snowball
@@ -143,31 +154,46 @@ void Engine::run_frame_hooks() {
         if (c->started_ && c->active_and_enabled()) guarded(*c, "on_frame", [c] { c->on_frame(); });
 }
 
+namespace {
+
+// Min-heap order on (due, sequence): the earliest call first, ties in the order they were made.
+template <class Entry>
+bool later(const Entry& a, const Entry& b) {
+    return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+}
+
+}  // namespace
+
+// Calls wait in a min-heap, so a frame costs only the calls that are due, however many wait
+// (a frozen mission schedules a freeze every frame and never reaches them).
 void Engine::run_invocations() {
-    const std::size_t existing = invocations_.size();  // calls scheduled now wait for the next frame
-    scratch_due_.clear();
-    for (std::size_t i = 0; i < existing; ++i)
-        if (!invocations_[i].dead && invocations_[i].due <= time_.game_time + time_epsilon) scratch_due_.push_back(i);
-    std::sort(scratch_due_.begin(), scratch_due_.end(), [this](std::size_t a, std::size_t b) {
-        const auto& x = invocations_[a];
-        const auto& y = invocations_[b];
-        return x.due != y.due ? x.due < y.due : x.sequence < y.sequence;
-    });
-    for (std::size_t index : scratch_due_) {
-        if (invocations_[index].dead) continue;
-        auto target = invocations_[index].target.lock();
-        const OperationInfo* op = invocations_[index].operation;
-        if (!target) {
-            invocations_[index].dead = true;
+    const std::uint64_t first_new = next_sequence_;  // calls made during this stage wait a frame
+    auto order = [](const Invocation& a, const Invocation& b) { return later(a, b); };
+    std::vector<Invocation>& deferred = scratch_deferred_;
+    deferred.clear();
+    while (!invocations_.empty() && invocations_.front().due <= time_.game_time + time_epsilon) {
+        std::pop_heap(invocations_.begin(), invocations_.end(), order);
+        Invocation due = invocations_.back();
+        invocations_.pop_back();
+        if (due.dead) continue;
+        auto target = due.target.lock();
+        if (!target) continue;
+        if (due.sequence >= first_new) {
+            deferred.push_back(due);
             continue;
         }
-        if (invocations_[index].period > 0.0f)
-            invocations_[index].due += invocations_[index].period;
-        else
-            invocations_[index].dead = true;
-        call(*target, *op, Value());
+        if (due.period > 0.0f) {
+            Invocation again = due;
+            again.due += due.period;
+            again.sequence = next_sequence_++;  // keeps its place after calls already waiting
+            deferred.push_back(again);
+        }
+        call(*target, *due.operation, Value());
     }
-    std::erase_if(invocations_, [](const Invocation& i) { return i.dead || i.target.expired(); });
+    for (auto& d : deferred) {
+        invocations_.push_back(d);
+        std::push_heap(invocations_.begin(), invocations_.end(), order);
+    }
 }
 
 void Engine::run_routines() {
@@ -176,7 +202,7 @@ void Engine::run_routines() {
         if (routines_[i].dead || routines_[i].resumed_frame == frame_count_) continue;
         if (routines_[i].wake > time_.game_time + time_epsilon) continue;
         if (routines_[i].owner.expired()) {
-            routines_[i].dead = true;
+            end_routine(routines_[i]);
             continue;
         }
         resume_routine(routines_[i]);
@@ -189,27 +215,42 @@ void Engine::run_routines() {
     std::erase_if(routines_, [](const RoutineEntry& r) { return r.dead; });
 }
 
+// Routines live in a deque: starting one while another runs appends without moving the entry
+// in hand. Entries are erased only between resumptions.
 void Engine::resume_routine(RoutineEntry& entry) {
-    // Copy what we need: resuming may start routines and grow the list under us.
-    const std::uint64_t sequence = entry.sequence;
     Routine::Handle handle = entry.handle;
     auto owner = entry.owner.lock();
     entry.running = true;
     entry.resumed_frame = frame_count_;
     handle.resume();
-    auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineEntry& r) { return r.sequence == sequence; });
-    it->running = false;
-    if (handle.promise().error) {
+    entry.running = false;
+    if (entry.dead) {
+        // Ended from inside (its object switched off): nothing more to do.
+    } else if (handle.promise().error) {
         try {
             std::rethrow_exception(handle.promise().error);
         } catch (const PlatformError& e) {
             if (owner) log_failure(*owner, "routine", e.what());
         }
-        it->dead = true;
+        end_routine(entry);
     } else if (handle.done()) {
-        it->dead = true;
+        end_routine(entry);
     } else {
-        it->wake = time_.game_time + handle.promise().wait;
+        entry.wake = time_.game_time + handle.promise().wait;
+    }
+    if (entry.dead && entry.handle) {
+        entry.handle.destroy();
+        entry.handle = {};
+    }
+}
+
+void Engine::end_routine(RoutineEntry& entry) {
+    if (entry.dead) return;
+    entry.dead = true;
+    if (auto owner = entry.owner.lock()) --owner->routine_count_;
+    if (!entry.running && entry.handle) {
+        entry.handle.destroy();
+        entry.handle = {};
     }
 }
 
@@ -237,6 +278,7 @@ void Engine::run_destroys() {
             }
             end_routines_of(*c);
             std::erase(o.components_, c);
+            ++o.components_version_;
         }
 
     std::vector<std::weak_ptr<SceneObject>> objects;
@@ -567,6 +609,8 @@ void Engine::invoke(Component& component, const std::string& operation, float de
     }
     invocations_.push_back(
         {component.weak_from_this(), op, time_.game_time + delay, std::max(period, 0.0f), next_sequence_++});
+    std::push_heap(invocations_.begin(), invocations_.end(),
+                   [](const Invocation& a, const Invocation& b) { return later(a, b); });
 }
 
 void Engine::cancel_invokes(Component& component) {
@@ -581,27 +625,15 @@ void Engine::start_routine(Component& component, Routine routine) {
         handle.destroy();  // an inactive object runs no routines
         return;
     }
-    routines_.push_back({component.weak_from_this(), handle, time_.game_time, next_sequence_++, 0, false, false});
+    routines_.push_back({component.weak_from_this(), &component, handle, time_.game_time, next_sequence_++, 0, false, false});
+    ++component.routine_count_;
     resume_routine(routines_.back());
-    // The entry may have moved; a finished routine is cleared at the next routine stage.
-    for (auto& r : routines_)
-        if (r.dead && r.handle && !r.running) {
-            r.handle.destroy();
-            r.handle = {};
-        }
 }
 
 void Engine::end_routines_of(const Component& component) {
-    for (auto& r : routines_) {
-        if (r.dead) continue;
-        auto owner = r.owner.lock();
-        if (owner && owner.get() != &component) continue;
-        r.dead = true;
-        if (!r.running && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
-    }
+    if (component.routine_count_ == 0) return;  // the common case: objects without routines
+    for (auto& r : routines_)
+        if (!r.dead && r.raw_owner == &component) end_routine(r);
 }
 
 }  // namespace cs

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -21,13 +23,19 @@
 
 namespace cs {
 
+class AdServices;
 class Assets;
 class AudioMixer;
 class Browser;
+class DebugDraw;
+class PhysicsWorld;
 class ClassInfo;
 class ProgressStore;
 struct OperationInfo;
 struct ObjectSpec;
+
+// What the app runs on. The desktop build is never iOS; tests pick the others.
+enum class DevicePlatform { desktop, android, ios };
 
 struct EngineOptions {
     std::string asset_dir;            // empty: the assets of this build
@@ -35,6 +43,9 @@ struct EngineOptions {
     std::string store_path = ":memory:";
     std::uint64_t seed = 1;
     bool headless = true;             // no window: pages are recorded, not opened
+    DevicePlatform device = DevicePlatform::desktop;
+    // Ad-service settings over those of assets/settings/ads.json: key, value as written.
+    std::vector<std::pair<std::string, std::string>> ad_settings;
 };
 
 // The host engine: the scene, the clocks, the frame loop and the services components use.
@@ -105,6 +116,10 @@ public:
     Assets& assets() { return *assets_; }
     AudioMixer& audio() { return *audio_; }
     Browser& browser() { return *browser_; }
+    AdServices& ads() { return *ads_; }
+    bool runs_on_ios() const { return options_.device == DevicePlatform::ios; }
+    PhysicsWorld& physics() { return *physics_; }
+    DebugDraw& debug_draw() { return *debug_draw_; }
     // A link address from assets/settings/links.json, or empty when it has none.
     std::string link(const std::string& name);
     const EngineOptions& options() const { return options_; }
@@ -137,6 +152,7 @@ private:
     void collect_active_components(std::vector<Component*>& out) const;
     void remove_object(SceneObject& object);
     void end_routines_of(const Component& component);
+    void end_routine(RoutineEntry& entry);
     void resume_routine(RoutineEntry& entry);
     void teardown_scene();
     std::vector<std::shared_ptr<SceneObject>> build(const ObjectSpec& root_or_scene, bool is_scene,
@@ -151,6 +167,9 @@ private:
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<AudioMixer> audio_;
     std::unique_ptr<Browser> browser_;
+    std::unique_ptr<AdServices> ads_;
+    std::unique_ptr<PhysicsWorld> physics_;  // before the scene, so that it outlives every collider
+    std::unique_ptr<DebugDraw> debug_draw_;
 
     std::string scene_name_;
     std::vector<std::shared_ptr<SceneObject>> scene_roots_;
@@ -159,7 +178,7 @@ private:
 
     std::vector<std::weak_ptr<Component>> pending_starts_;
     std::vector<Invocation> invocations_;
-    std::vector<RoutineEntry> routines_;
+    std::deque<RoutineEntry> routines_;
     std::vector<DelayedDestroy> delayed_destroys_;
     std::vector<std::weak_ptr<SceneObject>> destroy_queue_;
     std::vector<std::weak_ptr<Component>> component_destroy_queue_;
@@ -169,7 +188,7 @@ private:
 
     // Scratch lists reused every frame, so that a running scene does not allocate for them.
     mutable std::vector<Component*> scratch_components_;
-    std::vector<std::size_t> scratch_due_;
+    std::vector<Invocation> scratch_deferred_;
 };
 
 template <class T>

@@ -125,6 +125,7 @@ Component& SceneObject::add_component(std::shared_ptr<Component> component) {
     }
     component->object_ = this;
     components_.push_back(component);
+    ++components_version_;
     if (live_ && active_in_hierarchy_) engine_->object_activated(*this);  // runs the new one's creation
     return *component;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,8 @@ public:
     T& add_component();
     Component& add_component(std::shared_ptr<Component> component);
     Component* find_component(std::string_view class_name) const;
+    // Changes whenever a component is added or removed, for callers that cache a lookup.
+    std::uint32_t components_version() const { return components_version_; }
 
 private:
     friend class Engine;
@@ -110,6 +113,7 @@ private:
     bool live_ = false;  // part of the running world: hooks fire on changes
     bool destroy_pending_ = false;
     bool persistent_ = false;
+    std::uint32_t components_version_ = 0;
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};

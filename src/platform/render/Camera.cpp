@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 
@@ -11,13 +13,25 @@ CS_REGISTER(Camera) {
         .field("far_plane", &Camera::far_plane);
 }
 
+Vec3 Camera::viewport_to_world(const Vec3& viewport) const {
+    const Vec2 screen = engine().input().screen_size;
+    const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
+    const float half_height = std::tan(glm::radians(field_of_view) * 0.5f);
+    const float depth = viewport.z;
+    const Vec3 local{(viewport.x * 2.0f - 1.0f) * half_height * aspect * depth,
+                     (viewport.y * 2.0f - 1.0f) * half_height * depth, depth};
+    return object().position() + object().rotation() * local;
+}
+
 Camera* Camera::main(const Engine& engine) {
     Camera* first = nullptr;
     Camera* tagged = nullptr;
     engine.for_each_object([&](SceneObject& o) {
         if (!o.active_in_hierarchy()) return true;
-        for (Camera* c : o.get_components<Camera>()) {
-            if (!c->enabled()) continue;
+        // Walks the components in place: frame hooks ask for the main camera, and must not allocate.
+        for (const auto& component : o.components()) {
+            auto* c = dynamic_cast<Camera*>(component.get());
+            if (!c || !c->enabled()) continue;
             if (!first) first = c;
             if (o.compare_tag("MainCamera")) {
                 tagged = c;

@@ -8,7 +8,8 @@
 namespace cs {
 
 // A light: "directional" lights along its object's forward axis, "point" from its position
-// out to `range`.
+// out to `range`. A flicker may drive the intensity below 0 for a moment: such a light lights
+// nothing.
 class Light : public Component {
 public:
     std::string kind = "point";

@@ -17,6 +17,23 @@ Mesh Mesh::primitive(const std::string& name) {
     const float h = 0.5f;
     if (name == "plane") {
         quad({-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h});
+    } else if (name == "grid") {
+        // Shared corners: every vertex is one point of the surface, for effects that pick vertices.
+        constexpr int cells = 8;
+        for (int x = 0; x <= cells; ++x)
+            for (int z = 0; z <= cells; ++z) {
+                const float u = static_cast<float>(x) / cells;
+                const float v = static_cast<float>(z) / cells;
+                m.vertices.push_back({u - h, 0.0f, v - h});
+                m.colors.push_back(white);
+                m.uv.push_back({u, v});
+            }
+        for (int x = 0; x < cells; ++x)
+            for (int z = 0; z < cells; ++z) {
+                const int a = x * (cells + 1) + z;
+                const int b = a + cells + 1;
+                m.triangles.insert(m.triangles.end(), {a, a + 1, b, b, a + 1, b + 1});
+            }
     } else if (name == "box") {
         quad({-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h});  // back
         quad({h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h});      // front

@@ -5,7 +5,10 @@
 namespace cs {
 
 CS_REGISTER(MeshRenderer) {
-    cls.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("emissive", &MeshRenderer::emissive);
+    cls.field("mesh", &MeshRenderer::mesh)
+        .field("color", &MeshRenderer::color)
+        .field("emissive", &MeshRenderer::emissive)
+        .field("material", &MeshRenderer::material);
 }
 
 }  // namespace cs

@@ -4,16 +4,19 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/render/Material.h"
 
 namespace cs {
 
 // Draws a primitive shape (box, sphere, capsule, cylinder, plane) in one colour, scaled by its
-// object's transform. Data only: the desktop front-end turns it into draw calls.
+// object's transform, or the mesh of a MeshFilter on the same object when there is one.
+// Data only: the desktop front-end turns it into draw calls.
 class MeshRenderer : public Component {
 public:
     std::string mesh = "box";
     Color color{0.8f, 0.8f, 0.8f, 1.0f};
     bool emissive = false;  // drawn unlit, e.g. beams and effects
+    Material material;      // empty: drawn in `color`
 };
 
 }  // namespace cs

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Error.h"
 #include "platform/core/Registry.h"
 
@@ -272,6 +273,19 @@ std::shared_ptr<const ControllerSpec> Assets::controller(const std::string& name
 
 Value Assets::settings(const std::string& name) {
     return read_json_file(resource_path("settings/" + name + ".json"));
+}
+
+AudioClip Assets::sound(const std::string& name) const {
+    // Names are plain relative paths: nothing outside resources/sounds can be reached.
+    const bool plain = !name.empty() && name.front() != '/' && name.find('\\') == std::string::npos &&
+                       std::filesystem::path(name).lexically_normal().generic_string() == name &&
+                       name.rfind("..", 0) != 0;
+    if (!plain) throw AssetError("\"" + name + "\" is not a sound name (a plain path under resources/sounds)");
+    for (const char* extension : {".wav", ".ogg"}) {
+        const std::string rel = "resources/sounds/" + name + extension;
+        if (std::filesystem::is_regular_file(resource_path(rel))) return AudioClip(name, resource_path(rel));
+    }
+    throw AssetError("no sound named \"" + name + "\" (resources/sounds/" + name + ".wav or .ogg)");
 }
 
 }  // namespace cs

@@ -12,6 +12,8 @@
 
 namespace cs {
 
+class AudioClip;
+
 // The scene list: scene names in order, each with the scene file that plays it in this campaign.
 struct Campaign {
     std::string name;
@@ -51,6 +53,8 @@ public:
     std::shared_ptr<const ControllerSpec> controller(const std::string& name);
     // assets/settings/NAME.json as a Value.
     Value settings(const std::string& name);
+    // The sound NAME under resources/sounds (.wav, then .ogg); AssetError when there is none.
+    AudioClip sound(const std::string& name) const;
     std::string resource_path(const std::string& relative) const { return dir_ + "/" + relative; }
 
 private:

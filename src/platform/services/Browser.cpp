@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -12,16 +14,38 @@ extern char** environ;
 
 namespace cs {
 
+Browser::Browser(Log& log, bool headless, std::string opener)
+    : log_(log), headless_(headless), opener_(std::move(opener)) {}
+
 bool Browser::is_web_address(const std::string& url) {
-    auto starts = [&](const char* prefix) {
-        const std::string p(prefix);
-        if (url.size() <= p.size()) return false;
-        return std::equal(p.begin(), p.end(), url.begin(),
-                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    auto scheme_length = [&]() -> std::size_t {
+        for (const char* prefix : {"http://", "https://"}) {
+            const std::size_t n = std::strlen(prefix);
+            if (url.size() > n && std::equal(prefix, prefix + n, url.begin(), [](char a, char b) {
+                    return a == std::tolower(static_cast<unsigned char>(b));
+                }))
+                return n;
+        }
+        return 0;
     };
-    if (!starts("http://") && !starts("https://")) return false;
-    // No control characters or spaces: the address goes to the opener as one argument.
-    return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
+    const std::size_t host = scheme_length();
+    if (host == 0 || url[host] == '/') return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < ' ' || u == 0x7f;
+    });
+}
+
+std::string Browser::encode_spaces(const std::string& url) {
+    std::string out;
+    out.reserve(url.size());
+    for (char c : url) {
+        if (c == ' ')
+            out += "%20";
+        else
+            out += c;
+    }
+    return out;
 }
 
 bool Browser::open(const std::string& url) {
@@ -29,21 +53,25 @@ bool Browser::open(const std::string& url) {
         log_.write("browser: refused to open \"" + url + "\": not an http or https address");
         return false;
     }
-    opened_.push_back(url);
-    log_.write("browser: open " + url);
+    const std::string address = encode_spaces(url);
+    opened_.push_back(address);
+    log_.write("browser: open " + address);
     if (headless_) return true;
-    // xdg-open gets the address as its only argument; posix_spawnp runs no shell.
-    char opener[] = "xdg-open";
-    std::string arg = url;
-    char* argv[] = {opener, arg.data(), nullptr};
+
+    std::string program = opener_;
+    std::string arg = address;
+    char* argv[] = {program.data(), arg.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
-        log_.write("browser: could not start xdg-open");
+    if (const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ); error != 0) {
+        log_.write("browser: could not start " + opener_ + ": " + std::strerror(error));
         return false;
     }
-    // Reap it without waiting for the browser: xdg-open returns once it has handed over.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // The opener returns once it has handed over; reap it off the main loop so that it
+    // neither blocks a frame nor stays behind as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
     return true;
 }
 

@@ -1,0 +1,12 @@
+#include "effects/LightControl.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/render/Light.h"
+
+CS_REGISTER(LightControl) { cls.field("nRand", &LightControl::nRand); }
+
+void LightControl::on_frame() {
+    nRand = engine().random().range(4.0f, 5.0f);
+    require_component<cs::Light>().intensity = nRand;
+}

@@ -1,0 +1,47 @@
+#include "hero/ArrowController.h"
+
+#include <limits>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+
+CS_REGISTER(ArrowController) {
+    cls.field("enemy", &ArrowController::enemy)
+        .field("m", &ArrowController::m)
+        .field("gos", &ArrowController::gos)
+        .field("closest", &ArrowController::closest)
+        .op("FindClosestEnemy", &ArrowController::FindClosestEnemy);
+}
+
+void ArrowController::on_start() { m = GameManager::in_scene(engine()); }
+
+void ArrowController::on_frame() {
+    const std::int32_t c = m->counter;
+    if (c < 1) return;
+    if (c == 1) {
+        cs::SceneObject* first = engine().find_with_tag("Enemy");
+        closest = first ? first->ref() : cs::Ref<cs::SceneObject>();
+        if (!closest) return;  // no enemy left: the pointer keeps its heading
+        object().look_at(closest->position());
+    }
+    if (m->counter >= 2) {
+        FindClosestEnemy();
+        if (!closest) return;
+        object().look_at(closest->position());
+    }
+}
+
+void ArrowController::FindClosestEnemy() {
+    gos.clear();
+    for (cs::SceneObject* o : engine().find_all_with_tag("Enemy")) gos.push_back(o->ref());
+    float best = std::numeric_limits<float>::infinity();
+    const cs::Vec3 here = object().position();
+    for (const auto& go : gos) {
+        const cs::Vec3 offset = go->position() - here;
+        const float sq = glm::dot(offset, offset);
+        if (sq < best) {
+            closest = go;
+            best = sq;
+        }
+    }
+}

@@ -1,0 +1,12 @@
+#include "hero/RayViewer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/render/DebugDraw.h"
+
+CS_REGISTER(RayViewer) { cls.field("weaponRange", &RayViewer::weaponRange).field("cam", &RayViewer::cam); }
+
+void RayViewer::on_frame() {
+    const cs::Vec3 lineOrigin = cam->viewport_to_world({0.75f, 0.75f, 0.0f});
+    engine().debug_draw().ray(lineOrigin, cam->object().forward() * weaponRange, cs::Color(0.0f, 1.0f, 0.0f, 1.0f));
+}

@@ -1,0 +1,7 @@
+#include "hero/wheretolook.h"
+
+#include "platform/core/Registry.h"
+
+CS_REGISTER(wheretolook) { cls.field("look", &wheretolook::look); }
+
+void wheretolook::on_frame() { object().look_at(look->position()); }

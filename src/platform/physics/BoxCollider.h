@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace cs {
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1.0f};
+    ColliderShape world_shape() const override;
+};
+
+}  // namespace cs

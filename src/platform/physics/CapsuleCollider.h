@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace cs {
+
+// Upright along the object's up axis. `height` may change at run time; shorter than its two caps
+// it is a sphere of `radius`.
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    ColliderShape world_shape() const override;
+};
+
+}  // namespace cs

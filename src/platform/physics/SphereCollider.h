@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace cs {
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    ColliderShape world_shape() const override;
+};
+
+}  // namespace cs

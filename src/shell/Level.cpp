@@ -1,0 +1,24 @@
+#include "shell/Level.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/ui/Button.h"
+#include "shell/GameKeys.h"
+
+CS_REGISTER(Level) {
+    cls.field("LeveLId", &Level::LeveLId).field("xLock", &Level::xLock).field("Locked", &Level::Locked);
+}
+
+void Level::on_start() {
+    auto& store = engine().store();
+    if (!store.has_key(keys::ulevels)) {
+        store.set_int(keys::ulevels, 0);
+        store.save();
+    }
+    if (store.get_int(keys::ulevels) >= LeveLId) {
+        xLock->set_active(false);
+        Locked = false;
+        require_component<cs::Button>().set_enabled(true);
+    }
+}

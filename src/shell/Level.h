@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Component.h"
+
+// One mission button of the level selection: open when "ulevels" has reached its mission,
+// otherwise left as the scene has it (lock shown, button disabled).
+class Level : public cs::Component {
+public:
+    std::int32_t LeveLId = 0;
+    cs::Ref<cs::SceneObject> xLock;
+    bool Locked = true;
+
+    void on_start() override;
+};

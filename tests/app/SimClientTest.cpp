@@ -1,0 +1,77 @@
+// The sim client as other programs drive it: exit codes, error lines, printed queries.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+struct SimRun {
+    int code;
+    std::string out;
+};
+
+// Runs `citystrike sim` on a script, capturing standard output and error together.
+SimRun sim(const std::string& script) {
+    // One file per run: ctest runs the tests of this file in parallel processes.
+    static int runs = 0;
+    const std::string path = testing::TempDir() + "citystrike-sim-" + std::to_string(getpid()) + "-" +
+                             std::to_string(runs++) + ".sim";
+    std::ofstream(path) << script;
+    const std::string command = std::string(CITYSTRIKE_BINARY) + " sim --scene GamePlay " + path + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    const int status = pclose(pipe);
+    return {WEXITSTATUS(status), out};
+}
+
+TEST(SimClient, exit_codes_tell_a_failed_check_from_a_malformed_script) {
+    struct Case {
+        const char* script;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"frames 1\nexpect @GameManager GameManager.time == 180\n", 0, ""},
+        {"frames 1\n# comment\n\nexpect @GameManager GameManager.time == 181\n", 1,
+         "error: line 4: expected @GameManager GameManager.time == 181, but @GameManager GameManager.time = 180"},
+        {"until timescale == 0 within 0.5\n", 1, "error: line 1: until timescale == 0: not within 0.5 s"},
+        {"expect log nothing like this\n", 1, "error: line 1: no log line \"nothing like this\""},
+        {"press Canvas/PausePanel/Resume\n", 1, "error: line 1: \"Canvas/PausePanel/Resume\" cannot be pressed now"},
+        {"fly away\n", 2, "error: line 1: unknown command or query \"fly away\""},
+        {"frames many\n", 2, "error: line 1: expected a frame count"},
+        {"@Nope Nope.field\n", 2, "error: line 1: unknown type \"Nope\""},
+        {"@GameManager GameManager.nothing\n", 2, "error: line 1: GameManager has no field \"nothing\""},
+        {"press Canvas/NoSuchButton\n", 2, "error: line 1: no object at \"Canvas/NoSuchButton\""},
+        {"set @GameManager GameManager.time \"soon\"\n", 2, "GameManager.time: expected an int"},
+        {"call @GameManager GameManager.OnPause 3\n", 2, "GameManager.OnPause takes no argument"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const SimRun r = sim(c.script);
+        EXPECT_EQ(r.code, c.code) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+}
+
+TEST(SimClient, queries_print_one_line_each) {
+    const SimRun r = sim(
+        "frames 1\nscene\ntimescale\npref Coins\npref nothing\ntext Canvas/ScoreText\nactive Canvas/PausePanel\n"
+        "position Superman\nGhost GameManager.time\n@GameManager.Superman Animator.Laser\n"
+        "tagged Bullet\ncall @GameManager GameManager.OnPause\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    for (const char* line : {"scene GamePlay\n", "timescale = 1.0\n", "pref Coins = 800\n", "pref nothing absent\n",
+                             "text Canvas/ScoreText = \"1  \"\n", "active Canvas/PausePanel = false\n",
+                             "position Superman = [40.0, 12.0, 0.0]\n", "Ghost GameManager.time absent\n",
+                             "@GameManager.Superman Animator.Laser = false\n", "tagged Bullet = 0\n",
+                             "log: AdsSDK: ShowInterstitialAds skipped, no ad is loaded\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+}
+
+}  // namespace

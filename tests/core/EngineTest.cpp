@@ -1,0 +1,230 @@
+// The engine core on small scenes built in code: frame order, lifecycle, the failure
+// convention, time scale, delayed calls and routines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Routine.h"
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every hook it sees into the journal, prefixed with its object's name.
+class Recorder : public cs::Component {
+public:
+    cs::Ref<cs::SceneObject> missing;  // never set: using it fails the step
+    bool fail_in_frame = false;
+    int frames = 0;
+
+    void note(const std::string& what) { journal.push_back(object().name() + "." + what); }
+    void on_create() override { note("create"); }
+    void on_enable() override { note("enable"); }
+    void on_disable() override { note("disable"); }
+    void on_start() override { note("start"); }
+    void on_physics_step() override { note("physics"); }
+    void on_frame() override {
+        ++frames;
+        note("frame");
+        if (fail_in_frame) {
+            missing->set_active(false);
+            note("after-missing");
+        }
+    }
+    void Ping() { note("ping"); }
+    void StartSteps() { start_routine(Steps()); }
+
+    cs::Routine Steps() {
+        note("step0");
+        co_await cs::wait_seconds(0.5f);
+        note("step1");
+        co_await cs::wait_seconds(0.5f);
+        note("step2");
+    }
+};
+
+}  // namespace
+
+CS_REGISTER(Recorder) { cls.field("missing", &Recorder::missing).op("Ping", &Recorder::Ping); }
+
+namespace {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+
+    Recorder& make(const std::string& name, cs::SceneObject* parent = nullptr) {
+        return engine.create_object(name, parent).add_component<Recorder>();
+    }
+    void frames(int n, double dt = 1.0 / 60.0) {
+        for (int i = 0; i < n; ++i) engine.step(dt);
+    }
+    int count(const std::string& entry) const {
+        return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
+    }
+    bool logged_containing(const std::string& text) {
+        for (auto i = engine.log().first_index(); i < engine.log().next_index(); ++i)
+            if (engine.log().line(i).find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    cs::Engine engine;
+};
+
+TEST_F(EngineTest, frame_runs_its_stages_in_the_documented_order) {
+    Recorder& a = make("A");
+    a.invoke("Ping", 0.02f);
+    a.StartSteps();
+    journal.clear();
+    engine.step(0.02);  // one physics step; the call is due; the routine waits on
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.start", "A.physics", "A.frame", "A.ping"}));
+    journal.clear();
+    frames(24, 0.02);  // to 0.5 s: the routine's second step follows the frame hook
+    ASSERT_GE(journal.size(), 3u);
+    EXPECT_EQ(journal[journal.size() - 3], "A.physics");
+    EXPECT_EQ(journal[journal.size() - 2], "A.frame");
+    EXPECT_EQ(journal.back(), "A.step1");
+}
+
+TEST_F(EngineTest, lifecycle_of_an_object_switched_on_later) {
+    cs::SceneObject& hidden = engine.create_object("Hidden");
+    hidden.set_active(false);
+    hidden.add_component<Recorder>();
+    frames(2);
+    EXPECT_TRUE(journal.empty()) << "nothing runs for an object never active";
+    hidden.set_active(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Hidden.create", "Hidden.enable"}));
+    frames(1);
+    EXPECT_EQ(count("Hidden.start"), 1);
+    EXPECT_EQ(count("Hidden.frame"), 1);
+    hidden.set_active(false);
+    hidden.set_active(true);
+    frames(1);
+    EXPECT_EQ(count("Hidden.create"), 1);
+    EXPECT_EQ(count("Hidden.start"), 1);
+    EXPECT_EQ(count("Hidden.disable"), 1);
+    EXPECT_EQ(count("Hidden.enable"), 2);
+}
+
+TEST_F(EngineTest, a_missing_reference_stops_only_that_step) {
+    Recorder& broken = make("Broken");
+    broken.fail_in_frame = true;
+    make("Healthy");
+    frames(2);
+    EXPECT_EQ(count("Broken.frame"), 2) << "the next frame starts afresh";
+    EXPECT_EQ(count("Broken.after-missing"), 0) << "the rest of the step does not run";
+    EXPECT_EQ(count("Healthy.frame"), 2) << "other components go on";
+    EXPECT_TRUE(logged_containing("[Recorder.on_frame on Broken] empty reference to SceneObject"));
+}
+
+TEST_F(EngineTest, time_scale_zero_freezes_calls_and_routines_but_not_frame_hooks) {
+    Recorder& a = make("A");
+    frames(1);
+    a.invoke("Ping", 0.5f);
+    a.StartSteps();
+    engine.time().time_scale = 0.0f;
+    frames(120);
+    EXPECT_EQ(count("A.ping"), 0);
+    EXPECT_EQ(count("A.step1"), 0);
+    EXPECT_EQ(count("A.physics"), 0);
+    EXPECT_EQ(a.frames, 121);
+    engine.time().time_scale = 1.0f;
+    frames(31);
+    EXPECT_EQ(count("A.ping"), 1);
+    EXPECT_EQ(count("A.step1"), 1);
+}
+
+TEST_F(EngineTest, delayed_calls_outlive_deactivation_but_not_destruction) {
+    Recorder& hidden = make("Hidden");
+    Recorder& doomed = make("Doomed");
+    frames(1);
+    hidden.invoke("Ping", 0.1f);
+    doomed.invoke_repeating("Ping", 0.1f, 0.1f);
+    hidden.object().set_active(false);
+    frames(7);
+    EXPECT_EQ(count("Hidden.ping"), 1) << "a hidden object's pending call still runs";
+    EXPECT_EQ(count("Doomed.ping"), 1);
+    engine.destroy(doomed.object());
+    frames(30);
+    EXPECT_EQ(count("Doomed.ping"), 1) << "destroying the component cancels its calls";
+}
+
+TEST_F(EngineTest, unknown_operation_names_log_and_do_nothing) {
+    Recorder& a = make("A");
+    a.invoke("NoSuchThing", 0.0f);
+    frames(2);
+    EXPECT_TRUE(logged_containing("Recorder has no operation \"NoSuchThing\""));
+}
+
+TEST_F(EngineTest, routines_end_with_their_object_switched_off) {
+    Recorder& a = make("A");
+    frames(1);
+    a.StartSteps();
+    EXPECT_EQ(count("A.step0"), 1) << "the first steps run at once";
+    a.set_enabled(false);
+    frames(31);
+    EXPECT_EQ(count("A.step1"), 1) << "disabling the component alone does not end it";
+    a.object().set_active(false);
+    a.object().set_active(true);
+    frames(60);
+    EXPECT_EQ(count("A.step2"), 0);
+}
+
+TEST_F(EngineTest, references_empty_at_the_end_of_the_frame_of_destruction) {
+    Recorder& a = make("A");
+    cs::Ref<cs::SceneObject> ref = a.object().ref();
+    cs::Ref<Recorder> component = a.ref_to<Recorder>();
+    engine.destroy(a.object(), 0.5f);
+    frames(29);
+    EXPECT_TRUE(ref);
+    frames(2);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(component);
+    EXPECT_THROW(ref->name(), cs::PlatformError);
+}
+
+TEST_F(EngineTest, find_by_name_tag_and_type_sees_active_objects_only) {
+    cs::SceneObject& parent = engine.create_object("Parent");
+    Recorder& child = make("Child", &parent);
+    child.object().set_tag("Enemy");
+    EXPECT_EQ(engine.find("Child"), &child.object());
+    EXPECT_EQ(engine.find("Parent/Child"), &child.object());
+    EXPECT_EQ(engine.find_with_tag("Enemy"), &child.object());
+    EXPECT_EQ(engine.find_component<Recorder>(), &child);
+    parent.set_active(false);
+    EXPECT_EQ(engine.find("Child"), nullptr);
+    EXPECT_EQ(engine.find_with_tag("Enemy"), nullptr);
+    EXPECT_EQ(engine.find_component<Recorder>(), nullptr);
+    EXPECT_EQ(engine.find_path("Parent/Child"), &child.object()) << "paths reach hidden objects";
+}
+
+TEST_F(EngineTest, world_transform_follows_the_parent) {
+    cs::SceneObject& parent = engine.create_object("Parent");
+    cs::SceneObject& child = engine.create_object("Child", &parent);
+    parent.set_position({10, 0, 0});
+    parent.set_rotation(cs::quat_from_euler({0, 90, 0}));
+    child.set_local_position({0, 0, 1});
+    const cs::Vec3 p = child.position();
+    EXPECT_NEAR(p.x, 11.0f, 1e-5f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+    child.look_at({11, 0, -5});
+    EXPECT_NEAR(child.forward().z, -1.0f, 1e-5f);
+    EXPECT_NEAR(child.up().y, 1.0f, 1e-5f) << "world up kept up";
+}
+
+TEST(Math, euler_angles_turn_z_then_x_then_y) {
+    const cs::Quat q = cs::quat_from_euler({90, 90, 0});
+    const cs::Vec3 f = q * cs::world_forward;  // x turns forward down, then y turns it about up
+    EXPECT_NEAR(f.y, -1.0f, 1e-5f);
+    const cs::Vec3 r = q * cs::world_right;
+    EXPECT_NEAR(r.z, -1.0f, 1e-5f);
+    for (const cs::Vec3 e : {cs::Vec3{10, 20, 30}, cs::Vec3{350, 45, 0}, cs::Vec3{0, 270, 15}}) {
+        const cs::Vec3 back = cs::euler_from_quat(cs::quat_from_euler(e));
+        EXPECT_NEAR(glm::length(back - e), 0.0f, 1e-3f) << e.x << " " << e.y << " " << e.z;
+    }
+}
+
+}  // namespace

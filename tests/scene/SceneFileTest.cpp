@@ -1,0 +1,123 @@
+// Scene files: a fault names the file and the JSON place, and the running scene stays.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Engine.h"
+#include "platform/scene/Assets.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SceneFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/citystrike-assets-XXXXXX";
+        dir = mkdtemp(pattern);
+        write("campaigns/test.json", R"({"scenes": [{"name": "Good", "file": "good"}, {"name": "Bad", "file": "bad"}]})");
+        write("scenes/good.json", R"({"objects": [
+            {"name": "Canvas", "children": [
+              {"name": "Label", "components": [{"type": "Text", "text": "hello"}]},
+              {"name": "Ok", "components": [{"type": "Button",
+                  "on_click": [{"target": "Canvas/Ok", "call": "Button.press"}]}]}]},
+            {"name": "Spawned", "template": "thing", "position": [1, 2, 3]}]})");
+        write("templates/thing.json", R"({"object": {"name": "Thing", "tag": "Enemy",
+            "children": [{"name": "Part"}]}})");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write(const std::string& rel, const std::string& text) {
+        fs::create_directories(fs::path(dir + "/" + rel).parent_path());
+        std::ofstream(dir + "/" + rel) << text;
+    }
+    cs::EngineOptions options() const {
+        cs::EngineOptions o;
+        o.asset_dir = dir;
+        o.campaign = "test";
+        return o;
+    }
+
+    std::string dir;
+};
+
+TEST_F(SceneFileTest, a_good_scene_builds_with_templates_and_references) {
+    write("scenes/bad.json", R"({"objects": []})");
+    cs::Engine engine(options());
+    engine.load_scene_now("Good");
+    EXPECT_EQ(engine.scene_name(), "Good");
+    EXPECT_EQ(engine.find_path("Canvas/Label")->get_component<cs::Text>()->text, "hello");
+    cs::SceneObject* spawned = engine.find_path("Spawned");
+    ASSERT_NE(spawned, nullptr) << "the instance takes the name it is given";
+    EXPECT_EQ(spawned->tag(), "Enemy");
+    EXPECT_EQ(spawned->position(), cs::Vec3(1, 2, 3));
+    EXPECT_NE(spawned->find_child("Part"), nullptr);
+    EXPECT_EQ(engine.find_path("Canvas/Ok")->get_component<cs::Button>()->on_click.size(), 1u);
+}
+
+TEST_F(SceneFileTest, faults_name_the_file_and_the_place) {
+    struct Case {
+        const char* scene;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "scenes/bad.json: /objects/0/components/0/type: unknown component \"Nope\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Text", "txt": "x"}]}]})",
+         "scenes/bad.json: /objects/0/components/0/txt: unknown field \"txt\" of Text"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Text", "text": 5}]}]})",
+         "scenes/bad.json: /objects/0/components/0/text: expected a string, got int 5"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Button",
+             "on_click": [{"target": "Ghost", "call": "Button.press"}]}]}]}]})",
+         "scenes/bad.json: /objects/0/children/0/components/0/on_click: no object at \"Ghost\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Button",
+             "on_click": [{"target": "A", "call": "Button.fly"}]}]}]})",
+         "/objects/0/components/0/on_click: item 0: Button has no operation \"fly\""},
+        {R"({"objects": [{"name": "A", "template": "missing"}]})", "/objects/0/template: no template named \"missing\""},
+        {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position: expected a list of 3 numbers"},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour: unknown key"},
+        {R"({"objects": [ {"name": )", "scenes/bad.json: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        write("scenes/bad.json", c.scene);
+        cs::Engine engine(options());
+        engine.load_scene_now("Good");
+        try {
+            engine.load_scene_now("Bad");
+            ADD_FAILURE() << "loaded a broken scene";
+        } catch (const cs::AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(engine.scene_name(), "Good") << "the running scene stays";
+        EXPECT_NE(engine.find_path("Canvas/Label"), nullptr);
+    }
+}
+
+TEST_F(SceneFileTest, scene_names_match_without_letter_case_when_unambiguous) {
+    write("scenes/bad.json", R"({"objects": []})");
+    cs::Engine engine(options());
+    engine.load_scene_now("good");
+    EXPECT_EQ(engine.scene_name(), "Good");
+    EXPECT_THROW(engine.load_scene_now("Nowhere"), cs::AssetError);
+}
+
+TEST_F(SceneFileTest, time_scale_and_kept_objects_survive_a_load) {
+    write("scenes/bad.json", R"({"objects": [{"name": "Other"}]})");
+    cs::Engine engine(options());
+    engine.load_scene_now("Good");
+    engine.keep_across_loads(*engine.find_path("Spawned"));
+    engine.time().time_scale = 0.0f;
+    engine.load_scene("Bad");
+    engine.step(1.0 / 60.0);
+    EXPECT_EQ(engine.scene_name(), "Bad");
+    EXPECT_EQ(engine.time().time_scale, 0.0f);
+    EXPECT_NE(engine.find_path("Spawned"), nullptr);
+    EXPECT_EQ(engine.find_path("Canvas"), nullptr);
+}
+
+}  // namespace

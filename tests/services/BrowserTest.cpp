@@ -1,0 +1,102 @@
+#include "platform/services/Browser.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/core/Log.h"
+
+namespace cs {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Browser, refuses_what_is_not_an_http_or_https_address) {
+    const char* refused[] = {
+        "",
+        "ftp://example.org/file",
+        "file:///etc/passwd",
+        "javascript:alert(1)",
+        "mailto:someone@example.org",
+        "http://",
+        "https:///etc/passwd",
+        "-https://example.org",
+        "https://example.org/\nrm -rf ~",
+        "https://example.org/\x7f",
+        "httpx://example.org",
+    };
+    Log log;
+    Browser browser(log, true);
+    for (const char* url : refused) {
+        EXPECT_FALSE(browser.open(url)) << url;
+        EXPECT_EQ(log.line(log.next_index() - 1).rfind("browser: refused to open", 0), 0u) << url;
+    }
+    EXPECT_TRUE(browser.opened().empty());
+}
+
+TEST(Browser, headless_records_and_logs_without_opening) {
+    Log log;
+    Browser browser(log, true, "/nonexistent/opener");
+    EXPECT_TRUE(browser.open("HTTPS://Example.org/a b"));
+    EXPECT_TRUE(browser.open("http://example.org/"));
+    ASSERT_EQ(browser.opened().size(), 2u);
+    EXPECT_EQ(browser.opened()[0], "HTTPS://Example.org/a%20b");
+    EXPECT_EQ(log.line(log.next_index() - 1), "browser: open http://example.org/");
+}
+
+// A real opener, a script that writes down the arguments it was given.
+class BrowserOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/browser-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
+        opener_ = dir_ / "opener";
+        std::ofstream(opener_) << "#!/bin/sh\n"
+                               << "{ printf '%s\\n' \"$#\"; printf '%s' \"$1\"; } > '" << (dir_ / "args.tmp").string()
+                               << "'\nmv '" << (dir_ / "args.tmp").string() << "' '" << (dir_ / "args").string()
+                               << "'\n";
+        chmod(opener_.c_str(), 0755);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    // What the opener wrote: its argument count, a newline, its first argument.
+    std::string wait_for_args() const {
+        for (int i = 0; i < 500 && !fs::exists(dir_ / "args"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(dir_ / "args");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir_;
+    fs::path opener_;
+};
+
+TEST_F(BrowserOpenerTest, shell_characters_reach_the_opener_as_one_argument) {
+    const std::string marker = (dir_ / "pwned").string();
+    const std::string url = "https://example.org/a b;touch " + marker + "&x=$(touch " + marker + ")`touch " + marker +
+                            "`|cat '\"";
+    Log log;
+    Browser browser(log, false, opener_.string());
+    ASSERT_TRUE(browser.open(url));
+    EXPECT_EQ(wait_for_args(), "1\n" + Browser::encode_spaces(url));
+    EXPECT_FALSE(fs::exists(marker)) << "no part of the address ran as a command";
+}
+
+TEST_F(BrowserOpenerTest, a_missing_opener_is_logged) {
+    Log log;
+    Browser browser(log, false, (dir_ / "no-such-opener").string());
+    EXPECT_FALSE(browser.open("https://example.org/"));
+    EXPECT_EQ(log.line(log.next_index() - 1).rfind("browser: could not start", 0), 0u);
+}
+
+}  // namespace
+}  // namespace cs
