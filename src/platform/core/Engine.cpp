@@ -88,7 +88,7 @@ Engine::~Engine() {
 //      covers: physics-step hooks, the physics world, then trigger and collision hooks
 //   4. start hooks of components switched on during physics, then the frame hooks
 //   5. delayed and repeating calls that are due, then routine resumptions that are due
-//   6. animation: events, root motion
+//   6. animation events and root motion (none yet: controllers hold parameters, no clips play)
 //   7. end-of-frame destroys (also those whose delay ran out)
 //   8. a pending scene load
 //   9. the progress store's write-through, then rendering (desktop only)
@@ -109,7 +109,6 @@ void Engine::step(double unscaled_dt) {
     run_frame_hooks();
     run_invocations();
     run_routines();
-    run_animation();
     run_destroys();
     run_pending_load();
     store_->tick();
@@ -252,11 +251,6 @@ void Engine::end_routine(RoutineEntry& entry) {
         entry.handle.destroy();
         entry.handle = {};
     }
-}
-
-void Engine::run_animation() {
-    // Animation controllers hold parameters only so far; their events and root motion run here
-    // once clips play.
 }
 
 void Engine::run_destroys() {

@@ -146,7 +146,6 @@ private:
     void run_frame_hooks();
     void run_invocations();
     void run_routines();
-    void run_animation();
     void run_destroys();
     void run_pending_load();
     void collect_active_components(std::vector<Component*>& out) const;
