@@ -205,10 +205,16 @@ void UiRenderer::draw_image(const Image& image, const ScreenRect& r, float scale
 void UiRenderer::draw_text(const Text& text, const ScreenRect& r, float scale) {
     if (text.text.empty() || text.color.w <= 0.0f) return;
     const int pixel_size = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.font_size) * scale)), 6, 300);
-    TextTexture& t = text_texture(&text, text.shared_from_this(), text.text, pixel_size);
+    // Lines break at newlines and wrap at the box's width; what still does not fit (a long word,
+    // too many lines) is shrunk into the box rather than spilling out.
+    const int align = text.align == "left"    ? TTF_WRAPPED_ALIGN_LEFT
+                      : text.align == "right" ? TTF_WRAPPED_ALIGN_RIGHT
+                                              : TTF_WRAPPED_ALIGN_CENTER;
+    const int wrap = std::max(1, static_cast<int>(r.size().x));
+    TextTexture& t = text_texture(&text, text.shared_from_this(), text.text, pixel_size, wrap, align);
     if (!t.texture) return;
-    // Shrunk to fit its box: a long line stays readable rather than spilling out.
-    const float fit = std::min(1.0f, std::max(r.size().x, 1.0f) / std::max(t.size.x, 1.0f));
+    const float fit = std::min({1.0f, std::max(r.size().x, 1.0f) / std::max(t.size.x, 1.0f),
+                                std::max(r.size().y, 1.0f) / std::max(t.size.y, 1.0f)});
     const Vec2 size = t.size * fit;
     float x = r.min.x + (r.size().x - size.x) * 0.5f;
     if (text.align == "left") x = r.min.x;
@@ -250,14 +256,17 @@ void UiRenderer::flush() {
 }
 
 UiRenderer::TextTexture& UiRenderer::text_texture(const void* key, const std::shared_ptr<const void>& owner,
-                                                  const std::string& text, int pixel_size) {
+                                                  const std::string& text, int pixel_size, int wrap_width, int align) {
     TextTexture& entry = texts_[key];
     entry.seen = frame_;
-    if (entry.texture && entry.pixel_size == pixel_size && entry.text == text && entry.owner.lock() == owner)
+    if (entry.texture && entry.pixel_size == pixel_size && entry.wrap_width == wrap_width && entry.align == align &&
+        entry.text == text && entry.owner.lock() == owner)
         return entry;
     entry.owner = owner;
     entry.text = text;
     entry.pixel_size = pixel_size;
+    entry.wrap_width = wrap_width;
+    entry.align = align;
     render_text(entry);
     return entry;
 }
@@ -267,7 +276,14 @@ void UiRenderer::render_text(TextTexture& entry) {
     entry.texture = 0;
     TTF_Font* f = font(entry.pixel_size);
     if (!f) return;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, entry.text.c_str(), SDL_Color{255, 255, 255, 255});
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (entry.wrap_width > 0) {
+        TTF_SetFontWrappedAlign(f, entry.align);
+        surface = TTF_RenderUTF8_Blended_Wrapped(f, entry.text.c_str(), white, static_cast<Uint32>(entry.wrap_width));
+    } else {
+        surface = TTF_RenderUTF8_Blended(f, entry.text.c_str(), white);
+    }
     if (!surface) return;
     entry.texture = texture_from(surface);
     entry.size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};

@@ -60,6 +60,8 @@ private:
         std::weak_ptr<const void> owner;
         std::string text;
         int pixel_size = 0;
+        int wrap_width = 0;  // pixels; 0: one line, newlines and all
+        int align = 0;       // TTF_WRAPPED_ALIGN_*
         GLuint texture = 0;
         Vec2 size{0.0f};
         std::uint64_t seen = 0;
@@ -74,7 +76,7 @@ private:
     void quad(const ScreenRect& r, Vec2 uv_min, Vec2 uv_max, const Color& color, float radius, GLuint texture);
     void flush();
     TextTexture& text_texture(const void* key, const std::shared_ptr<const void>& owner, const std::string& text,
-                              int pixel_size);
+                              int pixel_size, int wrap_width = 0, int align = 0);
     void render_text(TextTexture& entry);
     TTF_Font* font(int pixel_size);
     GLuint sprite(const std::string& name);
