@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include <cstdint>
+
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -23,7 +25,20 @@ Vec3 Camera::viewport_to_world(const Vec3& viewport) const {
     return object().position() + object().rotation() * local;
 }
 
-Camera* Camera::main(const Engine& engine) {
+namespace {
+
+// Bumped whenever a camera goes on or off anywhere; a kept answer from an older count is stale.
+std::uint64_t cameras_changed = 0;
+
+struct MainCameraMemo {
+    const Engine* engine = nullptr;
+    std::uint64_t version = ~std::uint64_t{0};
+    Ref<Camera> camera;
+    bool none = false;
+};
+MainCameraMemo memo;
+
+Camera* find_main(const Engine& engine) {
     Camera* first = nullptr;
     Camera* tagged = nullptr;
     engine.for_each_object([&](SceneObject& o) {
@@ -41,6 +56,24 @@ Camera* Camera::main(const Engine& engine) {
         return true;
     });
     return tagged ? tagged : first;
+}
+
+}  // namespace
+
+void Camera::on_enable() { ++cameras_changed; }
+
+void Camera::on_disable() { ++cameras_changed; }
+
+// Many effects ask every frame; the scene walk runs only when the cameras changed.
+Camera* Camera::main(const Engine& engine) {
+    if (memo.engine == &engine && memo.version == cameras_changed && (memo.none || memo.camera))
+        return memo.none ? nullptr : memo.camera.get();
+    Camera* found = find_main(engine);
+    memo.engine = &engine;
+    memo.version = cameras_changed;
+    memo.camera = found ? found->ref_to<Camera>() : Ref<Camera>();
+    memo.none = found == nullptr;
+    return found;
 }
 
 }  // namespace cs

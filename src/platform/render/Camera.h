@@ -17,8 +17,12 @@ public:
     // depth z along the view: depth 0 is the camera's own position. The aspect is the screen's.
     Vec3 viewport_to_world(const Vec3& viewport) const;
 
-    // The camera the player looks through now, or nullptr.
+    // The camera the player looks through now, or nullptr. The answer is kept until a camera is
+    // switched on or off (its object's tag is read when it is switched on).
     static Camera* main(const Engine& engine);
+
+    void on_enable() override;
+    void on_disable() override;
 };
 
 }  // namespace cs
