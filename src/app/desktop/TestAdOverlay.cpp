@@ -1,9 +1,11 @@
 #include "app/desktop/TestAdOverlay.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/desktop/UiRenderer.h"
 #include "platform/core/Engine.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/AdServices.h"
 
 namespace cs::desktop {
@@ -31,10 +33,37 @@ ScreenRect TestAdOverlay::close_button(int width, int height) {
     return {centre - size * 0.5f, centre + size * 0.5f};
 }
 
+std::optional<ScreenRect> TestAdOverlay::banner(Engine& engine, int width, int height) {
+    const BannerAd* b = engine.ads().network().visible_banner();
+    if (!b) return std::nullopt;
+    const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    const float s = canvas_scale({1280.0f, 720.0f}, screen);
+    const Vec2 size = Vec2{static_cast<float>(b->size().width), static_cast<float>(b->size().height)} * s * 1.2f;
+    // Screen pixels with y up: "top" is the highest row.
+    float x = (screen.x - size.x) * 0.5f;
+    float y = screen.y - size.y;
+    switch (b->position()) {
+        case AdPosition::top: break;
+        case AdPosition::bottom: y = 0.0f; break;
+        case AdPosition::top_left: x = 0.0f; break;
+        case AdPosition::top_right: x = screen.x - size.x; break;
+        case AdPosition::bottom_left: x = 0.0f; y = 0.0f; break;
+        case AdPosition::bottom_right: x = screen.x - size.x; y = 0.0f; break;
+        case AdPosition::centre: y = (screen.y - size.y) * 0.5f; break;
+    }
+    return ScreenRect{{x, y}, {x + size.x, y + size.y}};
+}
+
 void TestAdOverlay::draw(Engine& engine, UiRenderer& ui, int width, int height) {
+    const float s = canvas_scale({1280.0f, 720.0f}, {static_cast<float>(width), static_cast<float>(height)});
+    if (const auto strip = banner(engine, width, height)) {
+        ui.begin_overlay(width, height);
+        ui.panel(*strip, {0.98f, 0.92f, 0.35f, 1.0f}, 6.0f * s);
+        ui.label(*strip, banner_text_, 24.0f * s, {0.2f, 0.15f, 0.05f, 1.0f});
+        ui.end_overlay();
+    }
     const std::string shown = shown_test_ad(engine);
     if (shown.empty()) return;
-    const float s = canvas_scale({1280.0f, 720.0f}, {static_cast<float>(width), static_cast<float>(height)});
     const ScreenRect screen{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
     const ScreenRect c = card(width, height);
     ui.begin_overlay(width, height);
@@ -52,7 +81,12 @@ void TestAdOverlay::draw(Engine& engine, UiRenderer& ui, int width, int height) 
 }
 
 bool TestAdOverlay::press(Engine& engine, Vec2 point, int width, int height) {
-    if (!showing(engine)) return false;
+    if (!showing(engine)) {
+        const auto strip = banner(engine, width, height);
+        if (!strip || !strip->contains(point)) return false;
+        engine.ads().network().tap_banner();
+        return true;
+    }
     if (close_button(width, height).contains(point)) close_test_ad(engine);
     else if (card(width, height).contains(point)) engine.ads().click_shown();
     return true;

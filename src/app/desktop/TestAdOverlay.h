@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/ui/UiLayout.h"
@@ -12,9 +13,9 @@ namespace cs::desktop {
 
 class UiRenderer;
 
-// The ad the simulated ad services show, as the player sees it: a full-screen card over the
-// game with a close button; a tap elsewhere on the card clicks the ad. While it is up it takes
-// every pointer press.
+// The ads the simulated ad services show, as the player sees them: the banner as a strip at its
+// screen position, and a full-screen ad as a card over the game with a close button; a tap
+// elsewhere on the card clicks the ad. While a full-screen ad is up it takes every press.
 class TestAdOverlay {
 public:
     // Whether the ad services have an ad up now.
@@ -25,11 +26,13 @@ public:
 
 private:
     static ScreenRect card(int width, int height);
+    static std::optional<ScreenRect> banner(Engine& engine, int width, int height);
     static ScreenRect close_button(int width, int height);
 
     std::string title_;
     const std::string body_ = "An ad would play here.";
     const std::string close_ = "CLOSE  X";
+    const std::string banner_text_ = "TEST BANNER AD";
 };
 
 // Where the front-end meets the ad services: the title of the ad they show now (empty when
