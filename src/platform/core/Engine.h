@@ -120,6 +120,7 @@ public:
     bool runs_on_ios() const { return options_.device == DevicePlatform::ios; }
     PhysicsWorld& physics() { return *physics_; }
     DebugDraw& debug_draw() { return *debug_draw_; }
+    const DebugDraw& debug_draw() const { return *debug_draw_; }
     // A link address from assets/settings/links.json, or empty when it has none.
     std::string link(const std::string& name);
     const EngineOptions& options() const { return options_; }
