@@ -44,8 +44,8 @@ void main() {
     vec4 near_point = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
     vec4 far_point = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
-    float up = clamp(dir.y / 0.6, 0.0, 1.0);
-    o_color = vec4(mix(u_sky_horizon, u_sky_top, sqrt(up)), 1.0);
+    // Flat at the horizon, so that no seam shows where the sky meets the fog.
+    o_color = vec4(mix(u_sky_horizon, u_sky_top, smoothstep(0.0, 0.5, dir.y)), 1.0);
 }
 )";
 
