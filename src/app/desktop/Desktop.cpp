@@ -14,6 +14,7 @@
 
 #include "app/Sim.h"
 #include "app/desktop/Controls.h"
+#include "app/desktop/HeapCount.h"
 #include "app/desktop/Png.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/Sound.h"
@@ -210,16 +211,20 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         if (o.bench_frames > 0) {
             for (int i = 0; i < 10; ++i) engine.step(fixed_dt);  // past the start
             glFinish();
+            const std::uint64_t allocations_before = heap_allocations();
             const auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < o.bench_frames; ++i) {
                 engine.step(fixed_dt);
                 glFinish();
             }
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double allocations =
+                static_cast<double>(heap_allocations() - allocations_before) / static_cast<double>(o.bench_frames);
             out << std::fixed << std::setprecision(2) << "scene " << engine.scene_name() << ", " << width << "x"
                 << height << ", " << o.bench_frames << " frames: " << (o.bench_frames / seconds)
                 << " frames per second, " << (seconds * 1000.0 / o.bench_frames) << " ms per frame, "
-                << scene.draw_calls() << " 3D draw calls for " << scene.drawn_objects() << " objects\n";
+                << allocations << " heap allocations per frame, " << scene.draw_calls() << " 3D draw calls for "
+                << scene.drawn_objects() << " objects\n";
             return 0;
         }
 

@@ -81,6 +81,8 @@ public:
     SceneObject* find_path(std::string_view path) const;
     SceneObject* find_with_tag(std::string_view tag) const;
     std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
+    // The same into `out`, cleared first: a list kept by its caller stops allocating once grown.
+    void find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const;
     template <class T>
     T* find_component() const;
     template <class T>
