@@ -96,8 +96,15 @@ public:
         eo.seed = options.seed;
         eo.asset_dir = options.asset_dir;
         eo.ad_settings = options.ads;
-        engine_ = std::make_unique<Engine>(eo);
+        owned_ = std::make_unique<Engine>(eo);
+        engine_ = owned_.get();
         engine_->log().add_listener([this](const std::string& line) { out_ << "log: " << line << '\n'; });
+        log_cursor_ = engine_->log().next_index();
+    }
+
+    // On an engine that lives on after the script, whose owner prints its log.
+    Sim(Engine& engine, double dt, std::ostream& out) : out_(out), engine_(&engine) {
+        options_.dt = dt;
         log_cursor_ = engine_->log().next_index();
     }
 
@@ -494,9 +501,31 @@ private:
 
     SimOptions options_;
     std::ostream& out_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Engine> owned_;
+    Engine* engine_ = nullptr;
     std::uint64_t log_cursor_ = 0;
 };
+
+int run_lines(Sim& sim, std::istream& script, std::ostream& out, std::ostream& err) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        try {
+            sim.run_line(line);
+        } catch (const ScriptError& e) {
+            out.flush();
+            err << "error: line " << number << ": " << e.message << std::endl;
+            return e.code;
+        } catch (const AssetError& e) {
+            out.flush();
+            err << "error: line " << number << ": " << e.what() << std::endl;
+            return 1;
+        }
+        out.flush();
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -511,24 +540,12 @@ int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, 
         return 1;
     }
     out.flush();
-    std::string line;
-    int number = 0;
-    while (std::getline(script, line)) {
-        ++number;
-        try {
-            sim->run_line(line);
-        } catch (const ScriptError& e) {
-            out.flush();
-            err << "error: line " << number << ": " << e.message << std::endl;
-            return e.code;
-        } catch (const AssetError& e) {
-            out.flush();
-            err << "error: line " << number << ": " << e.what() << std::endl;
-            return 1;
-        }
-        out.flush();
-    }
-    return 0;
+    return run_lines(*sim, script, out, err);
+}
+
+int run_sim_script(Engine& engine, double dt, std::istream& script, std::ostream& out, std::ostream& err) {
+    Sim sim(engine, dt, out);
+    return run_lines(sim, script, out, err);
 }
 
 }  // namespace cs

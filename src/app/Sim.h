@@ -8,6 +8,8 @@
 
 namespace cs {
 
+class Engine;
+
 struct SimOptions {
     std::string campaign = "hero";
     std::string store = ":memory:";
@@ -21,5 +23,9 @@ struct SimOptions {
 // Runs the game headless, driven by a script of commands (one per line). Returns the exit
 // code: 0 when every command held, 1 when an expect or until failed, 2 for a malformed script.
 int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, std::ostream& err);
+
+// The same commands on an engine that runs on after them (a screenshot taken after a script);
+// frames advance by `dt`. Returns the exit code as run_sim does.
+int run_sim_script(Engine& engine, double dt, std::istream& script, std::ostream& out, std::ostream& err);
 
 }  // namespace cs

@@ -21,10 +21,13 @@ const char* usage =
     "  citystrike [--campaign NAME] [--store PATH] [--scene NAME] [--fullscreen] [--window WxH]\n"
     "      plays in a window (default campaign hero, progress in $XDG_DATA_HOME/citystrike/progress.db\n"
     "      or ~/.local/share/citystrike/progress.db; --store :memory: keeps none)\n"
-    "  citystrike --screenshot FILE [--frames N] [--scene NAME] [--window WxH] [...]\n"
-    "      renders N frames (default 60) and writes the last one to FILE as a PNG\n"
-    "  citystrike --bench-frames N [--scene NAME] [--window WxH] [...]\n"
-    "      renders N frames and prints frames per second and milliseconds per frame\n"
+    "  citystrike --screenshot FILE [--frames N] [--sim SCRIPT] [--debug-view] [--scene NAME]\n"
+    "             [--window WxH] [...]\n"
+    "      runs the sim commands in SCRIPT, then N frames (default 60 without a script, else 0),\n"
+    "      and writes the last frame to FILE as a PNG; --debug-view shows the debug lines (F3)\n"
+    "  citystrike --bench-frames N [--sim SCRIPT] [--scene NAME] [--window WxH] [...]\n"
+    "      renders N frames and prints frames per second, milliseconds and heap allocations\n"
+    "      per frame\n"
     "  citystrike sim [--campaign NAME] [--store PATH] [--seed N] [--dt SECONDS] [--scene NAME]\n"
     "                 [--ads KEY=VALUE]... [SCRIPT]\n"
     "      runs the game headless, driven by the commands in SCRIPT (or standard input);\n"
@@ -34,7 +37,7 @@ const char* usage =
     "      checks every campaign, scene, template and controller file\n"
     "  citystrike --help | --version\n"
     "in the window: WASD fly, E/Q rise and sink, drag or arrows turn, hold Space to fire,\n"
-    "Esc pause, F11 full screen\n";
+    "Esc pause, F11 full screen, F3 debug lines\n";
 
 int fail_usage(const std::string& why) {
     std::cerr << "citystrike: " << why << "\n" << usage;
@@ -109,6 +112,8 @@ int desktop_main(const std::vector<std::string>& args) {
             else if (a == "--fullscreen") options.fullscreen = true;
             else if (a == "--screenshot") options.screenshot = value();
             else if (a == "--frames") options.frames = positive(value(), "--frames");
+            else if (a == "--sim") options.sim_script = value();
+            else if (a == "--debug-view") options.debug_view = true;
             else if (a == "--bench-frames") options.bench_frames = positive(value(), "--bench-frames");
             else if (a == "--window") {
                 const std::string& size = value();
@@ -125,6 +130,8 @@ int desktop_main(const std::vector<std::string>& args) {
     }
     if (!options.screenshot.empty() && options.bench_frames > 0)
         return fail_usage("--screenshot and --bench-frames do not go together");
+    if (!options.sim_script.empty() && options.screenshot.empty() && options.bench_frames == 0)
+        return fail_usage("--sim goes with --screenshot or --bench-frames");
     return cs::desktop::run_desktop(options, std::cout, std::cerr);
 }
 

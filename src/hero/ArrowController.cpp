@@ -33,7 +33,8 @@ void ArrowController::on_frame() {
 
 void ArrowController::FindClosestEnemy() {
     gos.clear();
-    for (cs::SceneObject* o : engine().find_all_with_tag("Enemy")) gos.push_back(o->ref());
+    engine().find_all_with_tag("Enemy", tagged_);
+    for (cs::SceneObject* o : tagged_) gos.push_back(o->ref());
     float best = std::numeric_limits<float>::infinity();
     const cs::Vec3 here = object().position();
     for (const auto& go : gos) {

@@ -18,4 +18,7 @@ public:
     void on_frame() override;
 
     void FindClosestEnemy();
+
+private:
+    std::vector<cs::SceneObject*> tagged_;  // kept between frames, so the search allocates nothing
 };

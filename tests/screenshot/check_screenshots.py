@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Screenshot test of the desktop front-end: starts its own Xvfb, renders the main menu and a hero
-mission with Mesa's software OpenGL, and checks regions of the pictures (not exact pixels): the
-picture is not blank, the HUD sits where its anchors put it, the 3D view shows sky above and city
-below. Usage: check_screenshots.py CITYSTRIKE OUT_DIR (the PNG files stay in OUT_DIR to look at).
+"""Screenshot test of the desktop front-end: starts its own Xvfb, renders the main menu, a hero
+mission under its intro camera, and the same mission in play with fire held (plain and with the
+F3 development view), with Mesa's software OpenGL, and checks regions of the pictures (not exact
+pixels): the picture is not blank, the HUD sits where its anchors put it, the 3D view shows the
+scene's own sky above and city below, beams show while firing, debug lines only in the
+development view. Usage: check_screenshots.py CITYSTRIKE OUT_DIR (the PNG files stay in OUT_DIR).
 """
+import json
 import os
 import struct
 import subprocess
@@ -65,6 +68,11 @@ def red(p):
     return p[0] > 150 and p[1] < 110 and p[2] < 110
 
 
+def pressed_red(p):
+    """The fire button held down: the same red, darker."""
+    return 110 < p[0] <= 170 and p[1] < 70 and p[2] < 70
+
+
 def green(p):
     return p[1] > 150 and p[0] < 120 and p[2] < 140
 
@@ -77,8 +85,34 @@ def white(p):
     return min(p) > 215
 
 
-def sky(p):
-    return p[2] > 180 and p[2] > p[0] + 25
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def scene_sky(scene):
+    """A test for pixels between the horizon and top colours of the scene's first Environment."""
+    data = json.load(open(os.path.join(HERE, "..", "..", "assets", "scenes", scene)))
+    look = next(c for o in data["objects"] for c in o.get("components", []) if c["type"] == "Environment")
+    top, horizon = ([v * 255 for v in look[k][:3]] for k in ("sky_top", "sky_horizon"))
+    span = [a - b for a, b in zip(top, horizon)]
+    length = sum(d * d for d in span) or 1.0
+
+    def near_gradient(p):
+        t = min(1.0, max(0.0, sum((v - b) * d for v, b, d in zip(p, horizon, span)) / length))
+        return sum((v - b - t * d) ** 2 for v, b, d in zip(p, horizon, span)) < 8 ** 2
+    return near_gradient
+
+
+def ray_beam(p):
+    """The hero's ray weapon beam: cyan."""
+    return p[0] < 140 and p[1] > 170 and p[2] > 200
+
+
+def debug_green(p):
+    return p[1] > 150 and p[0] < 100 and p[2] < 100 and p[1] > p[0] + 80
+
+
+def beam_red(p):
+    return p[0] > 180 and p[1] < 90 and p[2] < 90
 
 
 def start_xvfb():
@@ -132,31 +166,57 @@ def check_menu(c, binary, display, out_dir):
     c.expect("nothing yellow below the title", share(below, yellow) < 0.01, f"{share(below, yellow):.3f}")
 
 
+def check_hud(c, w, h, rows, name, fire_held=False):
+    s = w / 1280
+    # Fire button: anchored bottom-right, centre 120 reference pixels in, 170 across.
+    fx, fy, half = w - 120 * s, h - 120 * s, 70 * s
+    fire = region(rows, fx - half, fy - half, fx + half, fy + half)
+    look, test = ("dark red, held down,", pressed_red) if fire_held else ("red", red)
+    c.expect(f"{name}: fire button is {look} at the bottom right", share(fire, test) > 0.6, f"{share(fire, test):.2f}")
+    c.expect(f"{name}: fire button shows its label", share(fire, white) > 0.02, f"{share(fire, white):.2f}")
+    # Health bar: top right, 34 reference pixels down, 300 long ending 30 in.
+    hy = 34 * s
+    health = region(rows, w - 320 * s, hy - 8 * s, w - 40 * s, hy + 8 * s)
+    c.expect(f"{name}: health bar is green at the top right", share(health, green) > 0.7, f"{share(health, green):.2f}")
+    # Countdown: top centre, white digits.
+    timer = region(rows, w / 2 - 80 * s, 15 * s, w / 2 + 80 * s, 65 * s)
+    c.expect(f"{name}: countdown shows white digits at the top centre", share(timer, white) > 0.05,
+             f"{share(timer, white):.2f}")
+
+
 def check_mission(c, binary, display, out_dir):
     # A window larger than the reference: the HUD scales by 1.25 and keeps to its corners.
     w, h, rows = shoot(binary, display, os.path.join(out_dir, "mission.png"),
                        ["--scene", "GamePlay", "--frames", "30", "--window", "1600x900"])
     c.expect("mission is 1600x900", (w, h) == (1600, 900), f"{w}x{h}")
     s = 1.25
-    # Fire button: anchored bottom-right, centre 120 reference pixels in, 170 across.
-    fx, fy, half = w - 120 * s, h - 120 * s, 70 * s
-    fire = region(rows, fx - half, fy - half, fx + half, fy + half)
-    c.expect("fire button is red at the bottom right", share(fire, red) > 0.6, f"{share(fire, red):.2f}")
-    c.expect("fire button shows its label", share(fire, white) > 0.02, f"{share(fire, white):.2f}")
-    # Health bar: top right, 34 reference pixels down, 300 long ending 30 in.
-    hy = 34 * s
-    health = region(rows, w - 320 * s, hy - 8 * s, w - 40 * s, hy + 8 * s)
-    c.expect("health bar is green at the top right", share(health, green) > 0.7, f"{share(health, green):.2f}")
-    # Countdown: top centre, white digits.
-    timer = region(rows, w / 2 - 80 * s, 15 * s, w / 2 + 80 * s, 65 * s)
-    c.expect("countdown shows white digits at the top centre", share(timer, white) > 0.05, f"{share(timer, white):.2f}")
-    # The 3D view: sky above, city and ground below, and no HUD red in the open view.
+    check_hud(c, w, h, rows, "intro")
+    # The 3D view: the scene's sky above, city and ground below.
+    sky = scene_sky("hero/GamePlay.json")
     upper = region(rows, 0, 110 * s, w, 150 * s)
     lower = region(rows, 0, h - 40 * s, w * 0.6, h - 10 * s)
-    c.expect("sky fills much of the view's top", share(upper, sky) > 0.3, f"{share(upper, sky):.2f}")
+    c.expect("the scene's sky fills much of the view's top", share(upper, sky) > 0.3, f"{share(upper, sky):.2f}")
     c.expect("the city, not sky, fills the view's bottom", share(lower, sky) < 0.1, f"{share(lower, sky):.2f}")
     middle = region(rows, 0, 250 * s, w * 0.7, 500 * s, 4)
     c.expect("the city shows many shades", len(set(middle)) > 50, f"{len(set(middle))} colours")
+    view = region(rows, 0, 150, w * 0.8, h, 1)
+    c.expect("no beam or debug line before anyone fires", sum(map(ray_beam, view)) + sum(map(debug_green, view)) == 0)
+
+
+def check_firing(c, binary, display, out_dir):
+    # In play, after the intro camera hands over: fire held and the ray weapon firing.
+    script = ["--scene", "GamePlay", "--window", "1600x900", "--sim", os.path.join(HERE, "hero_firing.sim")]
+    w, h, rows = shoot(binary, display, os.path.join(out_dir, "firing.png"), script)
+    _, _, debug_rows = shoot(binary, display, os.path.join(out_dir, "firing_debug.png"), script + ["--debug-view"])
+    check_hud(c, w, h, rows, "play", fire_held=True)
+    # The open view left of the HUD's right column: the hero, its beams, the soldiers' rays.
+    view = region(rows, 0, 150, w * 0.8, h, 1)
+    debug_view = region(debug_rows, 0, 150, w * 0.8, h, 1)
+    c.expect("the ray weapon's cyan beam shows", sum(map(ray_beam, view)) > 100, f"{sum(map(ray_beam, view))} pixels")
+    c.expect("the hero's red beams show", sum(map(beam_red, view)) > 500, f"{sum(map(beam_red, view))} pixels")
+    c.expect("no debug lines in play", sum(map(debug_green, view)) == 0, f"{sum(map(debug_green, view))} pixels")
+    c.expect("the development view draws the soldiers' debug rays", sum(map(debug_green, debug_view)) > 200,
+             f"{sum(map(debug_green, debug_view))} pixels")
 
 
 def main():
@@ -169,6 +229,7 @@ def main():
     try:
         check_menu(c, binary, display, out_dir)
         check_mission(c, binary, display, out_dir)
+        check_firing(c, binary, display, out_dir)
     finally:
         xvfb.terminate()
         xvfb.wait(timeout=10)

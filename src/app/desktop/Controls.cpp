@@ -109,6 +109,7 @@ void Controls::key(SDL_Keycode key, bool down, bool repeat, Uint16 mods) {
         return;
     }
     if (repeat) return;
+    if (key == SDLK_F3 && down) toggle_debug_view_ = true;
     for (const KeyBinding& b : key_bindings)
         if (b.key == key) engine_.input().set_button(b.button, down);
     // Every key is also a virtual button under its own name ("Space", "Return", "F"...).

@@ -26,6 +26,7 @@ class TestAdOverlay;
 //   E / Page Up, Q / Page Down   Rise, Sink
 //   Space (held)       the fire button      Esc   the pause (or resume) button
 //   F11, Alt+Enter     full screen
+//   F3                 the development view (debug lines) on or off
 class Controls {
 public:
     Controls(Engine& engine, UiWalker& walker, TestAdOverlay& ad);
@@ -39,6 +40,11 @@ public:
     bool fullscreen_requested() {
         const bool r = toggle_fullscreen_;
         toggle_fullscreen_ = false;
+        return r;
+    }
+    bool debug_view_requested() {
+        const bool r = toggle_debug_view_;
+        toggle_debug_view_ = false;
         return r;
     }
     bool quit_requested() const { return quit_; }
@@ -73,6 +79,7 @@ private:
     SDL_GameController* controller_ = nullptr;
     Vec2 screen_{1280.0f, 720.0f};
     bool toggle_fullscreen_ = false;
+    bool toggle_debug_view_ = false;
     bool quit_ = false;
 };
 

@@ -5,13 +5,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iomanip>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
 
+#include "app/Sim.h"
 #include "app/desktop/Controls.h"
+#include "app/desktop/HeapCount.h"
 #include "app/desktop/Png.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/Sound.h"
@@ -159,6 +162,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         engine.log().add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
 
         SceneRenderer scene;
+        scene.set_debug_view(o.debug_view);
         UiRenderer ui(asset_dir() + "/resources/sprites");
         UiWalker walker;
         TestAdOverlay ad;
@@ -187,27 +191,40 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         if (first.empty()) first = engine.assets().campaign().scenes.front().first;
         engine.load_scene_now(first);
 
+        if (!o.sim_script.empty()) {
+            std::ifstream script(o.sim_script);
+            if (!script) {
+                err << "citystrike: cannot read " << o.sim_script << "\n";
+                return 2;
+            }
+            if (const int code = run_sim_script(engine, fixed_dt, script, out, err); code != 0) return code;
+        }
         if (!o.screenshot.empty()) {
-            for (int i = 0; i < o.frames; ++i) engine.step(fixed_dt);
+            const int frames = o.frames >= 0 ? o.frames : o.sim_script.empty() ? 60 : 0;
+            for (int i = 0; i < frames; ++i) engine.step(fixed_dt);
             glFinish();
             if (!save_screenshot(o.screenshot, width, height, err)) return 1;
             out << "screenshot " << o.screenshot << ": " << width << "x" << height << ", scene " << engine.scene_name()
-                << ", " << o.frames << " frames\n";
+                << ", " << engine.frame_count() << " frames\n";
             return 0;
         }
         if (o.bench_frames > 0) {
             for (int i = 0; i < 10; ++i) engine.step(fixed_dt);  // past the start
             glFinish();
+            const std::uint64_t allocations_before = heap_allocations();
             const auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < o.bench_frames; ++i) {
                 engine.step(fixed_dt);
                 glFinish();
             }
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double allocations =
+                static_cast<double>(heap_allocations() - allocations_before) / static_cast<double>(o.bench_frames);
             out << std::fixed << std::setprecision(2) << "scene " << engine.scene_name() << ", " << width << "x"
                 << height << ", " << o.bench_frames << " frames: " << (o.bench_frames / seconds)
                 << " frames per second, " << (seconds * 1000.0 / o.bench_frames) << " ms per frame, "
-                << scene.draw_calls() << " 3D draw calls for " << scene.drawn_objects() << " objects\n";
+                << allocations << " heap allocations per frame, " << scene.draw_calls() << " 3D draw calls for "
+                << scene.drawn_objects() << " objects\n";
             return 0;
         }
 
@@ -220,6 +237,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
                 const float scale = window_width > 0 ? static_cast<float>(width) / static_cast<float>(window_width) : 1.0f;
                 controls.handle(event, width, height, scale);
             }
+            if (controls.debug_view_requested()) scene.set_debug_view(!scene.debug_view());
             if (controls.fullscreen_requested()) {
                 fullscreen = !fullscreen;
                 SDL_SetWindowFullscreen(win.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

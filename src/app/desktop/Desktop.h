@@ -12,8 +12,10 @@ struct DesktopOptions {
     bool fullscreen = false;
     int width = 1280, height = 720;
     std::string screenshot;  // a PNG written after `frames` frames instead of playing
-    int frames = 60;
+    int frames = -1;         // unset: 60, or none after a script
     int bench_frames = 0;    // frames timed instead of playing
+    std::string sim_script;  // sim commands run before the screenshot or the timed frames
+    bool debug_view = false; // start with the development view (F3) on
 };
 
 // The default progress file: $XDG_DATA_HOME/citystrike/progress.db, else under

@@ -6,7 +6,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/Environment.h"
 #include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -21,9 +24,30 @@ constexpr int floats_per_vertex = 9;  // position 3, colour 4, uv 2
 // Attribute locations, shared by the shader and the vertex arrays.
 enum : GLuint { a_position = 0, a_color = 1, a_uv = 2, a_model = 3, a_tint = 7, a_params = 8 };
 
-const Color sky{0.63f, 0.77f, 0.92f, 1.0f};
-const Vec3 ambient_sky{0.56f, 0.6f, 0.7f};
-const Vec3 ambient_ground{0.34f, 0.32f, 0.3f};
+// The sky behind everything: one triangle over the whole view, coloured by how far above the
+// horizon each pixel looks.
+const char* sky_vertex_body = R"(
+out vec2 v_ndc;
+void main() {
+    v_ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(v_ndc, 1.0, 1.0);
+}
+)";
+
+const char* sky_fragment_body = R"(
+in vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_horizon;
+out vec4 o_color;
+void main() {
+    vec4 near_point = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
+    vec4 far_point = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+    // Flat at the horizon, so that no seam shows where the sky meets the fog.
+    o_color = vec4(mix(u_sky_horizon, u_sky_top, smoothstep(0.0, 0.5, dir.y)), 1.0);
+}
+)";
 
 const char* vertex_body = R"(
 layout(location = 0) in vec3 a_position;
@@ -131,6 +155,10 @@ void interleave(const Mesh& mesh, std::vector<float>& vertices, std::vector<GLui
     }
 }
 
+void put_vertex(std::vector<float>& out, const Vec3& p, const Color& c, float u, float v) {
+    out.insert(out.end(), {p.x, p.y, p.z, c.x, c.y, c.z, c.w, u, v});
+}
+
 // Puts `count` items of `bytes_each` into `buffer`, growing it (to twice the need) only when
 // it is too small.
 void stream(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
@@ -159,6 +187,13 @@ struct SceneRenderer::Lights {
 };
 
 SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
+    take_look(nullptr);
+    sky_program_ = make_program("sky", sky_vertex_body, sky_fragment_body);
+    u_sky_inverse_ = glGetUniformLocation(sky_program_, "u_inverse_view_proj");
+    u_sky_top_ = glGetUniformLocation(sky_program_, "u_sky_top");
+    u_sky_horizon_ = glGetUniformLocation(sky_program_, "u_sky_horizon");
+    glGenVertexArrays(1, &sky_vao_);  // the sky's triangle comes from gl_VertexID alone
+
     program_ = make_program("scene", vertex_body, fragment_body);
     auto uniform = [&](const char* name) { return glGetUniformLocation(program_, name); };
     u_view_proj_ = uniform("u_view_proj");
@@ -211,6 +246,14 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
             batch->instances.reserve(256);
         }
     }
+    for (LineBatch* batch : {&lines_opaque_, &lines_blended_, &debug_lines_}) {
+        glGenVertexArrays(1, &batch->vao);
+        glGenBuffers(1, &batch->buffer);
+        glBindVertexArray(batch->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, batch->buffer);
+        set_vertex_layout();
+        batch->vertices.reserve(64 * 6 * floats_per_vertex);
+    }
     glBindVertexArray(0);
     held_opaque_.reserve(64);
     held_additive_.reserve(64);
@@ -230,10 +273,25 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &held.vertex_buffer);
         glDeleteBuffers(1, &held.index_buffer);
     }
+    for (LineBatch* batch : {&lines_opaque_, &lines_blended_, &debug_lines_}) {
+        glDeleteVertexArrays(1, &batch->vao);
+        glDeleteBuffers(1, &batch->buffer);
+    }
+    glDeleteVertexArrays(1, &sky_vao_);
+    glDeleteProgram(sky_program_);
     glDeleteProgram(program_);
 }
 
-void SceneRenderer::gather(const Engine& engine) {
+void SceneRenderer::take_look(const Environment* environment) {
+    const Environment defaults;
+    const Environment& e = environment ? *environment : defaults;
+    look_ = {Vec3(e.sky_top), Vec3(e.sky_horizon), Vec3(e.fog_color), std::max(e.fog_start, 0.0f),
+             std::max(e.fog_end, std::max(e.fog_start, 0.0f) + 0.01f), Vec3(e.ambient), Vec3(e.ground_ambient)};
+}
+
+void SceneRenderer::gather(const Engine& engine, const Vec3& eye) {
+    for (LineBatch* batch : {&lines_opaque_, &lines_blended_, &debug_lines_}) batch->vertices.clear();
+    look_taken_ = false;
     for (ShapeMesh& shape : shapes_) {
         shape.opaque.instances.clear();
         shape.blended.instances.clear();
@@ -244,12 +302,17 @@ void SceneRenderer::gather(const Engine& engine) {
     lights.dir_count = lights.point_count = 0;
     drawn_objects_ = 0;
 
-    engine.for_each_object([this](SceneObject& o) {
+    engine.for_each_object([this, &eye](SceneObject& o) {
         if (!o.active_in_hierarchy()) return true;
         for (const auto& component : o.components()) {
             if (!component->enabled()) continue;
             if (auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
                 add_renderer(*renderer, o.local_to_world());
+            } else if (auto* line = dynamic_cast<const LineRenderer*>(component.get())) {
+                add_line(*line, eye);
+            } else if (auto* environment = dynamic_cast<const Environment*>(component.get())) {
+                if (!look_taken_) take_look(environment);
+                look_taken_ = true;
             } else if (auto* light = dynamic_cast<const Light*>(component.get())) {
                 if (light->intensity <= 0.0f) continue;
                 Lights& l = *lights_;
@@ -265,6 +328,8 @@ void SceneRenderer::gather(const Engine& engine) {
         }
         return true;
     });
+    if (!look_taken_) take_look(nullptr);
+    if (debug_view_) add_debug_lines(engine);
     if (lights.dir_count == 0) {  // a scene without a sun still shows its shapes
         lights.dir[0] = glm::normalize(Vec3(-0.4f, -1.0f, 0.6f));
         lights.dir_color[0] = Vec3(0.9f);
@@ -287,6 +352,46 @@ void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model
     ShapeMesh& shape = shapes_[static_cast<std::size_t>(shape_named(renderer.mesh))];
     Batch& batch = renderer.color.w < 0.999f ? shape.blended : shape.opaque;
     batch.instances.push_back({model, renderer.color, {renderer.emissive ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}});
+}
+
+// One quad per segment, turned about the segment to face the eye; the width runs from start to
+// end along the line's length.
+void SceneRenderer::add_line(const LineRenderer& line, const Vec3& eye) {
+    const std::vector<Vec3>& points = line.positions;
+    if (points.size() < 2) return;
+    float total = 0.0f;
+    for (std::size_t i = 1; i < points.size(); ++i) total += glm::length(points[i] - points[i - 1]);
+    if (total <= 0.0f) return;
+    ++drawn_objects_;
+    std::vector<float>& out = (line.color.w < 0.999f ? lines_blended_ : lines_opaque_).vertices;
+    float along = 0.0f;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Vec3 a = points[i - 1], b = points[i];
+        const float length = glm::length(b - a);
+        if (length <= 0.0f) continue;
+        const Vec3 dir = (b - a) / length;
+        Vec3 side = glm::cross(dir, eye - (a + b) * 0.5f);
+        if (glm::dot(side, side) < 1e-12f) continue;  // seen end-on: nothing to show
+        side = glm::normalize(side) * 0.5f;
+        const float t0 = along / total, t1 = (along + length) / total;
+        along += length;
+        const Vec3 sa = side * glm::mix(line.start_width, line.end_width, t0);
+        const Vec3 sb = side * glm::mix(line.start_width, line.end_width, t1);
+        const Color& c = line.color;
+        put_vertex(out, a - sa, c, t0, 0.0f);
+        put_vertex(out, a + sa, c, t0, 1.0f);
+        put_vertex(out, b + sb, c, t1, 1.0f);
+        put_vertex(out, a - sa, c, t0, 0.0f);
+        put_vertex(out, b + sb, c, t1, 1.0f);
+        put_vertex(out, b - sb, c, t1, 0.0f);
+    }
+}
+
+void SceneRenderer::add_debug_lines(const Engine& engine) {
+    for (const DebugDraw::Line& l : engine.debug_draw().lines()) {
+        put_vertex(debug_lines_.vertices, l.from, l.color, 0.0f, 0.5f);
+        put_vertex(debug_lines_.vertices, l.to, l.color, 1.0f, 0.5f);
+    }
 }
 
 SceneRenderer::HeldMesh& SceneRenderer::held_mesh(const Component& filter, const Mesh& mesh) {
@@ -358,19 +463,48 @@ void SceneRenderer::draw_held(const HeldDraw& draw) {
     ++draw_calls_;
 }
 
+void SceneRenderer::draw_lines(LineBatch& batch, GLenum mode) {
+    if (batch.vertices.empty()) return;
+    glBindVertexArray(batch.vao);
+    stream(GL_ARRAY_BUFFER, batch.buffer, batch.capacity, batch.vertices.data(), batch.vertices.size() * sizeof(float));
+    // The vertices are in world space and unlit: identity model, white tint, unlit flag.
+    const Mat4 identity(1.0f);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttrib4fv(a_model + column, glm::value_ptr(identity[static_cast<int>(column)]));
+    glVertexAttrib4f(a_tint, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib4f(a_params, 1.0f, 0.0f, 0.0f, 0.0f);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(batch.vertices.size() / floats_per_vertex));
+    ++draw_calls_;
+}
+
+void SceneRenderer::draw_sky(const Mat4& view_proj) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_program_);
+    const Mat4 inverse = glm::inverse(view_proj);
+    glUniformMatrix4fv(u_sky_inverse_, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(u_sky_top_, 1, glm::value_ptr(look_.sky_top));
+    glUniform3fv(u_sky_horizon_, 1, glm::value_ptr(look_.sky_horizon));
+    glBindVertexArray(sky_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++draw_calls_;
+    glDepthMask(GL_TRUE);
+}
+
 void SceneRenderer::draw(const Engine& engine, int width, int height) {
     ++frame_;
     draw_calls_ = 0;
     glViewport(0, 0, width, height);
-    glClearColor(sky.x, sky.y, sky.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     const Camera* camera = Camera::main(engine);
     if (!camera || width <= 0 || height <= 0) {
+        glClearColor(look_.sky_horizon.x, look_.sky_horizon.y, look_.sky_horizon.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         forget_unseen_meshes();
         return;
     }
-    gather(engine);
+    const Vec3 eye = camera->object().position();
+    gather(engine, eye);
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const float near_plane = std::max(camera->near_plane, 0.01f);
@@ -378,16 +512,17 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     const Mat4 projection =
         glm::perspective(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)), aspect, near_plane, far_plane);
     const Mat4 view_proj = projection * view_of(camera->object());
-    const Vec3 eye = camera->object().position();
-    const float fog_end = std::min(far_plane, 460.0f);
+    const float fog_end = std::min(far_plane, look_.fog_end);
+    const float fog_start = std::min(look_.fog_start, fog_end - 0.01f);
+    draw_sky(view_proj);
 
     glUseProgram(program_);
     glUniformMatrix4fv(u_view_proj_, 1, GL_FALSE, glm::value_ptr(view_proj));
     glUniform3fv(u_eye_, 1, glm::value_ptr(eye));
-    glUniform3f(u_fog_color_, sky.x, sky.y, sky.z);
-    glUniform2f(u_fog_, fog_end * 0.3f, fog_end);
-    glUniform3fv(u_ambient_sky_, 1, glm::value_ptr(ambient_sky));
-    glUniform3fv(u_ambient_ground_, 1, glm::value_ptr(ambient_ground));
+    glUniform3fv(u_fog_color_, 1, glm::value_ptr(look_.fog_color));
+    glUniform2f(u_fog_, fog_start, fog_end);
+    glUniform3fv(u_ambient_sky_, 1, glm::value_ptr(look_.ambient));
+    glUniform3fv(u_ambient_ground_, 1, glm::value_ptr(look_.ground_ambient));
     const Lights& l = *lights_;
     glUniform1i(u_dir_count_, l.dir_count);
     glUniform3fv(u_dir_, l.dir_count, glm::value_ptr(l.dir[0]));
@@ -405,13 +540,17 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     glDepthMask(GL_TRUE);
     for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.opaque);
     for (const HeldDraw& d : held_opaque_) draw_held(d);
+    draw_lines(lines_opaque_, GL_TRIANGLES);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.blended);
+    draw_lines(lines_blended_, GL_TRIANGLES);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     for (const HeldDraw& d : held_additive_) draw_held(d);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    draw_lines(debug_lines_, GL_LINES);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

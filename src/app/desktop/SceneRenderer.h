@@ -15,14 +15,18 @@ class Engine;
 class Component;
 class Mesh;
 class MeshRenderer;
+class LineRenderer;
+class Environment;
 }  // namespace cs
 
 namespace cs::desktop {
 
-// Draws the 3D world of the current scene through its main camera: the primitive shapes of
-// mesh renderers in instanced batches (one draw per shape and pass), the meshes of mesh holders
-// with their vertex colours, lit by the scene's lights, with distance fog. Buffers and lists
-// are kept from frame to frame, so a running scene allocates nothing here.
+// Draws the 3D world of the current scene through its main camera: a sky and distance fog from
+// the scene's Environment, the primitive shapes of mesh renderers in instanced batches (one
+// draw per shape and pass), the meshes of mesh holders with their vertex colours, lit by the
+// scene's lights, and line renderers as camera-facing unlit quads (one draw per pass). The
+// development view adds the frame's debug lines. Buffers and lists are kept from frame to
+// frame, so a running scene allocates nothing here.
 class SceneRenderer {
 public:
     SceneRenderer();
@@ -31,6 +35,10 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     void draw(const Engine& engine, int width, int height);
+
+    // The development view: debug lines drawn over the world. Off unless switched on.
+    void set_debug_view(bool on) { debug_view_ = on; }
+    bool debug_view() const { return debug_view_; }
 
     // What the last frame drew: draw calls and objects.
     int draw_calls() const { return draw_calls_; }
@@ -65,10 +73,26 @@ private:
         HeldMesh* mesh;
         Instance instance;
     };
+    // Unlit world-space vertices streamed each frame: line quads or debug lines.
+    struct LineBatch {
+        GLuint vao = 0, buffer = 0;
+        std::size_t capacity = 0;
+        std::vector<float> vertices;
+    };
+    struct Look {
+        Vec3 sky_top, sky_horizon, fog_color;
+        float fog_start, fog_end;
+        Vec3 ambient, ground_ambient;
+    };
     struct Lights;
 
-    void gather(const Engine& engine);
+    void gather(const Engine& engine, const Vec3& eye);
+    void take_look(const Environment* environment);
     void add_renderer(const MeshRenderer& renderer, const Mat4& model);
+    void add_line(const LineRenderer& line, const Vec3& eye);
+    void add_debug_lines(const Engine& engine);
+    void draw_sky(const Mat4& view_proj);
+    void draw_lines(LineBatch& batch, GLenum mode);
     HeldMesh& held_mesh(const Component& filter, const Mesh& mesh);
     void upload(HeldMesh& held, const Mesh& mesh);
     void setup_lights(const Engine& engine);
@@ -76,7 +100,8 @@ private:
     void draw_held(const HeldDraw& draw);
     void forget_unseen_meshes();
 
-    GLuint program_ = 0;
+    GLuint program_ = 0, sky_program_ = 0, sky_vao_ = 0;
+    GLint u_sky_inverse_ = -1, u_sky_top_ = -1, u_sky_horizon_ = -1;
     GLint u_view_proj_ = -1, u_eye_ = -1, u_fog_color_ = -1, u_fog_ = -1, u_ambient_sky_ = -1,
           u_ambient_ground_ = -1, u_dir_count_ = -1, u_dir_ = -1, u_dir_color_ = -1, u_point_count_ = -1,
           u_point_ = -1, u_point_color_ = -1;
@@ -85,7 +110,11 @@ private:
     std::vector<HeldDraw> held_opaque_, held_additive_;
     std::vector<float> scratch_vertices_;
     std::vector<GLuint> scratch_indices_;
+    LineBatch lines_opaque_, lines_blended_, debug_lines_;
     std::unique_ptr<Lights> lights_;
+    Look look_{};
+    bool look_taken_ = false;
+    bool debug_view_ = false;
     std::uint64_t frame_ = 0;
     int draw_calls_ = 0;
     int drawn_objects_ = 0;

@@ -414,11 +414,16 @@ SceneObject* Engine::find_with_tag(std::string_view tag) const {
 
 std::vector<SceneObject*> Engine::find_all_with_tag(std::string_view tag) const {
     std::vector<SceneObject*> out;
+    find_all_with_tag(tag, out);
+    return out;
+}
+
+void Engine::find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const {
+    out.clear();
     for_each_object([&](SceneObject& o) {
         if (o.active_in_hierarchy() && !o.destroy_pending() && o.tag() == tag) out.push_back(&o);
         return true;
     });
-    return out;
 }
 
 SceneObject& Engine::create_object(std::string name, SceneObject* parent) {

@@ -81,6 +81,8 @@ public:
     SceneObject* find_path(std::string_view path) const;
     SceneObject* find_with_tag(std::string_view tag) const;
     std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
+    // The same into `out`, cleared first: a list kept by its caller stops allocating once grown.
+    void find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const;
     template <class T>
     T* find_component() const;
     template <class T>
@@ -120,6 +122,7 @@ public:
     bool runs_on_ios() const { return options_.device == DevicePlatform::ios; }
     PhysicsWorld& physics() { return *physics_; }
     DebugDraw& debug_draw() { return *debug_draw_; }
+    const DebugDraw& debug_draw() const { return *debug_draw_; }
     // A link address from assets/settings/links.json, or empty when it has none.
     std::string link(const std::string& name);
     const EngineOptions& options() const { return options_; }
