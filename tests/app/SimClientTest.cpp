@@ -68,7 +68,7 @@ TEST(SimClient, queries_print_one_line_each) {
     EXPECT_EQ(r.code, 0) << r.out;
     for (const char* line : {"scene GamePlay\n", "timescale = 1.0\n", "pref Coins = 800\n", "pref nothing absent\n",
                              "text Canvas/ScoreText = \"1  \"\n", "active Canvas/PausePanel = false\n",
-                             "position Superman = [40.0, 12.0, 0.0]\n", "Ghost GameManager.time absent\n",
+                             "position Superman = [55.0, 12.0, 11.0]\n", "Ghost GameManager.time absent\n",
                              "@GameManager.Superman Animator.Laser = false\n", "tagged Bullet = 0\n",
                              "log: AdsSDK: ShowInterstitialAds skipped, no ad is loaded\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;

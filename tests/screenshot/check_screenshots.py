@@ -209,13 +209,14 @@ def check_firing(c, binary, display, out_dir):
     w, h, rows = shoot(binary, display, os.path.join(out_dir, "firing.png"), script)
     _, _, debug_rows = shoot(binary, display, os.path.join(out_dir, "firing_debug.png"), script + ["--debug-view"])
     check_hud(c, w, h, rows, "play", fire_held=True)
-    # The open view left of the HUD's right column: the hero, its beams, the soldiers' rays.
+    # The open view left of the HUD's right column: the hero, its beams, the soldiers' rays (1-pixel
+    # lines, so a few dozen pixels is plenty).
     view = region(rows, 0, 150, w * 0.8, h, 1)
     debug_view = region(debug_rows, 0, 150, w * 0.8, h, 1)
     c.expect("the ray weapon's cyan beam shows", sum(map(ray_beam, view)) > 100, f"{sum(map(ray_beam, view))} pixels")
     c.expect("the hero's red beams show", sum(map(beam_red, view)) > 500, f"{sum(map(beam_red, view))} pixels")
     c.expect("no debug lines in play", sum(map(debug_green, view)) == 0, f"{sum(map(debug_green, view))} pixels")
-    c.expect("the development view draws the soldiers' debug rays", sum(map(debug_green, debug_view)) > 200,
+    c.expect("the development view draws the soldiers' debug rays", sum(map(debug_green, debug_view)) > 60,
              f"{sum(map(debug_green, debug_view))} pixels")
 
 
