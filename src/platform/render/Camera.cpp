@@ -1,6 +1,8 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -13,6 +15,21 @@ CS_REGISTER(Camera) {
         .field("far_plane", &Camera::far_plane);
 }
 
+namespace {
+
+// Every camera that exists, so that frame hooks asking for the main camera look at a handful of
+// cameras instead of walking the scene.
+std::vector<Camera*>& all_cameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+}  // namespace
+
+Camera::Camera() { all_cameras().push_back(this); }
+
+Camera::~Camera() { std::erase(all_cameras(), this); }
+
 Vec3 Camera::viewport_to_world(const Vec3& viewport) const {
     const Vec2 screen = engine().input().screen_size;
     const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
@@ -24,6 +41,24 @@ Vec3 Camera::viewport_to_world(const Vec3& viewport) const {
 }
 
 Camera* Camera::main(const Engine& engine) {
+    // The walk below decides only when more than one camera could be the answer.
+    Camera* only_tagged = nullptr;
+    Camera* only_camera = nullptr;
+    int tagged_count = 0;
+    int count = 0;
+    for (Camera* c : all_cameras()) {
+        const bool seen = c->created_ ? c->enabled() && c->object().active_in_hierarchy() : c->active_and_enabled();
+        if (!seen || &c->engine() != &engine) continue;
+        ++count;
+        only_camera = c;
+        if (c->object().compare_tag("MainCamera")) {
+            ++tagged_count;
+            only_tagged = c;
+        }
+    }
+    if (tagged_count == 1) return only_tagged;
+    if (tagged_count == 0 && count <= 1) return only_camera;
+
     Camera* first = nullptr;
     Camera* tagged = nullptr;
     engine.for_each_object([&](SceneObject& o) {
