@@ -105,6 +105,31 @@ TEST_F(PhysicsWorldTest, capsule_height_changed_at_run_time_changes_what_is_hit)
     EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
 }
 
+TEST_F(PhysicsWorldTest, rays_see_a_child_collider_where_its_parent_has_just_put_it) {
+    cs::SceneObject& carrier = engine.create_object("Carrier");
+    cs::SceneObject& crate = engine.create_object("Crate", &carrier);
+    crate.set_local_position({0, 0, 5});
+    auto& box = crate.add_component<cs::BoxCollider>();
+    EXPECT_EQ(engine.physics().raycast({0, 0, 0}, {0, 0, 1}, 50.0f)->collider, &box);
+
+    carrier.set_position({0, 10, 0});  // only the parent moves
+    EXPECT_FALSE(engine.physics().raycast({0, 0, 0}, {0, 0, 1}, 50.0f));
+    auto hit = engine.physics().raycast({0, 10, 0}, {0, 0, 1}, 50.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+
+    carrier.set_local_scale({1, 1, 4});  // and grows: the child's box with it, and its offset
+    hit = engine.physics().raycast({0, 10, 0}, {0, 0, 1}, 50.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 18.0f, 1e-3f);
+
+    crate.set_parent(nullptr);  // a root again, where it stands, at its own scale
+    carrier.set_position({0, 0, 0});
+    hit = engine.physics().raycast({0, 10, 0}, {0, 0, 1}, 50.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 19.5f, 1e-3f);
+}
+
 TEST_F(PhysicsWorldTest, bodies_move_at_the_velocity_they_are_given) {
     auto& ball = solid<cs::SphereCollider>("Ball", {0, 50, 0});
     auto& body = body_on(ball, {2, 0, -1});

@@ -447,8 +447,8 @@ Ref<SceneObject> Engine::clone(const Template& templ, const Vec3& position, cons
         throw PlatformError(std::string("cannot clone \"") + templ.name() + "\": " + e.what());
     }
     auto object = built.front();
-    object->local_position_ = position;
-    object->local_rotation_ = glm::normalize(rotation);
+    object->set_local_position(position);
+    object->set_local_rotation(rotation);
     set_live(*object, true, [](SceneObject& o, bool l) { o.live_ = l; });
     scene_roots_.push_back(object);
     object->refresh_active(true);
@@ -483,6 +483,7 @@ void Engine::remove_object(SceneObject& object) {
     if (object.parent_) {
         std::erase(object.parent_->children_, keep);
         object.parent_ = nullptr;
+        object.scale_changed();
     } else {
         std::erase(scene_roots_, keep);
         std::erase(persistent_roots_, keep);

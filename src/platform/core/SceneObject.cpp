@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
@@ -11,6 +12,23 @@ namespace cs {
 SceneObject::SceneObject(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
+
+std::uint64_t SceneObject::next_stamp() {
+    static std::atomic<std::uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint64_t SceneObject::world_transform_version() const {
+    std::uint64_t version = pose_stamp_;
+    for (const SceneObject* p = parent_; p; p = p->parent_) version = std::max(version, p->pose_stamp_);
+    return version;
+}
+
+std::uint64_t SceneObject::world_scale_version() const {
+    std::uint64_t version = scale_stamp_;
+    for (const SceneObject* p = parent_; p; p = p->parent_) version = std::max(version, p->scale_stamp_);
+    return version;
+}
 
 void SceneObject::set_active(bool active) {
     if (active_self_ == active) return;
@@ -43,10 +61,12 @@ Quat SceneObject::rotation() const {
 
 void SceneObject::set_position(const Vec3& world) {
     local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
+    pose_changed();
 }
 
 void SceneObject::set_rotation(const Quat& world) {
     local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+    pose_changed();
 }
 
 Mat4 SceneObject::local_to_world() const {
@@ -96,6 +116,7 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world_pose) {
     else if (live_)
         engine_->detach_root(*this);
     parent_ = new_parent;
+    scale_changed();
     if (new_parent)
         new_parent->children_.push_back(self);
     else if (live_)

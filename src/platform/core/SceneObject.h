@@ -42,9 +42,18 @@ public:
     const Vec3& local_position() const { return local_position_; }
     const Quat& local_rotation() const { return local_rotation_; }
     const Vec3& local_scale() const { return local_scale_; }
-    void set_local_position(const Vec3& p) { local_position_ = p; }
-    void set_local_rotation(const Quat& r) { local_rotation_ = glm::normalize(r); }
-    void set_local_scale(const Vec3& s) { local_scale_ = s; }
+    void set_local_position(const Vec3& p) {
+        local_position_ = p;
+        pose_changed();
+    }
+    void set_local_rotation(const Quat& r) {
+        local_rotation_ = glm::normalize(r);
+        pose_changed();
+    }
+    void set_local_scale(const Vec3& s) {
+        local_scale_ = s;
+        scale_changed();
+    }
     Vec3 position() const;
     Quat rotation() const;
     void set_position(const Vec3& world);
@@ -56,6 +65,11 @@ public:
     Mat4 local_to_world() const;
     Vec3 transform_point(const Vec3& local) const;
     Vec3 inverse_transform_point(const Vec3& world) const;
+    // Dirty Flag: stamps that change whenever the world transform (or the world scale alone) may
+    // have changed, through this object, an ancestor or a new parent; no matrix math, for callers
+    // that cache what they derive from a transform.
+    std::uint64_t world_transform_version() const;
+    std::uint64_t world_scale_version() const;
     // Turns the forward axis toward `target`, world up kept up.
     void look_at(const Vec3& target);
     void translate(const Vec3& world_offset) { set_position(position() + world_offset); }
@@ -102,6 +116,11 @@ private:
     friend class SceneBuilder;
 
     void refresh_active(bool parent_active);
+    void pose_changed() { pose_stamp_ = next_stamp(); }
+    void scale_changed() { pose_stamp_ = scale_stamp_ = next_stamp(); }
+    // Stamps come from one counter that only grows, so a chain's largest stamp changes with any
+    // change along it, a new parent included.
+    static std::uint64_t next_stamp();
     void collect_components_in_children(const std::type_info& type, bool include_inactive,
                                         std::vector<Component*>& out, bool (*match)(Component*)) const;
 
@@ -117,6 +136,8 @@ private:
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};
+    std::uint64_t pose_stamp_ = next_stamp();   // local position, rotation, scale or parent
+    std::uint64_t scale_stamp_ = pose_stamp_;   // local scale or parent
     SceneObject* parent_ = nullptr;
     std::vector<std::shared_ptr<SceneObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;

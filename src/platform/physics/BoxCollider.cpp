@@ -6,12 +6,11 @@ namespace cs {
 
 CS_REGISTER(BoxCollider) { cls.inherits<Collider>().field("size", &BoxCollider::size); }
 
-ColliderShape BoxCollider::world_shape() const {
-    const Vec3 scale = world_scale();
+ColliderShape BoxCollider::local_shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::box;
-    s.size = glm::abs(size) * scale;
-    s.center = center * scale;
+    s.size = size;
+    s.center = center;
     return s;
 }
 

@@ -7,7 +7,7 @@ namespace cs {
 class BoxCollider : public Collider {
 public:
     Vec3 size{1.0f};
-    ColliderShape world_shape() const override;
+    ColliderShape local_shape() const override;
 };
 
 }  // namespace cs

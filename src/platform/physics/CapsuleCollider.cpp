@@ -1,8 +1,5 @@
 #include "platform/physics/CapsuleCollider.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/Registry.h"
 
 namespace cs {
@@ -11,13 +8,12 @@ CS_REGISTER(CapsuleCollider) {
     cls.inherits<Collider>().field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height);
 }
 
-ColliderShape CapsuleCollider::world_shape() const {
-    const Vec3 scale = world_scale();
+ColliderShape CapsuleCollider::local_shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::capsule;
-    s.radius = std::abs(radius) * std::max(scale.x, scale.z);
-    s.height = std::abs(height) * scale.y;
-    s.center = center * scale;
+    s.radius = radius;
+    s.height = height;
+    s.center = center;
     return s;
 }
 

@@ -10,7 +10,7 @@ class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
     float height = 2.0f;
-    ColliderShape world_shape() const override;
+    ColliderShape local_shape() const override;
 };
 
 }  // namespace cs

@@ -30,6 +30,24 @@ PhysicsBody* Collider::attached_body() const {
     return body && body->enabled() ? body : nullptr;
 }
 
+ColliderShape ColliderShape::scaled(const Vec3& scale) const {
+    ColliderShape s = *this;
+    switch (kind) {
+        case Kind::box:
+            s.size = glm::abs(size) * scale;
+            break;
+        case Kind::sphere:
+            s.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
+            break;
+        case Kind::capsule:
+            s.radius = std::abs(radius) * std::max(scale.x, scale.z);
+            s.height = std::abs(height) * scale.y;
+            break;
+    }
+    s.center = center * scale;
+    return s;
+}
+
 Vec3 Collider::world_scale() const {
     Vec3 scale = glm::abs(object().local_scale());
     for (const SceneObject* p = object().parent(); p; p = p->parent()) scale *= glm::abs(p->local_scale());

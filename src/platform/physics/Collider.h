@@ -19,6 +19,9 @@ struct ColliderShape {
     float height = 2.0f;  // capsule: end to end, caps included, along the object's up axis
     Vec3 center{0.0f};    // offset from the object's origin, in its rotated frame
 
+    // This shape in an object whose world scale is `scale`.
+    ColliderShape scaled(const Vec3& scale) const;
+
     friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };
 
@@ -38,8 +41,10 @@ public:
 
     // The enabled physics body on this collider's object, or nullptr.
     PhysicsBody* attached_body() const;
+    // The shape in the object's own units, from this collider's fields alone.
+    virtual ColliderShape local_shape() const = 0;
     // The shape in world units.
-    virtual ColliderShape world_shape() const = 0;
+    ColliderShape world_shape() const { return local_shape().scaled(world_scale()); }
 
 protected:
     Vec3 world_scale() const;

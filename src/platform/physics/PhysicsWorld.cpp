@@ -65,6 +65,14 @@ struct PhysicsWorld::Impl {
         PhysicsBody* body = nullptr;  // the body that moves this collider (dynamic or kinematic)
         Vec3 synced_position{0.0f};   // the object's pose as last written to or read from Bullet
         Quat synced_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // Dirty Flag: what `body`, `built` and the synced pose were last worked out from, so that
+        // a collider whose object, fields and components did not change costs a few compares.
+        std::uint32_t components_seen = 0;
+        std::uint64_t registrations_seen = 0;
+        ColliderShape local_seen;
+        std::uint64_t scale_seen = 0;
+        std::uint64_t pose_seen = 0;
+        bool aabb_stale = true;  // Bullet's broadphase box lags the pose: re-posed, or moved by a step
     };
 
     // Which pairs Bullet looks at: only those that can raise a hook.
@@ -133,6 +141,8 @@ struct PhysicsWorld::Impl {
         SceneObject& o = e.collider->object();
         e.synced_position = o.position();
         e.synced_rotation = o.rotation();
+        e.pose_seen = o.world_transform_version();
+        e.aabb_stale = true;
         const btTransform pose = pose_of(e.synced_position, e.synced_rotation, shape.center);
         if (mode == Mode::fixed) {
             auto object = std::make_unique<btCollisionObject>();
@@ -163,37 +173,65 @@ struct PhysicsWorld::Impl {
             world.addCollisionObject(e.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     }
 
-    // Brings Bullet up to the scene as it stands: shapes, modes and transforms set since.
+    // Brings Bullet up to the scene as it stands: shapes, modes and transforms set since. Only
+    // what changed is worked out again.
     void follow_scene() {
         for (auto& ep : entries) {
             Entry& e = *ep;
             Collider& c = *e.collider;
-            PhysicsBody* body = primary_body_of(c);
+            SceneObject& o = c.object();
+            if (!e.object || e.components_seen != o.components_version() || e.registrations_seen != registrations) {
+                e.body = primary_body_of(c);
+                e.components_seen = o.components_version();
+                e.registrations_seen = registrations;
+            }
+            PhysicsBody* body = e.body;
             const Mode mode = !body ? Mode::fixed : body->is_kinematic ? Mode::kinematic : Mode::dynamic;
             const float mass = mode == Mode::dynamic ? std::max(body->mass, min_size) : 0.0f;
             const bool freeze = body && body->freeze_rotation;
-            const ColliderShape shape = c.world_shape();
+            const ColliderShape local = c.local_shape();
+            const std::uint64_t scale_version = o.world_scale_version();
+            const bool shape_inputs_changed = !(local == e.local_seen) || scale_version != e.scale_seen;
+            const ColliderShape shape = !e.object || shape_inputs_changed ? c.world_shape() : e.built;
+            e.local_seen = local;
+            e.scale_seen = scale_version;
             if (!e.object || !(shape == e.built) || mode != e.mode || c.is_trigger != e.trigger || mass != e.mass ||
                 freeze != e.freeze_rotation || c.layer != e.layer || c.ignore_layers != e.ignore_layers)
                 rebuild(e, shape, mode, mass, c.is_trigger, freeze);
-            e.body = body;
 
-            SceneObject& o = c.object();
-            const Vec3 position = o.position();
-            const Quat rotation = o.rotation();
-            if (mode != Mode::dynamic || position != e.synced_position || rotation != e.synced_rotation) {
-                // Moved by its transform (or teleported by a script): Bullet takes the new pose.
-                const btTransform pose = pose_of(position, rotation, e.built.center);
-                e.object->setWorldTransform(pose);
-                e.object->setInterpolationWorldTransform(pose);
-                e.synced_position = position;
-                e.synced_rotation = rotation;
+            // Bullet moves nothing but dynamic bodies, so an unmoved object keeps its synced pose.
+            const std::uint64_t pose_version = o.world_transform_version();
+            if (pose_version != e.pose_seen) {
+                e.pose_seen = pose_version;
+                const Vec3 position = o.position();
+                const Quat rotation = o.rotation();
+                if (mode != Mode::dynamic || position != e.synced_position || rotation != e.synced_rotation) {
+                    // Moved by its transform (or teleported by a script): Bullet takes the new pose.
+                    const btTransform pose = pose_of(position, rotation, e.built.center);
+                    e.object->setWorldTransform(pose);
+                    e.object->setInterpolationWorldTransform(pose);
+                    e.synced_position = position;
+                    e.synced_rotation = rotation;
+                    e.aabb_stale = true;
+                }
             }
             if (mode == Mode::dynamic) {
                 auto* rb = static_cast<btRigidBody*>(e.object.get());
                 rb->setLinearVelocity(to_bt(body->velocity));
                 rb->setGravity(body->use_gravity ? to_bt(gravity) : btVector3(0, 0, 0));
             }
+        }
+    }
+
+    // What a full broadphase update would change, in the same order: a ray cast needs the boxes
+    // of what moved since the last step, and the step refreshes them all anyway.
+    void refresh_stale_aabbs() {
+        const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            Entry* e = entry_of(objects[i]);
+            if (!e || !e->aabb_stale) continue;
+            world.updateSingleAabb(objects[i]);
+            e->aabb_stale = false;
         }
     }
 
@@ -209,6 +247,7 @@ struct PhysicsWorld::Impl {
             o.set_position(from_bt(t.getOrigin()) - rotation * e.built.center);
             e.synced_position = o.position();
             e.synced_rotation = o.rotation();
+            e.pose_seen = o.world_transform_version();
             e.body->velocity = from_bt(rb->getLinearVelocity());
         }
     }
@@ -283,6 +322,7 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     std::vector<std::unique_ptr<Entry>> entries;
     std::uint64_t next_id = 1;
+    std::uint64_t registrations = 1;  // bumped when a collider or body comes or goes: bodies are looked up again
     // Sorted pairs of entry ids touching after the last step; buffers reused every step.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching, touching_now;
     std::vector<Touch> touches;
@@ -299,6 +339,7 @@ void PhysicsWorld::add(Collider& collider) {
     entry->id = impl_->next_id++;
     entry->collider = &collider;
     impl_->entries.push_back(std::move(entry));
+    ++impl_->registrations;
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -307,12 +348,14 @@ void PhysicsWorld::remove(Collider& collider) {
         if ((*it)->collider == &collider) {
             if ((*it)->object) impl_->world.removeCollisionObject((*it)->object.get());
             entries.erase(it);
+            ++impl_->registrations;
             return;
         }
 }
 
 void PhysicsWorld::body_changed(PhysicsBody&) {
     // Modes are worked out again at the next step or ray cast, from the components as they are.
+    ++impl_->registrations;
 }
 
 int PhysicsWorld::collider_count() const { return static_cast<int>(impl_->entries.size()); }
@@ -328,6 +371,8 @@ void PhysicsWorld::step(float dt) {
             e->body->clear_force();
         }
     impl_->world.stepSimulation(dt, 0);
+    // The step brought every broadphase box up to date, then moved the dynamic bodies.
+    for (auto& e : impl_->entries) e->aabb_stale = e->mode == Mode::dynamic;
     impl_->write_back();
     impl_->collect_touches();
     impl_->run_touch_hooks();
@@ -340,7 +385,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
     const float range = std::min(max_distance, ray_length_limit);
     impl_->gravity = gravity;
     impl_->follow_scene();
-    impl_->world.updateAabbs();
+    impl_->refresh_stale_aabbs();
 
     struct Closest : btCollisionWorld::ClosestRayResultCallback {
         Closest(const btVector3& from, const btVector3& to, bool hit_triggers)

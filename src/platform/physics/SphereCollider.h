@@ -7,7 +7,7 @@ namespace cs {
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
-    ColliderShape world_shape() const override;
+    ColliderShape local_shape() const override;
 };
 
 }  // namespace cs

@@ -1,8 +1,8 @@
 #include "platform/render/Camera.h"
 
-#include <cstdint>
-
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -15,6 +15,21 @@ CS_REGISTER(Camera) {
         .field("far_plane", &Camera::far_plane);
 }
 
+namespace {
+
+// Every camera that exists, so that frame hooks asking for the main camera look at a handful of
+// cameras instead of walking the scene.
+std::vector<Camera*>& all_cameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+}  // namespace
+
+Camera::Camera() { all_cameras().push_back(this); }
+
+Camera::~Camera() { std::erase(all_cameras(), this); }
+
 Vec3 Camera::viewport_to_world(const Vec3& viewport) const {
     const Vec2 screen = engine().input().screen_size;
     const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
@@ -25,20 +40,25 @@ Vec3 Camera::viewport_to_world(const Vec3& viewport) const {
     return object().position() + object().rotation() * local;
 }
 
-namespace {
+Camera* Camera::main(const Engine& engine) {
+    // The walk below decides only when more than one camera could be the answer.
+    Camera* only_tagged = nullptr;
+    Camera* only_camera = nullptr;
+    int tagged_count = 0;
+    int count = 0;
+    for (Camera* c : all_cameras()) {
+        const bool seen = c->created_ ? c->enabled() && c->object().active_in_hierarchy() : c->active_and_enabled();
+        if (!seen || &c->engine() != &engine) continue;
+        ++count;
+        only_camera = c;
+        if (c->object().compare_tag("MainCamera")) {
+            ++tagged_count;
+            only_tagged = c;
+        }
+    }
+    if (tagged_count == 1) return only_tagged;
+    if (tagged_count == 0 && count <= 1) return only_camera;
 
-// Bumped whenever a camera goes on or off anywhere; a kept answer from an older count is stale.
-std::uint64_t cameras_changed = 0;
-
-struct MainCameraMemo {
-    const Engine* engine = nullptr;
-    std::uint64_t version = ~std::uint64_t{0};
-    Ref<Camera> camera;
-    bool none = false;
-};
-MainCameraMemo memo;
-
-Camera* find_main(const Engine& engine) {
     Camera* first = nullptr;
     Camera* tagged = nullptr;
     engine.for_each_object([&](SceneObject& o) {
@@ -56,24 +76,6 @@ Camera* find_main(const Engine& engine) {
         return true;
     });
     return tagged ? tagged : first;
-}
-
-}  // namespace
-
-void Camera::on_enable() { ++cameras_changed; }
-
-void Camera::on_disable() { ++cameras_changed; }
-
-// Many effects ask every frame; the scene walk runs only when the cameras changed.
-Camera* Camera::main(const Engine& engine) {
-    if (memo.engine == &engine && memo.version == cameras_changed && (memo.none || memo.camera))
-        return memo.none ? nullptr : memo.camera.get();
-    Camera* found = find_main(engine);
-    memo.engine = &engine;
-    memo.version = cameras_changed;
-    memo.camera = found ? found->ref_to<Camera>() : Ref<Camera>();
-    memo.none = found == nullptr;
-    return found;
 }
 
 }  // namespace cs

@@ -9,6 +9,11 @@ namespace cs {
 // "MainCamera", else the first active one.
 class Camera : public Component {
 public:
+    Camera();
+    ~Camera() override;
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
+
     float field_of_view = 60.0f;  // vertical, degrees
     float near_plane = 0.3f;
     float far_plane = 1000.0f;
@@ -17,12 +22,13 @@ public:
     // depth z along the view: depth 0 is the camera's own position. The aspect is the screen's.
     Vec3 viewport_to_world(const Vec3& viewport) const;
 
-    // The camera the player looks through now, or nullptr. The answer is kept until a camera is
-    // switched on or off (its object's tag is read when it is switched on).
+    void on_create() override { created_ = true; }
+
+    // The camera the player looks through now, or nullptr.
     static Camera* main(const Engine& engine);
 
-    void on_enable() override;
-    void on_disable() override;
+private:
+    bool created_ = false;  // on_create ran, so the camera has its object for good
 };
 
 }  // namespace cs
