@@ -27,6 +27,14 @@ namespace cs::desktop {
 
 namespace {
 
+// The screens that ask for it keep the display from dimming while they run.
+void keep_screen_awake(bool awake) {
+    const bool saver_on = SDL_IsScreenSaverEnabled() == SDL_TRUE;
+    if (awake && saver_on) SDL_DisableScreenSaver();
+    if (!awake && !saver_on) SDL_EnableScreenSaver();
+}
+
+
 constexpr double fixed_dt = 1.0 / 60.0;  // screenshots and benchmarks run in steady steps
 
 std::string asset_dir() { return CITYSTRIKE_ASSET_DIR; }
@@ -250,6 +258,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
             last = now;
             engine.step(dt);
             if (sound) sound->update();
+            keep_screen_awake(engine.input().keep_screen_awake);
             SDL_GL_SwapWindow(win.window);
         }
         return 0;
