@@ -219,7 +219,10 @@ void UiRenderer::draw_text(const Text& text, const ScreenRect& r, float scale) {
     float x = r.min.x + (r.size().x - size.x) * 0.5f;
     if (text.align == "left") x = r.min.x;
     else if (text.align == "right") x = r.max.x - size.x;
-    const float y = r.min.y + (r.size().y - size.y) * 0.5f;
+    // Screen pixels with y up: "top" puts the first line at the box's upper edge.
+    float y = r.min.y + (r.size().y - size.y) * 0.5f;
+    if (text.valign == "top") y = r.max.y - size.y;
+    else if (text.valign == "bottom") y = r.min.y;
     const ScreenRect box{{std::round(x), std::round(y)}, {std::round(x) + size.x, std::round(y) + size.y}};
     const Vec2 shadow{std::max(1.0f, 1.5f * scale), -std::max(1.0f, 1.5f * scale)};
     quad({box.min + shadow, box.max + shadow}, {0, 0}, {1, 1}, {0, 0, 0, 0.45f * text.color.w}, 0.0f, t.texture);

@@ -13,7 +13,8 @@ public:
     std::string text;
     int font_size = 32;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
-    std::string align = "center";  // left, center or right
+    std::string align = "center";   // left, center or right
+    std::string valign = "middle";  // top, middle or bottom: where the lines sit in the box
 };
 
 }  // namespace cs
