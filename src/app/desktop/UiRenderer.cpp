@@ -274,6 +274,23 @@ UiRenderer::TextTexture& UiRenderer::text_texture(const void* key, const std::sh
     return entry;
 }
 
+namespace {
+
+// A text wraps when it has line breaks, or when it is wider than its box and has a space between
+// words to break at; a number with trailing spaces stays one line and is shrunk instead.
+bool wraps(TTF_Font* font, const std::string& text, int width) {
+    if (width <= 0) return false;
+    if (text.find('\n') != std::string::npos) return true;
+    const auto first = text.find_first_not_of(' ');
+    const auto last = text.find_last_not_of(' ');
+    if (first == std::string::npos || text.find(' ', first) >= last) return false;
+    int w = 0;
+    int h = 0;
+    return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 && w > width;
+}
+
+}  // namespace
+
 void UiRenderer::render_text(TextTexture& entry) {
     if (entry.texture) glDeleteTextures(1, &entry.texture);
     entry.texture = 0;
@@ -281,7 +298,7 @@ void UiRenderer::render_text(TextTexture& entry) {
     if (!f) return;
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
-    if (entry.wrap_width > 0) {
+    if (wraps(f, entry.text, entry.wrap_width)) {
         TTF_SetFontWrappedAlign(f, entry.align);
         surface = TTF_RenderUTF8_Blended_Wrapped(f, entry.text.c_str(), white, static_cast<Uint32>(entry.wrap_width));
     } else {
