@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "hero/DestroyByContact.h"
 #include "hero/EnemyRaycastShooting.h"
@@ -76,6 +77,7 @@ void hero_mission_busiest_fight(benchmark::State& state) {
     double bolts = 0.0;
     double firing = 0.0;
     GameManager* director = engine->find_component<GameManager>();
+    std::vector<cs::SceneObject*> tagged;  // kept, so that counting bolts allocates nothing per frame
     for (auto _ : state) {
         director->time = 1000;
         GameManager::Health = 100.0f;
@@ -84,7 +86,8 @@ void hero_mission_busiest_fight(benchmark::State& state) {
         engine->step(1.0 / 60.0);
         ++frames;
         state.PauseTiming();  // the counts below are for the report, not part of a frame
-        bolts += static_cast<double>(engine->find_all_with_tag("Bullet").size());
+        engine->find_all_with_tag("Bullet", tagged);
+        bolts += static_cast<double>(tagged.size());
         for (auto* s : shooters) firing += s->distance <= 20.0f ? 1.0 : 0.0;
         state.ResumeTiming();
     }

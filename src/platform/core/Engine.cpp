@@ -66,6 +66,7 @@ Engine::Engine(EngineOptions options)
         log_, AdSettings::load(assets_->resource_path("settings/ads.json"), options_.ad_settings), options_.headless);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     debug_draw_ = std::make_unique<DebugDraw>(*this);
+    clone_builder_ = std::make_unique<SceneBuilder>(*this, *assets_);
     assets_->use_campaign(options_.campaign);
 }
 
@@ -118,7 +119,8 @@ void Engine::step(double unscaled_dt) {
 void Engine::run_starts() {
     // Starting one component may switch on others; they start in the same pass.
     for (int pass = 0; pass < 16 && !pending_starts_.empty(); ++pass) {
-        std::vector<std::weak_ptr<Component>> batch;
+        std::vector<std::weak_ptr<Component>>& batch = scratch_starts_;
+        batch.clear();
         batch.swap(pending_starts_);
         for (const auto& weak : batch) {
             auto c = weak.lock();
@@ -128,6 +130,7 @@ void Engine::run_starts() {
             c->started_ = true;
             guarded(*c, "on_start", [&] { c->on_start(); });
         }
+        batch.clear();
     }
 }
 
@@ -261,7 +264,8 @@ void Engine::run_destroys() {
         }
     std::erase_if(delayed_destroys_, [](const DelayedDestroy& d) { return d.object.expired(); });
 
-    std::vector<std::weak_ptr<Component>> components;
+    std::vector<std::weak_ptr<Component>>& components = scratch_component_destroys_;
+    components.clear();
     components.swap(component_destroy_queue_);
     for (const auto& weak : components)
         if (auto c = weak.lock()) {
@@ -274,11 +278,14 @@ void Engine::run_destroys() {
             std::erase(o.components_, c);
             ++o.components_version_;
         }
+    components.clear();
 
-    std::vector<std::weak_ptr<SceneObject>> objects;
+    std::vector<std::weak_ptr<SceneObject>>& objects = scratch_destroys_;
+    objects.clear();
     objects.swap(destroy_queue_);
     for (const auto& weak : objects)
         if (auto o = weak.lock()) remove_object(*o);
+    objects.clear();
 }
 
 void Engine::run_pending_load() {
@@ -427,7 +434,7 @@ void Engine::find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& 
 }
 
 SceneObject& Engine::create_object(std::string name, SceneObject* parent) {
-    auto object = std::make_shared<SceneObject>(this, std::move(name));
+    auto object = make_pooled<SceneObject>(this, std::move(name));
     object->live_ = true;
     object->parent_ = parent;
     if (parent)
@@ -439,14 +446,12 @@ SceneObject& Engine::create_object(std::string name, SceneObject* parent) {
 }
 
 Ref<SceneObject> Engine::clone(const Template& templ, const Vec3& position, const Quat& rotation) {
-    SceneBuilder builder(*this, *assets_);
-    std::vector<std::shared_ptr<SceneObject>> built;
+    std::shared_ptr<SceneObject> object;
     try {
-        built = builder.build({&templ.spec()});
+        object = clone_builder_->build(templ.spec());
     } catch (const AssetError& e) {
         throw PlatformError(std::string("cannot clone \"") + templ.name() + "\": " + e.what());
     }
-    auto object = built.front();
     object->set_local_position(position);
     object->set_local_rotation(rotation);
     set_live(*object, true, [](SceneObject& o, bool l) { o.live_ = l; });
@@ -598,7 +603,12 @@ void Engine::call(Component& component, const OperationInfo& operation, const Va
                     std::string("wants ") + arg_kind_name(operation.arg) + ", got " + arg.to_json());
         return;
     }
-    guarded(component, operation.name.c_str(), [&] { operation.call(component, *coerced); });
+    // As guarded() does, without a std::function: three captures would not fit in its own buffer.
+    try {
+        operation.call(component, *coerced);
+    } catch (const PlatformError& e) {
+        log_failure(component, operation.name.c_str(), e.what());
+    }
 }
 
 void Engine::invoke(Component& component, const std::string& operation, float delay, float period) {

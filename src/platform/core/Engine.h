@@ -31,6 +31,7 @@ class DebugDraw;
 class PhysicsWorld;
 class ClassInfo;
 class ProgressStore;
+class SceneBuilder;
 struct OperationInfo;
 struct ObjectSpec;
 
@@ -191,6 +192,10 @@ private:
     // Scratch lists reused every frame, so that a running scene does not allocate for them.
     mutable std::vector<Component*> scratch_components_;
     std::vector<Invocation> scratch_deferred_;
+    std::vector<std::weak_ptr<Component>> scratch_starts_;
+    std::vector<std::weak_ptr<Component>> scratch_component_destroys_;
+    std::vector<std::weak_ptr<SceneObject>> scratch_destroys_;
+    std::unique_ptr<SceneBuilder> clone_builder_;  // kept, so that a clone reuses its lists
 };
 
 template <class T>

@@ -11,6 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Pool.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/core/Value.h"
@@ -99,7 +100,7 @@ public:
         info_->name = name;
         info_->type = typeid(T);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            info_->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+            info_->create = [] { return std::static_pointer_cast<Component>(make_pooled<T>()); };
     }
     ~ClassBuilder() { Registry::instance().add(std::move(info_)); }
 

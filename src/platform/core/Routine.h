@@ -1,8 +1,11 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
+
+#include "platform/core/Pool.h"
 
 namespace cs {
 
@@ -20,6 +23,12 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+
+        // Frames come from the pool: routines started every frame stay off the general heap.
+        static void* operator new(std::size_t size) { return pool_allocate(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            pool_free(frame, size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/Error.h"
 #include "platform/core/Math.h"
+#include "platform/core/Pool.h"
 #include "platform/core/Ref.h"
 
 namespace cs {
@@ -76,7 +77,7 @@ public:
 
     // Hierarchy.
     SceneObject* parent() const { return parent_; }
-    const std::vector<std::shared_ptr<SceneObject>>& children() const { return children_; }
+    const PooledVector<std::shared_ptr<SceneObject>>& children() const { return children_; }
     int child_count() const { return static_cast<int>(children_.size()); }
     // The child at `index`; PlatformError outside the list.
     SceneObject& child(int index) const;
@@ -92,7 +93,7 @@ public:
     Ref<SceneObject> ref() { return Ref<SceneObject>(shared_from_this()); }
 
     // Components.
-    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    const PooledVector<std::shared_ptr<Component>>& components() const { return components_; }
     template <class T>
     T* get_component() const;
     template <class T>
@@ -139,8 +140,9 @@ private:
     std::uint64_t pose_stamp_ = next_stamp();   // local position, rotation, scale or parent
     std::uint64_t scale_stamp_ = pose_stamp_;   // local scale or parent
     SceneObject* parent_ = nullptr;
-    std::vector<std::shared_ptr<SceneObject>> children_;
-    std::vector<std::shared_ptr<Component>> components_;
+    // Pooled like the object itself, so that a clone's lists stay off the general heap.
+    PooledVector<std::shared_ptr<SceneObject>> children_;
+    PooledVector<std::shared_ptr<Component>> components_;
 };
 
 }  // namespace cs
@@ -190,7 +192,7 @@ std::vector<T*> SceneObject::get_components_in_children(bool include_inactive) c
 
 template <class T>
 T& SceneObject::add_component() {
-    auto component = std::make_shared<T>();
+    auto component = make_pooled<T>();
     T& ref = *component;
     add_component(std::move(component));
     return ref;

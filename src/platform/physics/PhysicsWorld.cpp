@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Pool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 
@@ -46,6 +47,42 @@ std::unique_ptr<btCollisionShape> make_shape(const ColliderShape& s) {
         }
     }
     return std::make_unique<btSphereShape>(min_size);
+}
+
+// Bullet frees without a size, so every block it gets carries its size and alignment in the
+// 16 bytes before it; the offset keeps the alignment Bullet asked for (16 as a rule).
+struct BulletBlockHeader {
+    std::size_t size;
+    std::size_t alignment;
+};
+static_assert(sizeof(BulletBlockHeader) <= pool_granule);
+
+std::size_t bullet_offset(std::size_t alignment) { return std::max<std::size_t>(alignment, pool_granule); }
+
+void* bullet_allocate(std::size_t size, int alignment) {
+    const auto align = static_cast<std::size_t>(std::max(alignment, 1));
+    const std::size_t offset = bullet_offset(align);
+    char* base = static_cast<char*>(pool_allocate(size + offset, align));
+    char* block = base + offset;
+    ::new (block - sizeof(BulletBlockHeader)) BulletBlockHeader{size + offset, align};
+    return block;
+}
+
+void bullet_free(void* block) {
+    if (!block) return;
+    const auto* header = reinterpret_cast<const BulletBlockHeader*>(static_cast<char*>(block) - sizeof(BulletBlockHeader));
+    const BulletBlockHeader h = *header;
+    pool_free(static_cast<char*>(block) - bullet_offset(h.alignment), h.size, h.alignment);
+}
+
+// Bullet's allocator is process-wide: set once, before the first world makes anything, so that
+// every block Bullet frees came from here.
+void route_bullet_to_pool() {
+    static const bool routed = [] {
+        btAlignedAllocSetCustomAligned(bullet_allocate, bullet_free);
+        return true;
+    }();
+    (void)routed;
 }
 
 }  // namespace
@@ -320,7 +357,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
     PairFilter filter;
-    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<PoolPtr<Entry>> entries;
     std::uint64_t next_id = 1;
     std::uint64_t registrations = 1;  // bumped when a collider or body comes or goes: bodies are looked up again
     // Sorted pairs of entry ids touching after the last step; buffers reused every step.
@@ -328,14 +365,14 @@ struct PhysicsWorld::Impl {
     std::vector<Touch> touches;
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_((route_bullet_to_pool(), std::make_unique<Impl>(engine))) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::add(Collider& collider) {
     for (const auto& e : impl_->entries)
         if (e->collider == &collider) return;
-    auto entry = std::make_unique<Impl::Entry>();
+    auto entry = make_pool_unique<Impl::Entry>();
     entry->id = impl_->next_id++;
     entry->collider = &collider;
     impl_->entries.push_back(std::move(entry));

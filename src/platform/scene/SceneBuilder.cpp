@@ -6,25 +6,50 @@
 namespace cs {
 
 std::vector<std::shared_ptr<SceneObject>> SceneBuilder::build(const std::vector<const ObjectSpec*>& roots) {
+    build_roots(roots);
+    auto built = std::move(roots_);
+    clear();
+    return built;
+}
+
+std::shared_ptr<SceneObject> SceneBuilder::build(const ObjectSpec& root) {
+    const ObjectSpec* roots[] = {&root};
+    build_roots(roots);
+    auto built = std::move(roots_.front());
+    clear();
+    return built;
+}
+
+void SceneBuilder::build_roots(std::span<const ObjectSpec* const> roots) {
+    clear();
+    try {
+        for (const ObjectSpec* spec : roots) roots_.push_back(make(*spec, nullptr));
+        for (const PendingField& p : pending_) {
+            context_root_ = p.context_root;
+            try {
+                p.field->field->set(*p.component, p.field->value, *this);
+            } catch (const AssetError& e) {
+                throw AssetError(p.field->where + ": " + e.what());
+            } catch (const PlatformError& e) {
+                throw AssetError(p.field->where + ": " + e.what());
+            }
+        }
+    } catch (...) {
+        clear();  // a builder kept between clones holds nothing half built
+        throw;
+    }
+}
+
+// Empties the lists and keeps their capacity; the builder holds nothing between builds.
+void SceneBuilder::clear() {
     roots_.clear();
     pending_.clear();
-    for (const ObjectSpec* spec : roots) roots_.push_back(make(*spec, nullptr));
-    for (const PendingField& p : pending_) {
-        context_root_ = p.context_root;
-        try {
-            p.field->field->set(*p.component, p.field->value, *this);
-        } catch (const AssetError& e) {
-            throw AssetError(p.field->where + ": " + e.what());
-        } catch (const PlatformError& e) {
-            throw AssetError(p.field->where + ": " + e.what());
-        }
-    }
+    contexts_.clear();
     context_root_ = nullptr;
-    return std::move(roots_);
 }
 
 std::shared_ptr<SceneObject> SceneBuilder::make(const ObjectSpec& spec, SceneObject* parent) {
-    auto object = std::make_shared<SceneObject>(&engine_, spec.name);
+    auto object = make_pooled<SceneObject>(&engine_, spec.name);
     object->tag_ = spec.tag;
     object->active_self_ = spec.active;
     object->local_position_ = spec.position;
@@ -32,6 +57,8 @@ std::shared_ptr<SceneObject> SceneBuilder::make(const ObjectSpec& spec, SceneObj
     object->local_scale_ = spec.scale;
     object->parent_ = parent;
     if (spec.context_id != 0) contexts_.emplace_back(spec.context_id, object.get());
+    object->components_.reserve(spec.components.size());
+    object->children_.reserve(spec.children.size());
     for (const ComponentSpec& cs : spec.components) {
         auto component = Registry::instance().create(*cs.cls);
         component->object_ = object.get();

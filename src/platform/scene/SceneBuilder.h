@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,8 @@ public:
     SceneBuilder(Engine& engine, Assets& assets) : engine_(engine), assets_(assets) {}
 
     std::vector<std::shared_ptr<SceneObject>> build(const std::vector<const ObjectSpec*>& roots);
+    // One root, for clones: a builder kept between clones keeps its lists' capacity.
+    std::shared_ptr<SceneObject> build(const ObjectSpec& root);
 
     std::shared_ptr<SceneObject> object_at(const std::string& path) override;
     Template template_named(const std::string& name) override;
@@ -33,6 +36,8 @@ private:
         SceneObject* context_root;  // nullptr: paths from the scene roots
     };
 
+    void build_roots(std::span<const ObjectSpec* const> roots);
+    void clear();
     std::shared_ptr<SceneObject> make(const ObjectSpec& spec, SceneObject* parent);
 
     Engine& engine_;
