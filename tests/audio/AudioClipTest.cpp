@@ -54,7 +54,8 @@ TEST_F(AudioClipTest, a_named_clip_is_found_by_name_and_played) {
         source.play_one_shot(source.clip);
         source.play_one_shot(std::string(name));
         EXPECT_EQ(engine->audio().play_count(name), 2u);
-        EXPECT_EQ(engine->audio().played().back().file, (dir_ / file).string());
+        ASSERT_NE(engine->audio().last_played(), nullptr);
+        EXPECT_EQ(engine->audio().last_played()->file, (dir_ / file).string());
     }
 }
 

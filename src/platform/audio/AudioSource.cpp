@@ -26,7 +26,8 @@ void AudioSource::play() {
     if (!active_and_enabled() || !clip) return;
     playing_ = true;
     ++play_count_;
-    engine().audio().record({object().path(), clip.name(), false, clip.path()});
+    object().write_path(source_path_);
+    engine().audio().record(source_path_, clip.name(), false, clip.path());
 }
 
 void AudioSource::stop() { playing_ = false; }
@@ -34,7 +35,8 @@ void AudioSource::stop() { playing_ = false; }
 void AudioSource::play_one_shot(const AudioClip& one_shot) {
     if (!active_and_enabled() || !one_shot) return;
     ++play_count_;
-    engine().audio().record({object().path(), one_shot.name(), true, one_shot.path()});
+    object().write_path(source_path_);
+    engine().audio().record(source_path_, one_shot.name(), true, one_shot.path());
 }
 
 void AudioSource::play_one_shot(const std::string& clip_name) {

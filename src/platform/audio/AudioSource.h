@@ -32,6 +32,7 @@ public:
 private:
     bool playing_ = false;
     int play_count_ = 0;
+    std::string source_path_;  // kept between plays, so that naming the source reuses its storage
 };
 
 }  // namespace cs

@@ -134,6 +134,16 @@ SceneObject& SceneObject::root() {
     return *at;
 }
 
+void SceneObject::write_path(std::string& out) const {
+    if (parent_) {
+        parent_->write_path(out);
+        out += '/';
+    } else {
+        out.clear();
+    }
+    out += name_;
+}
+
 std::string SceneObject::path() const {
     return parent_ ? parent_->path() + "/" + name_ : name_;
 }

@@ -88,6 +88,8 @@ public:
     SceneObject& root();
     // Names from the scene root, joined with '/'.
     std::string path() const;
+    // The same path written into `out`, reusing its storage.
+    void write_path(std::string& out) const;
 
     Engine& engine() const { return *engine_; }
     Ref<SceneObject> ref() { return Ref<SceneObject>(shared_from_this()); }
