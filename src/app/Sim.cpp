@@ -418,7 +418,7 @@ private:
         } else if (q == "text") {
             if (Text* t = o->get_component<Text>()) value = Value(t->text);
         } else if (q == "fill") {
-            if (Image* i = o->get_component<Image>()) value = Value(i->fill_amount);
+            if (Image* i = o->get_component<Image>()) value = Value(i->shown_fill());
         } else {
             const Vec3 p = o->position();
             value = Value(Value::List{Value(p.x), Value(p.y), Value(p.z)});

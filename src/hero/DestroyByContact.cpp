@@ -1,7 +1,5 @@
 #include "hero/DestroyByContact.h"
 
-#include <algorithm>
-
 #include "ads/AdsSDK.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -25,7 +23,7 @@ void DestroyByContact::on_start() {
     gunAudio = object().component_ref<cs::AudioSource>();
 }
 
-void DestroyByContact::on_frame() { enemyhealthbar->fill_amount = std::clamp(enemyhealth / 100.0f, 0.0f, 1.0f); }
+void DestroyByContact::on_frame() { enemyhealthbar->fill_amount = enemyhealth / 100.0f; }
 
 void DestroyByContact::on_collision_enter(const cs::Collision& contact) {
     if (!contact.object().compare_tag("Bullet")) return;

@@ -195,7 +195,7 @@ void UiRenderer::draw_image(const Image& image, const ScreenRect& r, float scale
             rect = {r.min + inset, r.max - inset};
         }
     }
-    const float fill = std::clamp(image.fill_amount, 0.0f, 1.0f);
+    const float fill = image.shown_fill();
     if (fill <= 0.0f || color.w <= 0.0f) return;
     rect.max.x = rect.min.x + (rect.max.x - rect.min.x) * fill;
     const GLuint texture = image.sprite.empty() ? white_ : sprite(image.sprite);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -13,6 +14,9 @@ public:
     std::string sprite;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     float fill_amount = 1.0f;
+
+    // What the image shows: code may write any fill, the image draws it clamped to 0..1.
+    float shown_fill() const { return std::clamp(fill_amount, 0.0f, 1.0f); }
 };
 
 }  // namespace cs
