@@ -1,6 +1,7 @@
 #include "app/Validate.h"
 
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <set>
 
@@ -26,6 +27,21 @@ std::vector<std::string> names_under(const std::string& dir) {
     return names;
 }
 
+std::unique_ptr<Engine> engine_for(const std::string& asset_dir, const std::string& campaign) {
+    EngineOptions options;
+    options.asset_dir = asset_dir;
+    options.campaign = campaign;
+    return std::make_unique<Engine>(options);
+}
+
+// Builds a scene file as a load would, without starting it.
+void build_scene_file(Engine& engine, const std::string& file) {
+    auto spec = engine.assets().scene_file(file);
+    std::vector<const ObjectSpec*> roots;
+    for (const auto& r : spec->roots) roots.push_back(&r);
+    SceneBuilder(engine, engine.assets()).build(roots);
+}
+
 }  // namespace
 
 int validate_assets(const std::string& asset_dir, std::ostream& out) {
@@ -49,43 +65,30 @@ int validate_assets(const std::string& asset_dir, std::ostream& out) {
     std::set<std::string> scene_files;
     for (const auto& campaign : campaigns) {
         check("campaign " + campaign, [&] {
-            EngineOptions options;
-            options.asset_dir = asset_dir;
-            options.campaign = campaign;
-            Engine engine(options);
-            const auto& scenes = engine.assets().campaign().scenes;
+            auto engine = engine_for(asset_dir, campaign);
+            const auto& scenes = engine->assets().campaign().scenes;
             if (scenes.size() < 2) throw AssetError("campaigns/" + campaign + ".json: needs the splash and the main menu");
             for (const auto& [name, file] : scenes) {
                 scene_files.insert(file);
-                check("scene " + name + " of " + campaign, [&] {
-                    auto spec = engine.assets().scene_file(file);
-                    std::vector<const ObjectSpec*> roots;
-                    for (const auto& r : spec->roots) roots.push_back(&r);
-                    SceneBuilder(engine, engine.assets()).build(roots);
-                });
+                check("scene " + name + " of " + campaign, [&] { build_scene_file(*engine, file); });
             }
-            for (const auto& name : names_under(asset_dir + "/templates"))
-                check("template " + name, [&] {
-                    Template t = engine.assets().template_named(name);
-                    SceneBuilder(engine, engine.assets()).build({&t.spec()});
-                });
-            for (const auto& name : names_under(asset_dir + "/controllers"))
-                check("controller " + name, [&] { engine.assets().controller(name); });
         });
     }
-    // A scene file no campaign plays is checked too.
-    for (const auto& file : names_under(asset_dir + "/scenes"))
-        if (!scene_files.count(file))
-            check("scene file " + file, [&] {
-                EngineOptions options;
-                options.asset_dir = asset_dir;
-                options.campaign = campaigns.front();
-                Engine engine(options);
-                auto spec = engine.assets().scene_file(file);
-                std::vector<const ObjectSpec*> roots;
-                for (const auto& r : spec->roots) roots.push_back(&r);
-                SceneBuilder(engine, engine.assets()).build(roots);
+    // Templates, controllers and the scene files no campaign plays belong to no campaign: checked
+    // once, on the first campaign's engine (a campaign that cannot start is reported above).
+    try {
+        auto engine = engine_for(asset_dir, campaigns.front());
+        for (const auto& name : names_under(asset_dir + "/templates"))
+            check("template " + name, [&] {
+                Template t = engine->assets().template_named(name);
+                SceneBuilder(*engine, engine->assets()).build({&t.spec()});
             });
+        for (const auto& name : names_under(asset_dir + "/controllers"))
+            check("controller " + name, [&] { engine->assets().controller(name); });
+        for (const auto& file : names_under(asset_dir + "/scenes"))
+            if (!scene_files.count(file)) check("scene file " + file, [&] { build_scene_file(*engine, file); });
+    } catch (const AssetError&) {
+    }
     // The pages the game opens: each one an address the browser opener accepts.
     if (std::filesystem::exists(asset_dir + "/settings/links.json"))
         check("settings links", [&] {
