@@ -36,10 +36,7 @@ std::unique_ptr<Engine> engine_for(const std::string& asset_dir, const std::stri
 
 // Builds a scene file as a load would, without starting it.
 void build_scene_file(Engine& engine, const std::string& file) {
-    auto spec = engine.assets().scene_file(file);
-    std::vector<const ObjectSpec*> roots;
-    for (const auto& r : spec->roots) roots.push_back(&r);
-    SceneBuilder(engine, engine.assets()).build(roots);
+    SceneBuilder(engine, engine.assets()).build(*engine.assets().scene_file(file));
 }
 
 }  // namespace
@@ -81,7 +78,7 @@ int validate_assets(const std::string& asset_dir, std::ostream& out) {
         for (const auto& name : names_under(asset_dir + "/templates"))
             check("template " + name, [&] {
                 Template t = engine->assets().template_named(name);
-                SceneBuilder(*engine, engine->assets()).build({&t.spec()});
+                SceneBuilder(*engine, engine->assets()).build(t.spec());
             });
         for (const auto& name : names_under(asset_dir + "/controllers"))
             check("controller " + name, [&] { engine->assets().controller(name); });

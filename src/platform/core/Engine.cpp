@@ -335,11 +335,8 @@ void Engine::load_scene_now(const std::string& name) {
     const auto index = assets_->campaign().find(name);
     if (!index) throw AssetError("the campaign \"" + assets_->campaign().name + "\" has no scene \"" + name + "\"");
     const auto& [scene_name, file] = assets_->campaign().scenes[*index];
-    auto spec = assets_->scene_file(file);
-    std::vector<const ObjectSpec*> roots;
-    for (const auto& r : spec->roots) roots.push_back(&r);
     SceneBuilder builder(*this, *assets_);
-    auto built = builder.build(roots);
+    auto built = builder.build(*assets_->scene_file(file));
 
     store_->save();
     teardown_scene();

@@ -5,7 +5,10 @@
 
 namespace cs {
 
-std::vector<std::shared_ptr<SceneObject>> SceneBuilder::build(const std::vector<const ObjectSpec*>& roots) {
+std::vector<std::shared_ptr<SceneObject>> SceneBuilder::build(const SceneSpec& scene) {
+    std::vector<const ObjectSpec*> roots;
+    roots.reserve(scene.roots.size());
+    for (const auto& r : scene.roots) roots.push_back(&r);
     build_roots(roots);
     auto built = std::move(roots_);
     clear();

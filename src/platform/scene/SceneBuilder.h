@@ -21,7 +21,8 @@ class SceneBuilder : public RefResolver {
 public:
     SceneBuilder(Engine& engine, Assets& assets) : engine_(engine), assets_(assets) {}
 
-    std::vector<std::shared_ptr<SceneObject>> build(const std::vector<const ObjectSpec*>& roots);
+    // A whole scene file: its root objects in order.
+    std::vector<std::shared_ptr<SceneObject>> build(const SceneSpec& scene);
     // One root, for clones: a builder kept between clones keeps its lists' capacity.
     std::shared_ptr<SceneObject> build(const ObjectSpec& root);
 
