@@ -39,6 +39,12 @@ const char* usage =
     "in the window: WASD fly, E/Q rise and sink, drag or arrows turn, hold Space to fire,\n"
     "Esc pause, F11 full screen, F3 debug lines\n";
 
+// The value after the option at `i`, which moves past it.
+const std::string& option_value(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
+    return args[++i];
+}
+
 int fail_usage(const std::string& why) {
     std::cerr << "citystrike: " << why << "\n" << usage;
     return 2;
@@ -49,10 +55,7 @@ int sim_main(const std::vector<std::string>& args) {
     std::string script;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
-            return args[++i];
-        };
+        auto value = [&]() -> const std::string& { return option_value(args, i); };
         try {
             if (a == "--campaign") options.campaign = value();
             else if (a == "--store") options.store = value();
@@ -101,10 +104,7 @@ int desktop_main(const std::vector<std::string>& args) {
     cs::desktop::DesktopOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
-            return args[++i];
-        };
+        auto value = [&]() -> const std::string& { return option_value(args, i); };
         try {
             if (a == "--campaign") options.campaign = value();
             else if (a == "--store") options.store = value();
