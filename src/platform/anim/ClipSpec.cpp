@@ -26,11 +26,6 @@ Span span_at(const std::vector<float>& times, float t) {
 
 }  // namespace
 
-std::string ClipSpec::short_name() const {
-    const auto slash = name.rfind('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
 Vec3 ClipSpec::sample_vector(const Track& track, float t) const {
     if (track.vectors.size() == 1) return track.vectors.front();
     const Span s = span_at(track.times, t);

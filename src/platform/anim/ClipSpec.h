@@ -40,14 +40,13 @@ struct ClipSpec {
     };
 
     std::string name;  // the file's name under assets/clips, without .json
+    std::string short_name;  // what a clip player plays it by: the name after its last '/'
     float length = 1.0f;
     bool loop = false;
     std::vector<Track> tracks;
     std::vector<Curve> curves;
     std::vector<Event> events;  // by time; events at one time keep the file's order
 
-    // The name a clip player plays it by: the file name after its last '/'.
-    std::string short_name() const;
     // Values at clip time `t` (0 to length): linear between keys (rotations by spherical
     // interpolation), held before the first key and after the last.
     Vec3 sample_vector(const Track& track, float t) const;

@@ -97,6 +97,7 @@ ClipHandle Assets::read_clip(const std::string& name) {
     only_keys(json, {"length", "loop", "tracks", "curves", "events"}, rel, "");
     auto spec = std::make_shared<ClipSpec>();
     spec->name = name;
+    spec->short_name = name.substr(name.rfind('/') + 1);
     spec->length = number_at(require_key(json, "length", rel, ""), rel, "/length", "a length in seconds");
     if (spec->length < shortest_clip) fail_at(rel, "/length", "a clip lasts at least 0.001 s");
     if (const Value* loop = json.find("loop")) {
