@@ -117,9 +117,13 @@ void Animator::animate(float dt) {
     }
 }
 
+// Parameters follow the controller they were made for: code may set `controller` after creation.
 void Animator::ensure_parameters() {
-    if (ready_) return;
-    ready_ = true;
+    if (built_for_ == controller.spec.get()) return;
+    built_for_ = controller.spec.get();
+    parameters_.clear();
+    mixer_ = ClipMixer();
+    state_ = -1;
     if (!controller.spec) return;
     for (const auto& p : controller.spec->parameters)
         parameters_.push_back({p.name, static_cast<int>(p.kind), p.default_value});
@@ -136,6 +140,7 @@ Animator::Parameter* Animator::find(const std::string& name, int kind) {
 }
 
 const Animator::Parameter* Animator::find(const std::string& name) const {
+    const_cast<Animator*>(this)->ensure_parameters();  // a cache of the controller's, made on first use
     for (const auto& p : parameters_)
         if (p.name == name) return &p;
     return nullptr;

@@ -55,7 +55,10 @@ public:
         int kind;  // ControllerSpec::Kind
         float value;
     };
-    const std::vector<Parameter>& parameters() const { return parameters_; }
+    const std::vector<Parameter>& parameters() const {
+        const_cast<Animator*>(this)->ensure_parameters();  // a cache of the controller's, made on first use
+        return parameters_;
+    }
 
     void animate(float dt) override;
 
@@ -68,7 +71,7 @@ private:
     void enter(int state, float fade);
 
     std::vector<Parameter> parameters_;
-    bool ready_ = false;
+    const ControllerSpec* built_for_ = nullptr;
     int state_ = -1;
     ClipMixer mixer_;
     std::vector<const ClipSpec::Event*> passed_;
