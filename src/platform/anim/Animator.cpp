@@ -23,13 +23,16 @@ constexpr int kind_trigger = static_cast<int>(ControllerSpec::Kind::trigger);
 
 CS_REGISTER(Animator) {
     cls.field("controller", &Animator::controller).field("apply_root_motion", &Animator::apply_root_motion);
-    // Each parameter reads and sets like a field: `expect Hero Animator.Laser == true`.
+    // Each parameter reads and sets like a field: `expect Hero Animator.Laser == true`; "state"
+    // reads the state playing, unless a parameter has that name.
     cls.info().dynamic_get = [](const Component& c, const std::string& name) -> std::optional<Value> {
-        for (const auto& p : static_cast<const Animator&>(c).parameters())
+        const auto& animator = static_cast<const Animator&>(c);
+        for (const auto& p : animator.parameters())
             if (p.name == name) {
                 if (p.kind == kind_float) return Value(p.value);
                 return Value(p.value != 0.0f);
             }
+        if (name == "state") return Value(animator.state());
         return std::nullopt;
     };
     cls.info().dynamic_set = [](Component& c, const std::string& name, const Value& v) {
