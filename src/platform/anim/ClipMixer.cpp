@@ -129,19 +129,26 @@ void ClipMixer::apply(const Playback& p, float weight) {
             slot.work_scale = slot.scale;
         }
         const auto& track = clip.tracks[i];
+        const bool whole = weight >= 1.0f;  // no fade: the sample as it is, without a second slerp
         switch (track.channel) {
-            case ClipSpec::Channel::position:
-                slot.work_position = glm::mix(slot.work_position, clip.sample_vector(track, p.time), weight);
+            case ClipSpec::Channel::position: {
+                const Vec3 v = clip.sample_vector(track, p.time);
+                slot.work_position = whole ? v : glm::mix(slot.work_position, v, weight);
                 slot.channels |= bit_position;
                 break;
-            case ClipSpec::Channel::rotation:
-                slot.work_rotation = glm::slerp(slot.work_rotation, clip.sample_rotation(track, p.time), weight);
+            }
+            case ClipSpec::Channel::rotation: {
+                const Quat q = clip.sample_rotation(track, p.time);
+                slot.work_rotation = whole ? q : glm::slerp(slot.work_rotation, q, weight);
                 slot.channels |= bit_rotation;
                 break;
-            case ClipSpec::Channel::scale:
-                slot.work_scale = glm::mix(slot.work_scale, clip.sample_vector(track, p.time), weight);
+            }
+            case ClipSpec::Channel::scale: {
+                const Vec3 v = clip.sample_vector(track, p.time);
+                slot.work_scale = whole ? v : glm::mix(slot.work_scale, v, weight);
                 slot.channels |= bit_scale;
                 break;
+            }
         }
     }
 }
