@@ -24,6 +24,7 @@
 namespace cs {
 
 class AdServices;
+class AnimationStage;
 class Assets;
 class AudioMixer;
 class Browser;
@@ -131,6 +132,7 @@ public:
     bool runs_on_ios() const { return options_.device == DevicePlatform::ios; }
     PhysicsWorld& physics() { return *physics_; }
     DebugDraw& debug_draw() { return *debug_draw_; }
+    AnimationStage& animation() { return *animation_; }
     const DebugDraw& debug_draw() const { return *debug_draw_; }
     // A link address from assets/settings/links.json, or empty when it has none.
     std::string link(const std::string& name);
@@ -184,6 +186,7 @@ private:
     std::unique_ptr<AdServices> ads_;
     std::unique_ptr<PhysicsWorld> physics_;  // before the scene, so that it outlives every collider
     std::unique_ptr<DebugDraw> debug_draw_;
+    std::unique_ptr<AnimationStage> animation_;  // before the scene, so that it outlives every animator
 
     std::string scene_name_;
     std::vector<std::shared_ptr<SceneObject>> scene_roots_;
