@@ -135,8 +135,9 @@ struct PhysicsWorld::Impl {
         bool trigger;
     };
 
-    explicit Impl(Engine& e)
+    Impl(Engine& e, const Vec3& world_gravity)
         : engine(e),
+          gravity(world_gravity),
           dispatcher(&configuration),
           world(&dispatcher, &broadphase, &solver, &configuration) {
         world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -149,6 +150,41 @@ struct PhysicsWorld::Impl {
     }
 
     static Entry* entry_of(const btCollisionObject* o) { return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr; }
+
+    // Whether a query sees the collider behind a broadphase proxy.
+    static bool passes(const btBroadphaseProxy* proxy, const QueryFilter& f) {
+        const Entry* e = entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!e) return false;
+        const SceneObject& o = e->collider->object();
+        if (o.destroy_pending()) return false;
+        if (e->trigger && f.triggers == TriggerHits::ignore) return false;
+        if (f.ignore_moving_bodies && e->mode == Mode::dynamic) return false;
+        if (e->layer >= 0 && e->layer < 32 && (static_cast<std::uint32_t>(f.ignore_layers) >> e->layer) & 1u)
+            return false;
+        if (f.ignore)
+            for (const SceneObject* p = &o; p; p = p->parent())
+                if (p == f.ignore) return false;
+        return std::find(f.skip.begin(), f.skip.end(), e->collider) == f.skip.end();
+    }
+
+    static std::optional<RayHit> hit_of(const btCollisionObject* object, const btVector3& point,
+                                        const btVector3& normal, float distance) {
+        const Entry* e = entry_of(object);
+        if (!e) return std::nullopt;
+        RayHit hit;
+        hit.point = from_bt(point);
+        const Vec3 n = from_bt(normal);
+        hit.normal = glm::length(n) > 0.0f ? glm::normalize(n) : Vec3(0.0f);
+        hit.distance = distance;
+        hit.collider = e->collider;
+        hit.body = e->collider->attached_body();
+        return hit;
+    }
+
+    void sync_for_query() {
+        follow_scene();
+        refresh_stale_aabbs();
+    }
 
     static PhysicsBody* primary_body_of(const Collider& c) {
         PhysicsBody* body = c.attached_body();
@@ -350,7 +386,7 @@ struct PhysicsWorld::Impl {
     }
 
     Engine& engine;
-    Vec3 gravity{0.0f};
+    const Vec3& gravity;  // the owner's, read at every sync
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
@@ -365,7 +401,7 @@ struct PhysicsWorld::Impl {
     std::vector<Touch> touches;
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_((route_bullet_to_pool(), std::make_unique<Impl>(engine))) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_((route_bullet_to_pool(), std::make_unique<Impl>(engine, gravity))) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -398,7 +434,6 @@ void PhysicsWorld::body_changed(PhysicsBody&) {
 int PhysicsWorld::collider_count() const { return static_cast<int>(impl_->entries.size()); }
 
 void PhysicsWorld::step(float dt) {
-    impl_->gravity = gravity;
     impl_->follow_scene();
     for (auto& e : impl_->entries)
         if (e->mode == Mode::dynamic && e->body) {
@@ -420,35 +455,112 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
     const float length = glm::length(direction);
     if (length < 1e-9f || !(max_distance > 0.0f)) return std::nullopt;
     const float range = std::min(max_distance, ray_length_limit);
-    impl_->gravity = gravity;
-    impl_->follow_scene();
-    impl_->refresh_stale_aabbs();
+    impl_->sync_for_query();
 
     struct Closest : btCollisionWorld::ClosestRayResultCallback {
-        Closest(const btVector3& from, const btVector3& to, bool hit_triggers)
-            : ClosestRayResultCallback(from, to), hit_triggers(hit_triggers) {}
+        Closest(const btVector3& from, const btVector3& to, const QueryFilter& filter)
+            : ClosestRayResultCallback(from, to), filter(filter) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-            const Impl::Entry* e = Impl::entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            if (!e || e->collider->object().destroy_pending()) return false;
-            return hit_triggers || !e->trigger;
+            return ClosestRayResultCallback::needsCollision(proxy) && Impl::passes(proxy, filter);
         }
-        bool hit_triggers;
+        const QueryFilter& filter;
     };
+    QueryFilter filter;
+    filter.triggers = triggers;
     const Vec3 to = origin + direction / length * range;
-    Closest cb(to_bt(origin), to_bt(to), triggers == TriggerHits::collide);
+    Closest cb(to_bt(origin), to_bt(to), filter);
     impl_->world.rayTest(to_bt(origin), to_bt(to), cb);
     if (!cb.hasHit()) return std::nullopt;
-    const Impl::Entry* e = Impl::entry_of(cb.m_collisionObject);
-    if (!e) return std::nullopt;
-    RayHit hit;
-    hit.point = from_bt(cb.m_hitPointWorld);
-    const Vec3 n = from_bt(cb.m_hitNormalWorld);
-    hit.normal = glm::length(n) > 0.0f ? glm::normalize(n) : Vec3(0.0f);
-    hit.distance = cb.m_closestHitFraction * range;
-    hit.collider = e->collider;
-    hit.body = e->collider->attached_body();
-    return hit;
+    return Impl::hit_of(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * range);
+}
+
+std::optional<RayHit> PhysicsWorld::sweep(const ColliderShape& shape, const Vec3& from, const Quat& rotation,
+                                          const Vec3& direction, float max_distance, const QueryFilter& filter) {
+    const float length = glm::length(direction);
+    if (length < 1e-9f || !(max_distance > 0.0f)) return std::nullopt;
+    const float range = std::min(max_distance, ray_length_limit);
+    impl_->sync_for_query();
+
+    struct Closest : btCollisionWorld::ClosestConvexResultCallback {
+        Closest(const btVector3& from, const btVector3& to, const QueryFilter& filter)
+            : ClosestConvexResultCallback(from, to), filter(filter) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return ClosestConvexResultCallback::needsCollision(proxy) && Impl::passes(proxy, filter);
+        }
+        const QueryFilter& filter;
+    };
+    const std::unique_ptr<btCollisionShape> cast = make_shape(shape);
+    const Quat turn = glm::normalize(rotation);
+    const Vec3 start = from + turn * shape.center;
+    const Vec3 end = start + direction / length * range;
+    const btTransform a(to_bt(turn), to_bt(start)), b(to_bt(turn), to_bt(end));
+    Closest cb(a.getOrigin(), b.getOrigin(), filter);
+    impl_->world.convexSweepTest(static_cast<btConvexShape*>(cast.get()), a, b, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    return Impl::hit_of(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                        cb.m_closestHitFraction * range);
+}
+
+std::optional<RayHit> PhysicsWorld::sweep_sphere(float radius, const Vec3& from, const Vec3& direction,
+                                                 float max_distance, const QueryFilter& filter) {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::sphere;
+    s.radius = radius;
+    return sweep(s, from, Quat(1.0f, 0.0f, 0.0f, 0.0f), direction, max_distance, filter);
+}
+
+std::optional<RayHit> PhysicsWorld::sweep_capsule(float radius, float height, const Vec3& from, const Quat& rotation,
+                                                  const Vec3& direction, float max_distance,
+                                                  const QueryFilter& filter) {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::capsule;
+    s.radius = radius;
+    s.height = height;
+    return sweep(s, from, rotation, direction, max_distance, filter);
+}
+
+std::optional<RayHit> PhysicsWorld::sweep_box(const Vec3& size, const Vec3& from, const Quat& rotation,
+                                              const Vec3& direction, float max_distance, const QueryFilter& filter) {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::box;
+    s.size = size;
+    return sweep(s, from, rotation, direction, max_distance, filter);
+}
+
+int PhysicsWorld::overlap(const ColliderShape& shape, const Vec3& position, const Quat& rotation,
+                          std::span<Collider*> out, const QueryFilter& filter) {
+    impl_->sync_for_query();
+    const std::unique_ptr<btCollisionShape> probe_shape = make_shape(shape);
+    btCollisionObject probe;
+    probe.setCollisionShape(probe_shape.get());
+    const Quat turn = glm::normalize(rotation);
+    probe.setWorldTransform(btTransform(to_bt(turn), to_bt(position + turn * shape.center)));
+
+    struct Overlaps : btCollisionWorld::ContactResultCallback {
+        Overlaps(const btCollisionObject& probe, const QueryFilter& filter, std::span<Collider*> out)
+            : probe(probe), filter(filter), out(out) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return ContactResultCallback::needsCollision(proxy) && Impl::passes(proxy, filter);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override {
+            if (cp.getDistance() >= 0.0f) return 0;
+            const btCollisionObject* other = w0->getCollisionObject() == &probe ? w1->getCollisionObject()
+                                                                                 : w0->getCollisionObject();
+            Collider* c = Impl::entry_of(other)->collider;
+            for (std::size_t i = 0; i < count; ++i)
+                if (out[i] == c) return 0;
+            if (count < out.size()) out[count++] = c;
+            return 0;
+        }
+        const btCollisionObject& probe;
+        const QueryFilter& filter;
+        std::span<Collider*> out;
+        std::size_t count = 0;
+    };
+    Overlaps cb(probe, filter, out);
+    impl_->world.contactTest(&probe, cb);
+    return static_cast<int>(cb.count);
 }
 
 }  // namespace cs

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "platform/core/Math.h"
 
@@ -10,6 +12,8 @@ namespace cs {
 class Collider;
 class Engine;
 class PhysicsBody;
+class SceneObject;
+struct ColliderShape;
 
 // The first thing a ray met.
 struct RayHit {
@@ -22,6 +26,15 @@ struct RayHit {
 
 // Whether a ray cast sees trigger volumes.
 enum class TriggerHits { ignore, collide };
+
+// What a sweep or an overlap test leaves out besides triggers.
+struct QueryFilter {
+    TriggerHits triggers = TriggerHits::ignore;
+    const SceneObject* ignore = nullptr;  // this object and its descendants (a mover's own body)
+    std::int32_t ignore_layers = 0;       // colliders on these layers (bit per layer) are not seen
+    bool ignore_moving_bodies = false;    // dynamic bodies are not seen, only fixed and kinematic ones
+    std::span<Collider* const> skip;      // nor are these
+};
 
 // The physics of the running scene, on Bullet. Colliders register themselves while enabled;
 // the world follows their objects' transforms, moves the objects of physics bodies, and calls
@@ -43,6 +56,24 @@ public:
     // shot or a line of sight stops at.
     std::optional<RayHit> raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                                   TriggerHits triggers = TriggerHits::ignore);
+
+    // Shape sweeps: the first collider a shape meets when moved from `from` along `direction`
+    // (any length) up to `max_distance`, turned by `rotation` throughout. `distance` is how far it
+    // travels before touching; `point` and `normal` are on the surface met. A shape that starts
+    // inside a collider meets it at distance 0. Sizes are world units; a capsule stands along its
+    // rotated up axis, `height` end to end, caps included.
+    std::optional<RayHit> sweep_sphere(float radius, const Vec3& from, const Vec3& direction, float max_distance,
+                                       const QueryFilter& filter = {});
+    std::optional<RayHit> sweep_capsule(float radius, float height, const Vec3& from, const Quat& rotation,
+                                        const Vec3& direction, float max_distance, const QueryFilter& filter = {});
+    std::optional<RayHit> sweep_box(const Vec3& size, const Vec3& from, const Quat& rotation, const Vec3& direction,
+                                    float max_distance, const QueryFilter& filter = {});
+    std::optional<RayHit> sweep(const ColliderShape& shape, const Vec3& from, const Quat& rotation,
+                                const Vec3& direction, float max_distance, const QueryFilter& filter = {});
+    // The colliders that `shape` at this pose overlaps (touching within Bullet's margin does not
+    // count), up to `out.size()` of them, in no set order; returns how many it wrote.
+    int overlap(const ColliderShape& shape, const Vec3& position, const Quat& rotation, std::span<Collider*> out,
+                const QueryFilter& filter = {});
 
     // One physics step of `dt` seconds: follow the scene, simulate, write bodies back, then run
     // the hooks of the touches that began in it. Called by the engine's physics stage.
