@@ -15,6 +15,17 @@ class PhysicsBody;
 class SceneObject;
 struct ColliderShape;
 
+// A physics entry (one per enabled collider): a slot with a generation, so that an id kept past
+// its collider's removal is told apart from the slot's next owner. It lasts as long as the
+// collider stays enabled, through shape, mode and body changes.
+struct PhysicsId {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;  // 0: no entry
+
+    bool valid() const { return generation != 0; }
+    friend bool operator==(const PhysicsId&, const PhysicsId&) = default;
+};
+
 // The first thing a ray met.
 struct RayHit {
     Vec3 point{0.0f};
@@ -37,7 +48,7 @@ struct QueryFilter {
 };
 
 // The physics of the running scene, on Bullet. Colliders register themselves while enabled;
-// the world follows their objects' transforms, moves the objects of physics bodies, and calls
+// the world follows the objects on the engine's moved list (never the whole scene), moves the objects of physics bodies, and calls
 // the contact hooks of the components on both objects of a new touch, once per touch:
 // `on_collision_enter` between solid colliders when at least one has a moving (non-kinematic)
 // body, `on_trigger_enter` between a trigger and another collider when either has a body.
@@ -79,15 +90,31 @@ public:
     // the hooks of the touches that began in it. Called by the engine's physics stage.
     void step(float dt);
 
+    // Brings Bullet up to the scene: the objects moved since the last sync and the settings
+    // written since. Steps and queries do it themselves; the engine also does it at the end of
+    // every frame.
+    void sync();
+
+    // The collider behind an id, or nullptr once its entry is gone.
+    Collider* collider(PhysicsId id) const;
+
+    // Where a body's object stands between the last two physics steps, `alpha` (0..1) of the
+    // way from the earlier to the later; false for an object no dynamic body moved in the last
+    // step, or one moved by a script since.
+    bool interpolated_pose(const SceneObject& object, float alpha, Vec3& position, Quat& rotation) const;
+
     // Registration, from Collider and PhysicsBody.
     void add(Collider& collider);
     void remove(Collider& collider);
     void body_changed(PhysicsBody& body);
 
     int collider_count() const;
+    std::uint64_t step_count() const;
+
+    // The world's own state, shared by its parts under physics/.
+    struct Impl;
 
 private:
-    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
