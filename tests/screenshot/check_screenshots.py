@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Screenshot test of the desktop front-end: starts its own Xvfb, renders the main menu, a hero
 mission under its intro camera, and the same mission in play with fire held (plain and with the
-F3 development view), with Mesa's software OpenGL, and checks regions of the pictures (not exact
+F3 development view), the level selection and HUD on portrait and wide phones, with Mesa's software OpenGL, and checks regions of the pictures (not exact
 pixels): the picture is not blank, the HUD sits where its anchors put it, the 3D view shows the
 scene's own sky above and city below, beams show while firing, debug lines only in the
 development view. Usage: check_screenshots.py CITYSTRIKE OUT_DIR (the PNG files stay in OUT_DIR).
@@ -220,6 +220,39 @@ def check_firing(c, binary, display, out_dir):
              f"{sum(map(debug_green, debug_view))} pixels")
 
 
+def tile_blue(p):
+    """The unlocked mission tile."""
+    return p[2] > 180 and p[0] < 90 and 80 < p[1] < 160
+
+
+def padlock(p):
+    return p[0] > 170 and p[1] > 150 and p[2] < 110
+
+
+def check_phones(c, binary, display, out_dir):
+    """Portrait and wide phones: the level grid fits the width, the HUD's boxes keep apart."""
+    for shape in ("720x1280", "2400x1080"):
+        w, h, rows = shoot(binary, display, os.path.join(out_dir, f"levels_{shape}.png"),
+                           ["--scene", "LevelSelection", "--frames", "5", "--window", shape])
+        c.expect(f"levels at {shape}", f"{w}x{h}" == shape, f"{w}x{h}")
+        edges = region(rows, 0, 0, 6, h, 2) + region(rows, w - 6, 0, w, h, 2)
+        c.expect(f"levels at {shape}: no tile cut by the screen's sides", share(edges, padlock) + share(edges, tile_blue) == 0)
+        locks = sum(map(padlock, region(rows, 0, 0, w, h, 2)))
+        blue = share(region(rows, 0, 0, w, h, 2), tile_blue)
+        c.expect(f"levels at {shape}: the first tile shows", blue > 0.005, f"{blue:.3f}")
+        c.expect(f"levels at {shape}: fourteen padlocks show", locks > 14 * 40, f"{locks} padlock pixels")
+    w, h, rows = shoot(binary, display, os.path.join(out_dir, "hud_720x1280.png"),
+                       ["--scene", "GamePlay", "--frames", "30", "--window", "720x1280"])
+    # Top row: the clock (white digits, centre) clear of the health bar (green, right).
+    clock = region(rows, 290, 10, 430, 70)
+    health = region(rows, 470, 15, 690, 40)
+    c.expect("portrait HUD: the clock shows its digits", share(clock, white) > 0.05, f"{share(clock, white):.2f}")
+    c.expect("portrait HUD: no health bar over the clock", share(clock, green) == 0, f"{share(clock, green):.2f}")
+    c.expect("portrait HUD: the health bar at the top right", share(health, green) > 0.7, f"{share(health, green):.2f}")
+    coins = region(rows, 30, 80, 280, 130)
+    c.expect("portrait HUD: coins on their own row", share(coins, yellow) > 0.03, f"{share(coins, yellow):.2f}")
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -231,6 +264,7 @@ def main():
         check_menu(c, binary, display, out_dir)
         check_mission(c, binary, display, out_dir)
         check_firing(c, binary, display, out_dir)
+        check_phones(c, binary, display, out_dir)
     finally:
         xvfb.terminate()
         xvfb.wait(timeout=10)

@@ -9,11 +9,53 @@ namespace {
 
 constexpr Vec2 reference{1280.0f, 720.0f};
 
-TEST(UiLayout, canvas_scales_with_the_geometric_mean_of_width_and_height) {
+TEST(UiLayout, canvas_matches_the_short_side_without_overflowing_the_long_one) {
     EXPECT_FLOAT_EQ(canvas_scale(reference, {1280.0f, 720.0f}), 1.0f);
     EXPECT_FLOAT_EQ(canvas_scale(reference, {2560.0f, 1440.0f}), 2.0f);
-    EXPECT_FLOAT_EQ(canvas_scale(reference, {2560.0f, 720.0f}), std::sqrt(2.0f));
+    EXPECT_FLOAT_EQ(canvas_scale(reference, {720.0f, 1280.0f}), 1.0f) << "portrait phone";
+    EXPECT_FLOAT_EQ(canvas_scale(reference, {2400.0f, 1080.0f}), 1.5f) << "wide phone";
+    EXPECT_FLOAT_EQ(canvas_scale(reference, {1000.0f, 1000.0f}), 1000.0f / 1280.0f) << "square: the long side bounds it";
     EXPECT_FLOAT_EQ(canvas_scale({0.0f, 720.0f}, {800.0f, 600.0f}), 1.0f);
+}
+
+TEST(UiLayout, grid_fills_rows_as_wide_as_its_rectangle_and_shrinks_to_fit) {
+    UiGrid grid;
+    grid.cell = {100, 50};
+    grid.spacing = {20, 10};
+    struct Case {
+        const char* what;
+        Vec2 area;
+        int count, max_columns;
+        float scale;
+        int columns;
+        float drawn_scale;
+    };
+    const Case cases[] = {
+        {"five fit across", {580, 400}, 15, 0, 1.0f, 5, 1.0f},
+        {"one pixel short: four", {579, 400}, 15, 0, 1.0f, 4, 1.0f},
+        {"a column limit", {580, 400}, 15, 3, 1.0f, 3, 1.0f},
+        {"fewer children than room", {580, 400}, 2, 0, 1.0f, 2, 1.0f},
+        {"narrower than a cell: one column, shrunk", {50, 400}, 2, 0, 1.0f, 1, 0.5f},
+        {"too tall: shrunk to the height", {580, 110}, 15, 0, 1.0f, 5, 110.0f / 170.0f},
+        {"scaled canvas", {1160, 800}, 15, 0, 2.0f, 5, 2.0f},
+    };
+    for (const Case& c : cases) {
+        grid.columns = c.max_columns;
+        const ScreenRect area{{10, 20}, Vec2{10, 20} + c.area};
+        const GridLayout g = lay_out_grid(grid, area, c.scale, c.count);
+        EXPECT_EQ(g.columns, c.columns) << c.what;
+        EXPECT_FLOAT_EQ(g.scale, c.drawn_scale) << c.what;
+        for (int i = 0; i < c.count; ++i) {
+            const ScreenRect r = g.cell_rect(i);
+            EXPECT_GE(r.min.x, area.min.x - 1e-3f) << c.what << " cell " << i;
+            EXPECT_LE(r.max.x, area.max.x + 1e-3f) << c.what << " cell " << i;
+            EXPECT_GE(r.min.y, area.min.y - 1e-3f) << c.what << " cell " << i;
+            EXPECT_LE(r.max.y, area.max.y + 1e-3f) << c.what << " cell " << i;
+            if (i > 0 && i % c.columns != 0) {
+                EXPECT_GT(r.min.x, g.cell_rect(i - 1).max.x) << c.what << " cell " << i;
+            }
+        }
+    }
 }
 
 TEST(UiLayout, anchors_pivots_offsets_and_stretch) {
@@ -93,6 +135,33 @@ TEST_F(HudFixture, pointer_reaches_the_button_under_it_through_its_label) {
     EXPECT_EQ(button_at(walker, engine, screen, {1160.0f, 120.0f}), nullptr) << "the panel above shields it";
     fire->set_active(false);
     EXPECT_EQ(visible_button_named(walker, engine, screen, "FireButton"), nullptr);
+}
+
+TEST_F(HudFixture, portrait_screens_take_the_portrait_rect_and_insets_keep_a_strip_clear) {
+    auto& tall = fire->add_component<PortraitRect>();
+    tall.anchor = {0.5f, 0.0f};
+    tall.offset = {0, 100};
+    tall.size = {200, 100};
+    UiWalker walker;
+    auto rect_of = [&](SceneObject& target, Vec2 screen) {
+        ScreenRect found;
+        walker.walk(engine, screen, [&](SceneObject& o, const ScreenRect& r, float) {
+            if (&o == &target) found = r;
+        });
+        return found;
+    };
+    EXPECT_EQ(rect_of(*fire, {1280, 720}), (ScreenRect{{1075, 35}, {1245, 205}})) << "landscape keeps its UiRect";
+    EXPECT_EQ(rect_of(*fire, {720, 1280}), (ScreenRect{{260, 50}, {460, 150}}));
+    EXPECT_EQ(rect_of(*label, {720, 1280}), (ScreenRect{{275, 15}, {445, 185}})) << "children place inside it";
+
+    walker.set_insets({60, 0});
+    EXPECT_EQ(rect_of(*canvas, {720, 1280}), (ScreenRect{{0, 60}, {720, 1280}}));
+    const float s = 1220.0f / 1280.0f;  // the canvas shrinks to the screen left
+    const ScreenRect above = rect_of(*fire, {720, 1280});
+    EXPECT_FLOAT_EQ(above.min.y, 60 + (100 - 50) * s) << "above the strip";
+    EXPECT_FLOAT_EQ(above.size().x, 200 * s);
+    EXPECT_EQ(button_at(walker, engine, {720, 1280}, {360, 80}), nullptr) << "the strip is not the game's";
+    EXPECT_EQ(button_at(walker, engine, {720, 1280}, {360, 155}), fire->get_component<Button>());
 }
 
 TEST_F(HudFixture, walk_visits_canvases_by_sort_order_and_trees_depth_first) {

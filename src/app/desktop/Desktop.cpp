@@ -193,6 +193,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
 
         engine.render = [&] {
             scene.draw(engine, width, height);
+            ad.reserve_strip(engine, walker, width, height);
             ui.draw(engine, walker, width, height, {controls.hovered()});
             ad.draw(engine, ui, width, height);
         };

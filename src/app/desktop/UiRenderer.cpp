@@ -289,6 +289,29 @@ bool wraps(TTF_Font* font, const std::string& text, int width) {
     return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 && w > width;
 }
 
+int widest_line(TTF_Font* font, const std::string& text) {
+    int widest = 0;
+    std::string line;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        line.assign(text, start, end - start);
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        start = end + 1;
+    }
+    return widest;
+}
+
+// One paragraph per blank line: the single line breaks inside become spaces.
+std::string as_paragraphs(const std::string& text) {
+    std::string out = text;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (out[i] == '\n' && (i + 1 >= out.size() || out[i + 1] != '\n') && (i == 0 || out[i - 1] != '\n'))
+            out[i] = ' ';
+    return out;
+}
+
 }  // namespace
 
 void UiRenderer::render_text(TextTexture& entry) {
@@ -296,13 +319,30 @@ void UiRenderer::render_text(TextTexture& entry) {
     entry.texture = 0;
     TTF_Font* f = font(entry.pixel_size);
     if (!f) return;
+    const std::string* text = &entry.text;
+    std::string reflowed;
+    // Authored line breaks stay while the lines fit, shrunk by up to a fifth if need be; a break
+    // inside an authored line leaves a word on its own, so past that the text flows as paragraphs.
+    if (entry.wrap_width > 0 && entry.text.find('\n') != std::string::npos) {
+        const int widest = widest_line(f, entry.text);
+        if (widest > entry.wrap_width) {
+            const int fitted = entry.pixel_size * entry.wrap_width / widest;
+            TTF_Font* smaller = fitted * 5 >= entry.pixel_size * 4 ? font(fitted) : nullptr;
+            if (smaller && widest_line(smaller, entry.text) <= entry.wrap_width) {
+                f = smaller;
+            } else {
+                reflowed = as_paragraphs(entry.text);
+                text = &reflowed;
+            }
+        }
+    }
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
-    if (wraps(f, entry.text, entry.wrap_width)) {
+    if (wraps(f, *text, entry.wrap_width)) {
         TTF_SetFontWrappedAlign(f, entry.align);
-        surface = TTF_RenderUTF8_Blended_Wrapped(f, entry.text.c_str(), white, static_cast<Uint32>(entry.wrap_width));
+        surface = TTF_RenderUTF8_Blended_Wrapped(f, text->c_str(), white, static_cast<Uint32>(entry.wrap_width));
     } else {
-        surface = TTF_RenderUTF8_Blended(f, entry.text.c_str(), white);
+        surface = TTF_RenderUTF8_Blended(f, text->c_str(), white);
     }
     if (!surface) return;
     entry.texture = texture_from(surface);

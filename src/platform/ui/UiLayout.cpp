@@ -1,5 +1,6 @@
 #include "platform/ui/UiLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Camera.h"
@@ -9,15 +10,47 @@ namespace cs {
 
 float canvas_scale(Vec2 reference_size, Vec2 screen_size) {
     if (reference_size.x <= 0.0f || reference_size.y <= 0.0f) return 1.0f;
-    return std::sqrt((screen_size.x / reference_size.x) * (screen_size.y / reference_size.y));
+    const float ref_short = std::min(reference_size.x, reference_size.y);
+    const float ref_long = std::max(reference_size.x, reference_size.y);
+    const float screen_short = std::min(screen_size.x, screen_size.y);
+    const float screen_long = std::max(screen_size.x, screen_size.y);
+    return std::min(screen_short / ref_short, screen_long / ref_long);
 }
 
-ScreenRect place(const UiRect& rect, const ScreenRect& parent, float scale) {
-    if (rect.stretch) return parent;
-    const Vec2 anchor_point = parent.min + rect.anchor * parent.size();
-    const Vec2 size = rect.size * scale;
-    const Vec2 min = anchor_point + rect.offset * scale - rect.pivot * size;
-    return {min, min + size};
+GridLayout lay_out_grid(const UiGrid& grid, const ScreenRect& area, float scale, int count) {
+    GridLayout out;
+    const Vec2 cell = glm::max(grid.cell, Vec2(1.0f));
+    const Vec2 step = cell + glm::max(grid.spacing, Vec2(0.0f));
+    const float width = area.size().x / std::max(scale, 1e-6f);
+    int columns = std::max(1, static_cast<int>(std::floor((width + step.x - cell.x) / step.x)));
+    if (grid.columns > 0) columns = std::min(columns, grid.columns);
+    columns = std::max(1, std::min(columns, count));
+    const int rows = count > 0 ? (count + columns - 1) / columns : 0;
+    const Vec2 block{static_cast<float>(columns) * step.x - (step.x - cell.x),
+                     static_cast<float>(rows) * step.y - (step.y - cell.y)};
+    float fit = 1.0f;
+    if (block.x > 0.0f && block.y > 0.0f)
+        fit = std::min({1.0f, area.size().x / (block.x * scale), area.size().y / (block.y * scale)});
+    out.columns = columns;
+    out.scale = scale * fit;
+    out.cell = cell * out.scale;
+    out.step = step * out.scale;
+    const Vec2 centre = (area.min + area.max) * 0.5f;
+    out.origin = {centre.x - block.x * out.scale * 0.5f, centre.y + block.y * out.scale * 0.5f};
+    return out;
+}
+
+ScreenRect GridLayout::cell_rect(int index) const {
+    const int column = index % columns;
+    const int row = index / columns;
+    const Vec2 top_left{origin.x + static_cast<float>(column) * step.x, origin.y - static_cast<float>(row) * step.y};
+    return {{top_left.x, top_left.y - cell.y}, {top_left.x + cell.x, top_left.y}};
+}
+
+ScreenRect UiWalker::safe_rect(Vec2 screen_size) const {
+    const float bottom = std::clamp(insets_.bottom, 0.0f, screen_size.y * 0.5f);
+    const float top = std::clamp(insets_.top, 0.0f, screen_size.y * 0.5f);
+    return {{0.0f, bottom}, {screen_size.x, screen_size.y - top}};
 }
 
 std::optional<WorldPlacement> place_in_world(const Canvas& canvas, const Engine& engine, Vec2 screen_size) {

@@ -9,6 +9,8 @@
 #include "platform/core/Math.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PortraitRect.h"
+#include "platform/ui/UiGrid.h"
 #include "platform/ui/UiRect.h"
 
 namespace cs {
@@ -23,12 +25,40 @@ struct ScreenRect {
     friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
-// Screen pixels per reference pixel: the canvas scales with the screen, matching width and
-// height halfway (geometric mean), so a wide or tall window neither crops nor shrinks the HUD.
+// Screen pixels per reference pixel: the reference's short side matches the screen's short side,
+// unless its long side would then overflow the screen's long side. A portrait phone thus keeps the
+// HUD's size (720 across), a wide phone gains room at the sides, and nothing is cropped.
 float canvas_scale(Vec2 reference_size, Vec2 screen_size);
 
-// Where `rect` sits inside `parent` at `scale` screen pixels per reference pixel.
-ScreenRect place(const UiRect& rect, const ScreenRect& parent, float scale);
+// Where `rect` (a UiRect or a PortraitRect) sits inside `parent` at `scale` screen pixels per
+// reference pixel.
+template <class Rect>
+ScreenRect place(const Rect& rect, const ScreenRect& parent, float scale) {
+    if (rect.stretch) return parent;
+    const Vec2 anchor_point = parent.min + rect.anchor * parent.size();
+    const Vec2 size = rect.size * scale;
+    const Vec2 min = anchor_point + rect.offset * scale - rect.pivot * size;
+    return {min, min + size};
+}
+
+// The cells of a UiGrid over `count` children inside `area`: `scale` is the scale their insides
+// are drawn at (the canvas's, shrunk when the block would not fit).
+struct GridLayout {
+    int columns = 1;
+    Vec2 origin{0.0f};  // top-left corner of the first cell
+    Vec2 cell{0.0f};
+    Vec2 step{0.0f};
+    float scale = 1.0f;
+
+    ScreenRect cell_rect(int index) const;
+};
+GridLayout lay_out_grid(const UiGrid& grid, const ScreenRect& area, float scale, int count);
+
+// Strips of the screen that the UI keeps clear (a banner ad's), in screen pixels.
+struct SafeInsets {
+    float bottom = 0.0f;
+    float top = 0.0f;
+};
 
 // Where a world-space canvas shows on the screen and at what scale, or nothing when it is
 // behind the main camera, beyond its distance, or there is no main camera.
@@ -46,19 +76,27 @@ enum class UiSpaces { all, screen_only };
 // Walks the UI of every active canvas back to front (world-space canvases far to near, then the
 // screen's by sort order, then scene order; each tree depth first), calling
 // visit(SceneObject&, const ScreenRect&, float scale) for every active object under a canvas,
-// the canvas object itself included. The walker keeps its lists between calls so that a frame
-// allocates nothing.
+// the canvas object itself included. The screen's canvases fill the screen less the safe insets,
+// and while that is taller than wide their elements take their PortraitRect where they have one.
+// The walker keeps its lists between calls so that a frame allocates nothing.
 class UiWalker {
 public:
     template <class Visit>
     void walk(const Engine& engine, Vec2 screen_size, Visit&& visit, UiSpaces spaces = UiSpaces::all);
 
+    void set_insets(SafeInsets insets) { insets_ = insets; }
+    SafeInsets insets() const { return insets_; }
+    // The screen's canvases' rectangle on a screen of that size.
+    ScreenRect safe_rect(Vec2 screen_size) const;
+
 private:
     template <class Visit>
-    static void walk_children(SceneObject& object, const ScreenRect& parent, float scale, Visit& visit);
+    static void walk_children(SceneObject& object, const ScreenRect& parent, float scale, bool portrait,
+                              Visit& visit);
 
     std::vector<Canvas*> canvases_;
     std::vector<std::pair<Canvas*, WorldPlacement>> world_;
+    SafeInsets insets_;
 };
 
 // The button a pointer at `point` reaches: the topmost image or button under it decides, and
@@ -90,7 +128,7 @@ void UiWalker::walk(const Engine& engine, Vec2 screen_size, Visit&& visit, UiSpa
             std::swap(world_[j - 1], world_[j]);
     for (auto& [canvas, placed] : world_) {
         visit(canvas->object(), placed.rect, placed.scale);
-        walk_children(canvas->object(), placed.rect, placed.scale, visit);
+        walk_children(canvas->object(), placed.rect, placed.scale, false, visit);
     }
 
     // Insertion sort: stable, in place, and the list is a handful long.
@@ -98,22 +136,42 @@ void UiWalker::walk(const Engine& engine, Vec2 screen_size, Visit&& visit, UiSpa
         for (std::size_t j = i; j > 0 && canvases_[j - 1]->sort_order > canvases_[j]->sort_order; --j)
             std::swap(canvases_[j - 1], canvases_[j]);
 
-    const ScreenRect screen{{0.0f, 0.0f}, screen_size};
+    const ScreenRect screen = safe_rect(screen_size);
+    const bool portrait = screen.size().y > screen.size().x;
     for (Canvas* canvas : canvases_) {
-        const float scale = canvas_scale(canvas->reference_size, screen_size);
+        const float scale = canvas_scale(canvas->reference_size, screen.size());
         visit(canvas->object(), screen, scale);
-        walk_children(canvas->object(), screen, scale, visit);
+        walk_children(canvas->object(), screen, scale, portrait, visit);
     }
 }
 
 template <class Visit>
-void UiWalker::walk_children(SceneObject& object, const ScreenRect& parent, float scale, Visit& visit) {
+void UiWalker::walk_children(SceneObject& object, const ScreenRect& parent, float scale, bool portrait,
+                             Visit& visit) {
+    GridLayout grid;
+    const UiGrid* g = object.get_component<UiGrid>();
+    if (g && g->enabled()) {
+        int count = 0;
+        for (const auto& child : object.children())
+            if (child->active_in_hierarchy() && child->get_component<UiRect>()) ++count;
+        grid = lay_out_grid(*g, parent, scale, count);
+    } else {
+        g = nullptr;
+    }
+    int index = 0;
     for (const auto& child : object.children()) {
         if (!child->active_in_hierarchy()) continue;
         const UiRect* rect = child->get_component<UiRect>();
-        const ScreenRect r = rect ? place(*rect, parent, scale) : parent;
+        const PortraitRect* tall = portrait ? child->get_component<PortraitRect>() : nullptr;
+        if (rect && g) {
+            const ScreenRect r = grid.cell_rect(index++);
+            visit(*child, r, grid.scale);
+            walk_children(*child, r, grid.scale, portrait, visit);
+            continue;
+        }
+        const ScreenRect r = tall && tall->enabled() ? place(*tall, parent, scale) : rect ? place(*rect, parent, scale) : parent;
         visit(*child, r, scale);
-        walk_children(*child, r, scale, visit);
+        walk_children(*child, r, scale, portrait, visit);
     }
 }
 

@@ -1,0 +1,11 @@
+#include "platform/ui/UiGrid.h"
+
+#include "platform/core/Registry.h"
+
+namespace cs {
+
+CS_REGISTER(UiGrid) {
+    cls.field("cell", &UiGrid::cell).field("spacing", &UiGrid::spacing).field("columns", &UiGrid::columns);
+}
+
+}  // namespace cs
