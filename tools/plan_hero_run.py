@@ -152,7 +152,8 @@ def main():
             sim.send("expect active Canvas/CompletePanel == false")
         # A new store starts with 800 coins; every mission won pays 200.
         sim.send(f"expect pref Coins == {800 + 200 * (i + 1)}")
-        sim.send("until timescale == 0 within 3.1")
+        # The director freezes 3 s after the last kill; the ad that kill asks for holds the game 3 s more.
+        sim.send("until timescale == 0 within 6.2")
         if i + 1 < len(missions):
             sim.send("press Canvas/CompletePanel/Next")
     # Merge runs of frames into one wait.

@@ -9,6 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Routine.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AdServices.h"
 
 namespace {
 
@@ -229,6 +231,32 @@ TEST(Math, euler_angles_turn_z_then_x_then_y) {
         const cs::Vec3 back = cs::euler_from_quat(cs::quat_from_euler(e));
         EXPECT_NEAR(glm::length(back - e), 0.0f, 1e-3f) << e.x << " " << e.y << " " << e.z;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineTest, a_full_screen_ad_holds_the_game_while_the_ad_services_count_on) {
+    Recorder& a = make("A");
+    a.invoke("Ping", 1.6f);
+    auto ad = engine.ads().network().create_interstitial("unit");
+    ad->load({});
+    frames(90);  // loaded after a second
+    ASSERT_TRUE(ad->is_loaded());
+    ad->show();
+    frames(1);  // it opens at this frame's ad stage
+    ASSERT_NE(engine.ads().showing(), nullptr);
+    journal.clear();
+    const double game_time = engine.time().game_time;
+    frames(120);  // headless runs close it after 3 s; two of them pass behind it
+    EXPECT_EQ(count("A.frame"), 0);
+    EXPECT_EQ(count("A.ping"), 0);
+    EXPECT_DOUBLE_EQ(engine.time().game_time, game_time);
+    frames(70);
+    EXPECT_EQ(engine.ads().showing(), nullptr) << "the ad services' own clock closed it";
+    EXPECT_GT(count("A.frame"), 0);
+    EXPECT_EQ(count("A.ping"), 1) << "the call fell due on the game's clock, after the ad";
 }
 
 }  // namespace

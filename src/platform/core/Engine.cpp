@@ -97,7 +97,9 @@ Engine::~Engine() {
 // One frame. The stages run in this order, and nowhere else:
 //   1. start hooks of components that became active and enabled since the last frame
 //   2. input: virtual buttons queued since the last frame take effect; the ad services hand
-//      over their due events (they count unscaled time)
+//      over their due events (they count unscaled time). A frame that begins under a full-screen
+//      ad runs only the ad services and rendering: the ad covers the app, as on a phone, and
+//      the game stands still behind it.
 //   3. physics steps, each of a fixed 0.02 s of game time, as many as the frame's game time
 //      covers: physics-step hooks, the physics world, then trigger and collision hooks
 //   4. start hooks of components switched on during physics, then the frame hooks
@@ -113,6 +115,12 @@ void Engine::step(double unscaled_dt) {
     ++frame_count_;
     time_.unscaled_delta = static_cast<float>(unscaled_dt);
     time_.unscaled_time += unscaled_dt;
+    if (ads_->showing()) {
+        time_.frame_delta = 0.0f;
+        ads_->update(time_.unscaled_time);
+        if (render) render();
+        return;
+    }
     time_.frame_delta = static_cast<float>(unscaled_dt * time_.time_scale);
     time_.game_time += unscaled_dt * time_.time_scale;
 
