@@ -164,6 +164,28 @@ TEST_F(HudFixture, portrait_screens_take_the_portrait_rect_and_insets_keep_a_str
     EXPECT_EQ(button_at(walker, engine, {720, 1280}, {360, 155}), fire->get_component<Button>());
 }
 
+TEST_F(HudFixture, back_presses_the_top_panels_way_out_and_nothing_under_it) {
+    SceneObject& pause = ui("PauseButton", canvas, {1, 1}, {-60, -120}, {70, 70});
+    pause.add_component<Button>();
+    SceneObject& pause_panel = ui("PausePanel", canvas, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    pause_panel.get_component<UiRect>()->stretch = true;
+    pause_panel.add_component<Image>();
+    pause_panel.set_active(false);
+    SceneObject& resume = ui("Resume", &pause_panel, {0.5f, 0.5f}, {0, 20}, {300, 80});
+    resume.add_component<Button>();
+    UiWalker walker;
+    const Vec2 screen{1280.0f, 720.0f};
+    const auto back = [&] { return back_button(walker, engine, screen, {"Resume", "Back", "PauseButton"}); };
+    EXPECT_EQ(back(), pause.get_component<Button>()) << "no panel: back pauses";
+    pause_panel.set_active(true);
+    EXPECT_EQ(back(), resume.get_component<Button>()) << "the pause panel: back resumes, never a second pause";
+    EXPECT_EQ(visible_button_named(walker, engine, screen, "FireButton"), nullptr) << "covered by the panel";
+    resume.set_active(false);
+    EXPECT_EQ(back(), nullptr) << "a panel with no way out keeps Esc from the buttons under it";
+    pause_panel.get_component<Image>()->color.w = 0.0f;
+    EXPECT_EQ(back(), pause.get_component<Button>()) << "an invisible full-screen image covers nothing";
+}
+
 TEST_F(HudFixture, walk_visits_canvases_by_sort_order_and_trees_depth_first) {
     SceneObject& overlay = engine.create_object("Overlay");
     overlay.add_component<Canvas>().sort_order = -1;

@@ -27,7 +27,6 @@ constexpr KeyBinding key_bindings[] = {
 
 // Buttons the shortcuts reach, by object name, in the order they are tried.
 constexpr const char* fire_buttons[] = {"FireButton"};
-constexpr const char* pause_buttons[] = {"PauseButton", "Resume"};
 
 float stick(Sint16 raw) {
     const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
@@ -94,13 +93,11 @@ void Controls::shortcut_hold(bool down) {
     if (held) static_cast<Button*>(held.get())->pointer_up();
 }
 
-void Controls::shortcut_pause() {
+void Controls::shortcut_back() {
     if (ad_.showing(engine_)) return;
-    for (const char* name : pause_buttons)
-        if (Button* b = visible(name, static_cast<int>(screen_.x), static_cast<int>(screen_.y))) {
-            b->press();
-            return;
-        }
+    // The top panel's own way out first (Resume on the pause panel); the pause button only
+    // while no panel covers it, so Esc never pauses twice.
+    if (Button* b = back_button(walker_, engine_, screen_, {"Resume", "Back", "Close", "PauseButton"})) b->press();
 }
 
 void Controls::key(SDL_Keycode key, bool down, bool repeat, Uint16 mods) {
@@ -115,7 +112,7 @@ void Controls::key(SDL_Keycode key, bool down, bool repeat, Uint16 mods) {
     // Every key is also a virtual button under its own name ("Space", "Return", "F"...).
     if (const char* name = SDL_GetKeyName(key); name && *name) engine_.input().set_button(name, down);
     if (key == SDLK_SPACE) shortcut_hold(down);
-    if (key == SDLK_ESCAPE && down) shortcut_pause();
+    if (key == SDLK_ESCAPE && down) shortcut_back();
 }
 
 void Controls::controller_button(Uint8 button, bool down) {
@@ -123,7 +120,7 @@ void Controls::controller_button(Uint8 button, bool down) {
         case SDL_CONTROLLER_BUTTON_A: shortcut_hold(down); break;
         case SDL_CONTROLLER_BUTTON_START:
         case SDL_CONTROLLER_BUTTON_B:
-            if (down) shortcut_pause();
+            if (down) shortcut_back();
             break;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: engine_.input().set_button("Rise", down); break;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: engine_.input().set_button("Sink", down); break;

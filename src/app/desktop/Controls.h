@@ -24,7 +24,8 @@ class TestAdOverlay;
 // virtual buttons and axes and work the fire and pause shortcuts.
 //   W A S D / arrows   Forward Left Back Right; left and right arrows turn
 //   E / Page Up, Q / Page Down   Rise, Sink
-//   Space (held)       the fire button      Esc   the pause (or resume) button
+//   Space (held)       the fire button
+//   Esc                back: the top panel's Resume, Back or Close, else the pause button
 //   F11, Alt+Enter     full screen
 //   F3                 the development view (debug lines) on or off
 class Controls {
@@ -63,7 +64,7 @@ private:
     void key(SDL_Keycode key, bool down, bool repeat, Uint16 mods);
     void controller_button(Uint8 button, bool down);
     void shortcut_hold(bool down);
-    void shortcut_pause();
+    void shortcut_back();
     Button* visible(const char* name, int width, int height);
 
     Engine& engine_;

@@ -78,13 +78,43 @@ Button* button_at(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2
     return nullptr;
 }
 
+namespace {
+
+// A full-screen image that is drawn: whatever was drawn before it lies under it.
+bool is_panel(const SceneObject& o) {
+    const auto* rect = o.get_component<UiRect>();
+    const auto* image = o.get_component<Image>();
+    return rect && rect->stretch && image && image->enabled() && image->color.w > 0.0f;
+}
+
+bool inside_of(const SceneObject* o, const SceneObject& ancestor) {
+    for (; o; o = o->parent())
+        if (o == &ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
 Button* visible_button_named(UiWalker& walker, const Engine& engine, Vec2 screen_size, std::string_view name) {
-    Button* found = nullptr;
+    return back_button(walker, engine, screen_size, {name});
+}
+
+Button* back_button(UiWalker& walker, const Engine& engine, Vec2 screen_size,
+                    std::initializer_list<std::string_view> names) {
+    constexpr std::size_t most = 8;
+    Button* found[most] = {};
     walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect&, float) {
-        if (o.name() != name) return;
-        if (auto* b = o.get_component<Button>(); b && b->pressable()) found = b;
+        if (is_panel(o))
+            for (Button*& b : found)
+                if (b && !inside_of(&b->object(), o)) b = nullptr;
+        std::size_t i = 0;
+        for (auto it = names.begin(); it != names.end() && i < most; ++it, ++i)
+            if (o.name() == *it)
+                if (auto* b = o.get_component<Button>(); b && b->pressable()) found[i] = b;
     }, UiSpaces::screen_only);
-    return found;
+    for (Button* b : found)
+        if (b) return b;
+    return nullptr;
 }
 
 }  // namespace cs

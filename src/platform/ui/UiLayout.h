@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -104,8 +106,14 @@ private:
 // above a button thus shields it. Null when nothing pressable is hit.
 Button* button_at(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2 point);
 
-// The topmost active, pressable button whose object is named `name`, or null.
+// The topmost active, pressable button whose object is named `name` and that no panel covers
+// (a full-screen image drawn over it, as an open pause panel is), or null.
 Button* visible_button_named(UiWalker& walker, const Engine& engine, Vec2 screen_size, std::string_view name);
+
+// What a phone's back button (Esc) presses: the first of `names` found among the buttons no
+// panel covers, so that on an open panel only that panel's own buttons count. Null when none.
+Button* back_button(UiWalker& walker, const Engine& engine, Vec2 screen_size,
+                    std::initializer_list<std::string_view> names);
 
 template <class Visit>
 void UiWalker::walk(const Engine& engine, Vec2 screen_size, Visit&& visit, UiSpaces spaces) {
