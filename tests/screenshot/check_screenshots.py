@@ -229,6 +229,21 @@ def padlock(p):
     return p[0] > 170 and p[1] > 150 and p[2] < 110
 
 
+def readout_green(p):
+    return p[1] > 200 and 110 < p[0] < 190 and 110 < p[2] < 190
+
+
+def check_readout(c, binary, display, out_dir):
+    plain = region(shoot(binary, display, os.path.join(out_dir, "menu.png"), ["--scene", "MainManu", "--frames", "5"])[2],
+                   0, 660, 400, 720, 1)
+    w, h, rows = shoot(binary, display, os.path.join(out_dir, "readout.png"),
+                       ["--scene", "MainManu", "--sim", os.path.join(HERE, "frame_readout.sim")])
+    shown = region(rows, 0, 660, 400, 720, 1)
+    c.expect("no frame-time readout until F2", sum(map(readout_green, plain)) == 0)
+    c.expect("F2 shows the frame-time readout at the bottom left", sum(map(readout_green, shown)) > 200,
+             f"{sum(map(readout_green, shown))} pixels")
+
+
 def check_phones(c, binary, display, out_dir):
     """Portrait and wide phones: the level grid fits the width, the HUD's boxes keep apart."""
     for shape in ("720x1280", "2400x1080"):
@@ -265,6 +280,7 @@ def main():
         check_mission(c, binary, display, out_dir)
         check_firing(c, binary, display, out_dir)
         check_phones(c, binary, display, out_dir)
+        check_readout(c, binary, display, out_dir)
     finally:
         xvfb.terminate()
         xvfb.wait(timeout=10)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/desktop/DragTurn.h"
 #include "app/desktop/TestAdOverlay.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -12,7 +13,6 @@ namespace cs::desktop {
 namespace {
 
 constexpr SDL_FingerID mouse_id = -1;
-constexpr float pixels_per_turn_unit = 25.0f;
 constexpr float stick_dead_zone = 0.2f;
 
 struct KeyBinding {
@@ -183,10 +183,10 @@ void Controls::handle(const SDL_Event& e, int width, int height, float scale) {
     }
 }
 
-void Controls::begin_frame(int width, int height) {
+void Controls::begin_frame(int width, int height, double frame_seconds) {
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
     Input& input = engine_.input();
-    input.set_axis("Mouse X", std::clamp(turn_pixels_ / pixels_per_turn_unit, -1.0f, 1.0f));
+    input.set_axis("Mouse X", drag_turn_axis(turn_pixels_, frame_seconds));
     turn_pixels_ = 0.0f;
     if (controller_) {
         input.set_axis("Horizontal", stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)));

@@ -28,14 +28,15 @@ class TestAdOverlay;
 //   Esc                back: the top panel's Resume, Back or Close, else the pause button
 //   F11, Alt+Enter     full screen
 //   F3                 the development view (debug lines) on or off
+//   F2                 the frame-time readout on or off (read as the virtual button "F2")
 class Controls {
 public:
     Controls(Engine& engine, UiWalker& walker, TestAdOverlay& ad);
 
     // `scale` turns window coordinates into drawable pixels.
     void handle(const SDL_Event& event, int width, int height, float scale);
-    // Before each frame: axes from the mouse and sticks since the last one.
-    void begin_frame(int width, int height);
+    // Before each frame of `frame_seconds`: axes from the mouse and sticks since the last one.
+    void begin_frame(int width, int height, double frame_seconds);
 
     const Button* hovered() const { return hovered_; }
     bool fullscreen_requested() {

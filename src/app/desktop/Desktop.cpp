@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
@@ -101,6 +103,58 @@ SDL_Window* open_window(const DesktopOptions& o, bool hidden) {
     return SDL_CreateWindow("CityStrike", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
 }
 
+// The F2 readout: the mean and worst frame time over the last second, rewritten twice a second
+// so that its text (and texture) do not change every frame.
+class FrameReadout {
+public:
+    FrameReadout() { text_.reserve(96); }
+
+    // F2, from the keyboard or a sim script, switches it on and off.
+    void update(Engine& engine) {
+        if (engine.input().button_down("F2")) shown_ = !shown_;
+        const auto now = std::chrono::steady_clock::now();
+        if (started_) add(std::chrono::duration<double>(now - last_).count());
+        started_ = true;
+        last_ = now;
+    }
+    void draw(UiRenderer& ui, int width, int height) const {
+        if (!shown_ || text_.empty()) return;
+        const float s = canvas_scale({1280.0f, 720.0f}, {static_cast<float>(width), static_cast<float>(height)});
+        const ScreenRect box{{8.0f * s, 8.0f * s}, {368.0f * s, 40.0f * s}};
+        ui.begin_overlay(width, height);
+        ui.panel(box, {0.0f, 0.0f, 0.0f, 0.6f}, 6.0f * s);
+        ui.label(box, text_, 20.0f * s, {0.6f, 1.0f, 0.6f, 1.0f});
+        ui.end_overlay();
+    }
+
+private:
+    void add(double seconds) {
+        times_[next_++ % times_.size()] = seconds;
+        since_text_ += seconds;
+        if (since_text_ < 0.5) return;
+        since_text_ = 0.0;
+        const std::size_t n = std::min<std::size_t>(next_, times_.size());
+        double sum = 0.0, worst = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            sum += times_[i];
+            worst = std::max(worst, times_[i]);
+        }
+        const double mean = sum / static_cast<double>(n);
+        char line[96];
+        std::snprintf(line, sizeof line, "%.1f ms  %.0f fps  worst %.1f ms", mean * 1000.0, mean > 0 ? 1.0 / mean : 0.0,
+                      worst * 1000.0);
+        text_.assign(line);
+    }
+
+    std::array<double, 60> times_{};
+    std::size_t next_ = 0;
+    double since_text_ = 0.5;  // the first frame writes a text at once
+    std::string text_;
+    bool shown_ = false;
+    bool started_ = false;
+    std::chrono::steady_clock::time_point last_;
+};
+
 bool save_screenshot(const std::string& path, int width, int height, std::ostream& err) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -191,11 +245,14 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         std::unique_ptr<Offscreen> target;
         if (offscreen) target = std::make_unique<Offscreen>(width, height);
 
+        FrameReadout readout;
         engine.render = [&] {
             scene.draw(engine, width, height);
             ad.reserve_strip(engine, walker, width, height);
             ui.draw(engine, walker, width, height, {controls.hovered()});
             ad.draw(engine, ui, width, height);
+            readout.update(engine);
+            readout.draw(ui, width, height);
         };
 
         std::string first = o.scene;
@@ -254,11 +311,11 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
                 SDL_SetWindowFullscreen(win.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             }
             measure();
-            controls.begin_frame(width, height);
             const auto now = std::chrono::steady_clock::now();
             // A long stall (a dragged window, a breakpoint) counts as one short frame, not a leap.
             const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
             last = now;
+            controls.begin_frame(width, height, dt);
             engine.step(dt);
             if (sound) sound->update();
             keep_screen_awake(engine.input().keep_screen_awake);
