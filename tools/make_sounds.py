@@ -125,6 +125,14 @@ def win():
     return arpeggio([523.25, 659.25, 783.99, 1046.5], 0.14, 0.4)
 
 
+def locked():
+    """Two short low buzzes: the tile does not open."""
+    length = 0.09
+    buzz = shaped(sweep(180, 150, length, square), length, 0.002, 0.04, 0.35)
+    gap = [0.0] * int(0.04 * RATE)
+    return buzz + gap + buzz
+
+
 def lose():
     return arpeggio([392.0, 349.23, 311.13, 261.63], 0.2, 0.4)
 
@@ -140,6 +148,7 @@ CLIPS = {
     "soldier_death": soldier_death,
     "win": win,
     "lose": lose,
+    "locked": locked,
 }
 
 

@@ -286,6 +286,12 @@ private:
         SceneObject& o = object_or_exit(path);
         Button* b = o.get_component<Button>();
         if (!b) malformed("\"" + path + "\" has no Button");
+        // A tap on a button that is shown but shut (a locked mission) is refused, as a player's
+        // tap is; a press on one the player cannot see is a broken script.
+        if (command == "press" && !b->pressable() && o.active_in_hierarchy()) {
+            b->refuse();
+            return;
+        }
         if (command != "up" && !b->pressable())
             failed("\"" + path + "\" cannot be pressed now (inactive, disabled or not interactable)");
         if (command == "press")

@@ -7,7 +7,7 @@
 #include "shell/GameKeys.h"
 
 CS_REGISTER(Level) {
-    cls.field("LeveLId", &Level::LeveLId).field("xLock", &Level::xLock).field("Locked", &Level::Locked);
+    cls.field("LeveLId", &Level::LeveLId).field("xLock", &Level::xLock).field("xWon", &Level::xWon).field("Locked", &Level::Locked);
 }
 
 void Level::on_start() {
@@ -21,4 +21,5 @@ void Level::on_start() {
         Locked = false;
         require_component<cs::Button>().set_enabled(true);
     }
+    if (xWon) xWon->set_active(store.get_int(keys::ulevels) > LeveLId);
 }

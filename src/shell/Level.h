@@ -5,11 +5,13 @@
 #include "platform/core/Component.h"
 
 // One mission button of the level selection: open when "ulevels" has reached its mission,
-// otherwise left as the scene has it (lock shown, button disabled).
+// otherwise left as the scene has it (lock shown, button disabled). A mission below "ulevels"
+// has been won, and shows its `xWon` mark.
 class Level : public cs::Component {
 public:
     std::int32_t LeveLId = 0;
     cs::Ref<cs::SceneObject> xLock;
+    cs::Ref<cs::SceneObject> xWon;
     bool Locked = true;
 
     void on_start() override;

@@ -58,7 +58,10 @@ void Controls::pointer_down(SDL_FingerID id, Vec2 point, int width, int height) 
             }
     if (!slot) return;
     *slot = Pointer{true, id, {}, false};
-    if (Button* b = button_at(walker_, engine_, {static_cast<float>(width), static_cast<float>(height)}, point)) {
+    Button* b = button_under(walker_, engine_, {static_cast<float>(width), static_cast<float>(height)}, point);
+    if (b && !b->pressable()) {
+        b->refuse();
+    } else if (b) {
         slot->button = b->shared_from_this();
         b->pointer_down();
     } else {

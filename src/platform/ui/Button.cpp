@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 
 namespace cs {
@@ -9,6 +11,7 @@ CS_REGISTER(Button) {
         .field("on_click", &Button::on_click)
         .field("on_down", &Button::on_down)
         .field("on_up", &Button::on_up)
+        .field("on_refused", &Button::on_refused)
         .op("press", &Button::press);
 }
 
@@ -40,9 +43,28 @@ void Button::click() {
 }
 
 void Button::press() {
+    if (!pressable()) {
+        refuse();
+        return;
+    }
     pointer_down();
     pointer_up();
     click();
+}
+
+void Button::refuse() {
+    if (pressable() || !object().active_in_hierarchy()) return;
+    refused_at_ = engine().time().unscaled_time;
+    run(engine(), on_refused);
+}
+
+float Button::shake() const {
+    constexpr double length = 0.35;  // seconds
+    if (refused_at_ < 0.0) return 0.0f;
+    const double t = engine().time().unscaled_time - refused_at_;
+    if (t < 0.0 || t >= length) return 0.0f;
+    // Three swings that die away.
+    return static_cast<float>(10.0 * std::sin(t / length * 6.0 * 3.14159265358979) * (1.0 - t / length));
 }
 
 }  // namespace cs

@@ -67,6 +67,11 @@ std::optional<WorldPlacement> place_in_world(const Canvas& canvas, const Engine&
 }
 
 Button* button_at(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2 point) {
+    Button* b = button_under(walker, engine, screen_size, point);
+    return b && b->pressable() ? b : nullptr;
+}
+
+Button* button_under(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2 point) {
     SceneObject* top = nullptr;
     walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect& r, float) {
         if (!o.get_component<UiRect>() || !r.contains(point)) return;
@@ -74,7 +79,7 @@ Button* button_at(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2
         if ((image && image->enabled()) || o.get_component<Button>()) top = &o;
     }, UiSpaces::screen_only);
     for (SceneObject* o = top; o; o = o->parent())
-        if (auto* b = o->get_component<Button>()) return b->pressable() ? b : nullptr;
+        if (auto* b = o->get_component<Button>()) return b;
     return nullptr;
 }
 

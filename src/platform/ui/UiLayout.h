@@ -105,6 +105,8 @@ private:
 // passes the press to the nearest button it belongs to, when that one is pressable. A panel
 // above a button thus shields it. Null when nothing pressable is hit.
 Button* button_at(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2 point);
+// The same button whether pressable or not (a locked one answers with a refusal), or null.
+Button* button_under(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2 point);
 
 // The topmost active, pressable button whose object is named `name` and that no panel covers
 // (a full-screen image drawn over it, as an open pause panel is), or null.
@@ -172,12 +174,20 @@ void UiWalker::walk_children(SceneObject& object, const ScreenRect& parent, floa
         const UiRect* rect = child->get_component<UiRect>();
         const PortraitRect* tall = portrait ? child->get_component<PortraitRect>() : nullptr;
         if (rect && g) {
-            const ScreenRect r = grid.cell_rect(index++);
+            ScreenRect r = grid.cell_rect(index++);
+            if (const Button* b = child->get_component<Button>()) {
+                const Vec2 shake{b->shake() * grid.scale, 0.0f};
+                r = {r.min + shake, r.max + shake};
+            }
             visit(*child, r, grid.scale);
             walk_children(*child, r, grid.scale, portrait, visit);
             continue;
         }
-        const ScreenRect r = tall && tall->enabled() ? place(*tall, parent, scale) : rect ? place(*rect, parent, scale) : parent;
+        ScreenRect r = tall && tall->enabled() ? place(*tall, parent, scale) : rect ? place(*rect, parent, scale) : parent;
+        if (const Button* b = child->get_component<Button>()) {
+            const Vec2 shake{b->shake() * scale, 0.0f};
+            r = {r.min + shake, r.max + shake};
+        }
         visit(*child, r, scale);
         walk_children(*child, r, scale, portrait, visit);
     }
