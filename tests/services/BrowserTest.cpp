@@ -96,6 +96,22 @@ TEST_F(BrowserOpenerTest, a_missing_opener_is_logged) {
     Browser browser(log, false, (dir_ / "no-such-opener").string());
     EXPECT_FALSE(browser.open("https://example.org/"));
     EXPECT_EQ(log.line(log.next_index() - 1).rfind("browser: could not start", 0), 0u);
+    EXPECT_EQ(browser.failures(), 1) << "the front-end tells the player";
+}
+
+TEST_F(BrowserOpenerTest, an_opener_that_finds_no_browser_counts_as_a_failure) {
+    const fs::path giving_up = dir_ / "no-browser";
+    std::ofstream(giving_up) << "#!/bin/sh\nexit 3\n";
+    chmod(giving_up.c_str(), 0755);
+    Log log;
+    Browser fine(log, false, opener_.string());
+    Browser failing(log, false, giving_up.string());
+    EXPECT_TRUE(fine.open("https://example.org/"));
+    EXPECT_TRUE(failing.open("https://example.org/"));
+    wait_for_args();
+    for (int i = 0; i < 500 && failing.failures() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(failing.failures(), 1);
+    EXPECT_EQ(fine.failures(), 0);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "app/desktop/UiRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Assets.h"
+#include "platform/services/Browser.h"
 
 namespace cs::desktop {
 
@@ -155,6 +156,32 @@ private:
     std::chrono::steady_clock::time_point last_;
 };
 
+// A line at the bottom of the screen for a few seconds: what the game could not do for the
+// player (a page with no browser to open it).
+class Notice {
+public:
+    void show(const char* text) {
+        text_.assign(text);
+        until_ = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    }
+    void draw(UiRenderer& ui, const UiWalker& walker, int width, int height) const {
+        if (text_.empty() || std::chrono::steady_clock::now() > until_) return;
+        const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+        const float s = canvas_scale({1280.0f, 720.0f}, screen);
+        const Vec2 size{std::min(screen.x - 20.0f * s, 760.0f * s), 56.0f * s};
+        const float bottom = walker.safe_rect(screen).min.y + 24.0f * s;
+        const ScreenRect box{{(screen.x - size.x) * 0.5f, bottom}, {(screen.x + size.x) * 0.5f, bottom + size.y}};
+        ui.begin_overlay(width, height);
+        ui.panel(box, {0.05f, 0.05f, 0.08f, 0.9f}, 10.0f * s);
+        ui.label(box, text_, 24.0f * s, {1.0f, 0.85f, 0.4f, 1.0f});
+        ui.end_overlay();
+    }
+
+private:
+    std::string text_;
+    std::chrono::steady_clock::time_point until_;
+};
+
 bool save_screenshot(const std::string& path, int width, int height, std::ostream& err) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -246,11 +273,18 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         if (offscreen) target = std::make_unique<Offscreen>(width, height);
 
         FrameReadout readout;
+        Notice notice;
+        int browser_failures = engine.browser().failures();
         engine.render = [&] {
+            if (const int failures = engine.browser().failures(); failures != browser_failures) {
+                browser_failures = failures;
+                notice.show("No web browser here to open that page");
+            }
             scene.draw(engine, width, height);
             ad.reserve_strip(engine, walker, width, height);
             ui.draw(engine, walker, width, height, {controls.hovered()});
             ad.draw(engine, ui, width, height);
+            notice.draw(ui, walker, width, height);
             readout.update(engine);
             readout.draw(ui, width, height);
         };

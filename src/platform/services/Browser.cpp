@@ -64,13 +64,14 @@ bool Browser::open(const std::string& url) {
     pid_t pid = 0;
     if (const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ); error != 0) {
         log_.write("browser: could not start " + opener_ + ": " + std::strerror(error));
+        ++*failures_;
         return false;
     }
     // The opener returns once it has handed over; reap it off the main loop so that it
-    // neither blocks a frame nor stays behind as a zombie.
-    std::thread([pid] {
+    // neither blocks a frame nor stays behind as a zombie. A failing exit means no browser took it.
+    std::thread([pid, failures = failures_] {
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) ++*failures;
     }).detach();
     return true;
 }

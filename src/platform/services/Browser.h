@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,9 @@ public:
     bool open(const std::string& url);
     // Every address opened or recorded, as handed over.
     const std::vector<std::string>& opened() const { return opened_; }
+    // How many hand-overs failed so far: no opener to start, or one that gave up (no browser).
+    // A front-end that sees it grow tells the player, who otherwise sees nothing happen.
+    int failures() const { return failures_->load(); }
 
     // An http or https address with a host, free of control characters.
     static bool is_web_address(const std::string& url);
@@ -30,6 +35,8 @@ private:
     bool headless_;
     std::string opener_;
     std::vector<std::string> opened_;
+    // Shared with the thread that waits for the opener, which may outlive the browser.
+    std::shared_ptr<std::atomic<int>> failures_ = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace cs
