@@ -98,8 +98,12 @@ public:
         eo.ad_settings = options.ads;
         owned_ = std::make_unique<Engine>(eo);
         engine_ = owned_.get();
-        engine_->log().add_listener([this](const std::string& line) { out_ << "log: " << line << '\n'; });
-        log_cursor_ = engine_->log().next_index();
+        Log& log = engine_->log();
+        log.add_listener([this](const std::string& line) { out_ << "log: " << line << '\n'; });
+        // What the engine said while it was being made (the progress store opening its file)
+        // came before anyone listened.
+        for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) out_ << "log: " << log.line(i) << '\n';
+        log_cursor_ = log.first_index();
     }
 
     // On an engine that lives on after the script, whose owner prints its log.

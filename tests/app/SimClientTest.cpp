@@ -16,13 +16,13 @@ struct SimRun {
 };
 
 // Runs `citystrike sim` on a script, capturing standard output and error together.
-SimRun sim(const std::string& script) {
+SimRun sim(const std::string& script, const std::string& options = "--scene GamePlay") {
     // One file per run: ctest runs the tests of this file in parallel processes.
     static int runs = 0;
     const std::string path = testing::TempDir() + "citystrike-sim-" + std::to_string(getpid()) + "-" +
                              std::to_string(runs++) + ".sim";
     std::ofstream(path) << script;
-    const std::string command = std::string(CITYSTRIKE_BINARY) + " sim --scene GamePlay " + path + " 2>&1";
+    const std::string command = std::string(CITYSTRIKE_BINARY) + " sim " + options + " " + path + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     std::array<char, 4096> buffer{};
@@ -72,6 +72,15 @@ TEST(SimClient, queries_print_one_line_each) {
                              "@GameManager.Superman Animator.Laser = false\n", "tagged Bullet = 0\n",
                              "log: AdsSDK: ShowInterstitialAds skipped, no ad is loaded\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+}
+
+TEST(SimClient, what_the_store_says_while_opening_is_printed) {
+    const std::string store = testing::TempDir() + "citystrike-sim-damaged-" + std::to_string(getpid()) + ".db";
+    std::ofstream(store) << "not a database at all, but long enough to be looked at by SQLite";
+    const SimRun r = sim("frames 1\n", "--scene GamePlay --store " + store);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("log: progress store " + store + " is damaged ("), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("and started from an empty store\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

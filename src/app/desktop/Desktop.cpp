@@ -18,10 +18,12 @@
 #include "app/desktop/Png.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/Sound.h"
+#include "app/desktop/StoreNotice.h"
 #include "app/desktop/TestAdOverlay.h"
 #include "app/desktop/UiRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Assets.h"
+#include "platform/store/ProgressStore.h"
 
 namespace cs::desktop {
 
@@ -125,12 +127,11 @@ bool save_screenshot(const std::string& path, int width, int height, std::ostrea
 
 }  // namespace
 
-std::string default_store_path() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data) return std::string(data) + "/citystrike/progress.db";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/citystrike/progress.db";
-    return ":memory:";
+std::string default_store_path(std::ostream& err) {
+    std::string note;
+    std::string path = default_progress_file(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), note);
+    if (!note.empty()) err << "citystrike: " << note << "\n";
+    return path;
 }
 
 int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
@@ -163,11 +164,15 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
 
     EngineOptions eo;
     eo.campaign = o.campaign;
-    eo.store_path = !o.store.empty() ? o.store : offscreen ? ":memory:" : default_store_path();
+    eo.store_path = !o.store.empty() ? o.store : offscreen ? ":memory:" : default_store_path(err);
     eo.headless = offscreen;  // a screenshot or benchmark opens no web pages
     try {
         Engine engine(eo);
-        engine.log().add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
+        Log& log = engine.log();
+        log.add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
+        // What the engine said while it was being made (the progress store opening its file).
+        for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) err << "log: " << log.line(i) << "\n";
+        const StoreNotice store_notice(engine);
 
         SceneRenderer scene;
         scene.set_debug_view(o.debug_view);
@@ -193,6 +198,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
             scene.draw(engine, width, height);
             ui.draw(engine, walker, width, height, {controls.hovered()});
             ad.draw(engine, ui, width, height);
+            store_notice.draw(engine, ui, width, height);
         };
 
         std::string first = o.scene;

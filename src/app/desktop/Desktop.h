@@ -18,9 +18,9 @@ struct DesktopOptions {
     bool debug_view = false; // start with the development view (F3) on
 };
 
-// The default progress file: $XDG_DATA_HOME/citystrike/progress.db, else under
-// ~/.local/share; ":memory:" when neither can be known.
-std::string default_store_path();
+// The default progress file (see default_progress_file); a note about the environment goes
+// to `err`.
+std::string default_store_path(std::ostream& err);
 
 // Opens the window and plays, or takes a screenshot or times frames. Returns the exit code;
 // 3 when there is no display to open a window on.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <thread>
 
 namespace cs {
 
@@ -195,7 +196,25 @@ struct ProgressStore::Db {
     sqlite3* handle = nullptr;
     bool write_failing = false;  // so a failing disk gives one line, not one a second
     std::optional<std::pair<dev_t, ino_t>> identity;
+    std::chrono::milliseconds lock_wait{0};
+    std::chrono::steady_clock::time_point waiting_since{};
     ~Db() { sqlite3_close(handle); }
+
+    // SQLite's own timeout backs off to sleeps of 100 ms, so against another game that saves
+    // in a loop it keeps waking up to a lock taken again and can starve for the whole wait.
+    // Polling every millisecond finds the gaps between the other's transactions.
+    void wait_for_locks(std::chrono::milliseconds wait) {
+        lock_wait = wait;
+        sqlite3_busy_handler(handle, &Db::on_busy, this);
+    }
+    static int on_busy(void* self, int attempt) {
+        auto& db = *static_cast<Db*>(self);
+        const auto now = std::chrono::steady_clock::now();
+        if (attempt == 0) db.waiting_since = now;
+        if (now - db.waiting_since >= db.lock_wait) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+    }
 };
 
 ProgressStore::ProgressStore(std::string path, LogFn log, std::chrono::milliseconds lock_wait)
@@ -261,7 +280,7 @@ bool ProgressStore::open_handle() {
     // FULL syncs the rollback journal before each commit, so a crash or power cut mid-save
     // leaves the previous save intact.
     exec(db->handle, "PRAGMA synchronous=FULL");
-    sqlite3_busy_timeout(db->handle, static_cast<int>(lock_wait_.count()));
+    db->wait_for_locks(lock_wait_);
     db->identity = file_identity(path_);
     db_ = std::move(db);
     return true;
@@ -397,7 +416,7 @@ void ProgressStore::write_changes(std::chrono::milliseconds lock_wait) {
         return;
     }
     sqlite3* db = db_->handle;
-    sqlite3_busy_timeout(db, static_cast<int>(lock_wait.count()));
+    db_->wait_for_locks(lock_wait);
 
     bool ok = exec(db, "BEGIN IMMEDIATE");
     Statement insert;
