@@ -67,11 +67,24 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// NaN and infinity are never meant: a wait of NaN seconds would never end.
 double parse_number(const std::string& text, const char* what) {
     double v = 0.0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) malformed(std::string("expected ") + what + ", got \"" + text + "\"");
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
+        malformed(std::string("expected ") + what + ", got \"" + text + "\"");
     return v;
+}
+
+// A day of play is more than any script needs; beyond it a typo would run for hours.
+constexpr double kMaxSeconds = 86400.0;
+constexpr long long kMaxFrames = 10'000'000;
+
+double parse_seconds(const std::string& text) {
+    const double s = parse_number(text, "seconds");
+    if (s < 0.0 || s > kMaxSeconds)
+        malformed("seconds must be from 0 to " + std::to_string(static_cast<long long>(kMaxSeconds)) + ", got " + text);
+    return s;
 }
 
 long long parse_integer(const std::string& text, const char* what) {
@@ -136,11 +149,13 @@ public:
             }
         } else if (command == "frames") {
             need(tokens, 2, "frames N");
-            run_frames(parse_integer(tokens[1].text, "a frame count"));
+            const long long n = parse_integer(tokens[1].text, "a frame count");
+            if (n < 0 || n > kMaxFrames)
+                malformed("a frame count is from 0 to " + std::to_string(kMaxFrames) + ", got " + tokens[1].text);
+            run_frames(n);
         } else if (command == "seconds") {
             need(tokens, 2, "seconds S");
-            const double s = parse_number(tokens[1].text, "seconds");
-            run_frames(static_cast<long long>(std::ceil(s / options_.dt - 1e-6)));
+            run_frames(frames_for(parse_seconds(tokens[1].text)));
         } else if (command == "press" || command == "down" || command == "up") {
             need(tokens, 2, command + " PATH");
             pointer(command, tokens[1].text);
@@ -221,6 +236,13 @@ private:
             }
         }
         return trim(i < line.size() ? line.substr(i) : std::string());
+    }
+
+    long long frames_for(double seconds) const {
+        const double n = std::ceil(seconds / options_.dt - 1e-6);
+        if (n > static_cast<double>(kMaxFrames))
+            malformed("more than " + std::to_string(kMaxFrames) + " frames at this frame time");
+        return static_cast<long long>(n);
     }
 
     void run_frames(long long n) {
@@ -329,8 +351,9 @@ private:
     void set_field(const std::string& path, const std::string& member, const std::string& json) {
         SceneObject& o = object_or_exit(path);
         auto [info, name] = split_member(member);
-        auto value = Value::parse_json(json);
-        if (!value) malformed("not JSON: " + json);
+        std::string why;
+        auto value = Value::parse_json(json, &why);
+        if (!value) malformed("not JSON (" + why + "): " + (json.size() > 80 ? json.substr(0, 80) + "..." : json));
         Component* c = component_of(o, *info);
         if (!c) malformed("\"" + path + "\" has no " + info->name);
         if (const FieldInfo* f = info->field(name)) {
@@ -491,7 +514,8 @@ private:
     void until(const std::string& text) {
         const auto within = text.rfind(" within ");
         if (within == std::string::npos) malformed("until QUERY == VALUE within S");
-        const double limit = parse_number(trim(text.substr(within + 8)), "seconds");
+        const double limit = parse_seconds(trim(text.substr(within + 8)));
+        frames_for(limit);
         auto [q, expected] = split_check(text.substr(0, within));
         Result r;
         double waited = 0.0;
@@ -525,6 +549,12 @@ int run_lines(Sim& sim, std::istream& script, std::ostream& out, std::ostream& e
             out.flush();
             err << "error: line " << number << ": " << e.what() << std::endl;
             return 1;
+        } catch (const std::exception& e) {
+            // Whatever else a line set off ends the script with a line, not an abort that would
+            // lose the store's unsaved writes.
+            out.flush();
+            err << "error: line " << number << ": " << e.what() << std::endl;
+            return 2;
         }
         out.flush();
     }

@@ -10,6 +10,9 @@ namespace cs {
 
 class Engine;
 
+// The frame time a script may ask for: above 0, at most this many seconds.
+inline constexpr double kMaxSimDt = 10.0;
+
 struct SimOptions {
     std::string campaign = "hero";
     std::string store = ":memory:";

@@ -83,7 +83,8 @@ int sim_main(const std::vector<std::string>& args) {
             return fail_usage(std::string("bad option value: ") + e.what());
         }
     }
-    if (options.dt <= 0.0) return fail_usage("--dt must be above 0");
+    if (!(options.dt > 0.0 && options.dt <= cs::kMaxSimDt))  // NaN fails this too
+        return fail_usage("--dt must be above 0 and at most " + std::to_string(static_cast<int>(cs::kMaxSimDt)) + " seconds");
     if (script.empty()) return cs::run_sim(options, std::cin, std::cout, std::cerr);
     std::ifstream in(script);
     if (!in) {

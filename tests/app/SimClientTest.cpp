@@ -51,6 +51,13 @@ TEST(SimClient, exit_codes_tell_a_failed_check_from_a_malformed_script) {
         {"press Canvas/NoSuchButton\n", 2, "error: line 1: no object at \"Canvas/NoSuchButton\""},
         {"set @GameManager GameManager.time \"soon\"\n", 2, "GameManager.time: expected an int"},
         {"call @GameManager GameManager.OnPause 3\n", 2, "GameManager.OnPause takes no argument"},
+        {"seconds nan\n", 2, "error: line 1: expected seconds, got \"nan\""},
+        {"seconds inf\n", 2, "error: line 1: expected seconds, got \"inf\""},
+        {"seconds 1e30\n", 2, "error: line 1: seconds must be from 0 to 86400, got 1e30"},
+        {"until timescale == 0 within nan\n", 2, "error: line 1: expected seconds, got \"nan\""},
+        {"frames -5\n", 2, "error: line 1: a frame count is from 0 to"},
+        {"move Superman nan 0 0\n", 2, "error: line 1: expected X, got \"nan\""},
+        {"expect text Canvas/ScoreText == \"\xff\"\n", 1, "error: line 1: expected text Canvas/ScoreText == "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -72,6 +79,29 @@ TEST(SimClient, queries_print_one_line_each) {
                              "@GameManager.Superman Animator.Laser = false\n", "tagged Bullet = 0\n",
                              "log: AdsSDK: ShowInterstitialAds skipped, no ad is loaded\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+}
+
+TEST(SimClient, input_that_would_hang_or_crash_is_refused_with_a_line) {
+    const SimRun deep = sim("set @GameManager GameManager.time " + std::string(100000, '[') + "\n");
+    EXPECT_EQ(deep.code, 2);
+    EXPECT_NE(deep.out.find("nested deeper than 256 levels"), std::string::npos) << deep.out.substr(0, 300);
+
+    for (const char* dt : {"nan", "inf", "0", "-1", "1e30"}) {
+        const SimRun r = sim("frames 1\n", std::string("--scene GamePlay --dt ") + dt);
+        EXPECT_EQ(r.code, 2) << dt;
+        EXPECT_NE(r.out.find("--dt must be above 0 and at most 10 seconds"), std::string::npos) << r.out;
+    }
+
+    // Bytes that are not UTF-8 print replaced, and the writes before a failing line are saved.
+    const std::string store = testing::TempDir() + "citystrike-sim-utf8-" + std::to_string(getpid()) + ".db";
+    std::remove(store.c_str());
+    const SimRun bad = sim("pref set who string \xff\xfe\npref who\nexpect text Canvas/ScoreText == \"\xc3\"\n",
+                           "--scene GamePlay --store " + store);
+    EXPECT_EQ(bad.code, 1) << bad.out;
+    EXPECT_NE(bad.out.find("pref who = \"\xef\xbf\xbd\xef\xbf\xbd\"\n"), std::string::npos) << bad.out;
+    const SimRun after = sim("pref who\n", "--scene GamePlay --store " + store);
+    EXPECT_NE(after.out.find("pref who = \""), std::string::npos) << after.out;
+    std::remove(store.c_str());
 }
 
 TEST(SimClient, what_the_store_says_while_opening_is_printed) {

@@ -36,6 +36,24 @@ Vec3 read_vec3(const Value& v, const std::string& file, const std::string& where
             static_cast<float>(l[2].as_number())};
 }
 
+// Names of sounds and templates are plain relative paths: nothing outside their folder can be
+// reached.
+bool plain_name(const std::string& name) {
+    return !name.empty() && name.front() != '/' && name.find('\\') == std::string::npos &&
+           std::filesystem::path(name).lexically_normal().generic_string() == name && name.rfind("..", 0) != 0;
+}
+
+std::string template_chain(const std::vector<std::string>& stack) {
+    if (stack.empty()) return "";
+    std::string chain;
+    for (const auto& name : stack) chain += (chain.empty() ? "" : " > ") + name;
+    return " (through templates " + chain + ")";
+}
+
+std::string too_many_objects(const std::vector<std::string>& stack) {
+    return "more than " + std::to_string(kMaxObjectsPerScene) + " objects in one scene" + template_chain(stack);
+}
+
 }  // namespace
 
 const ObjectSpec& Template::spec() const {
@@ -122,8 +140,13 @@ std::shared_ptr<const SceneSpec> Assets::read_scene(const std::string& file) {
     auto spec = std::make_shared<SceneSpec>();
     spec->file = file;
     std::vector<std::string> stack;
-    for (std::size_t i = 0; i < objects.as_list().size(); ++i)
-        spec->roots.push_back(read_object(objects.as_list()[i], rel, "/objects/" + std::to_string(i), 0, stack));
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < objects.as_list().size(); ++i) {
+        const std::string where = "/objects/" + std::to_string(i);
+        spec->roots.push_back(read_object(objects.as_list()[i], rel, where, 0, stack));
+        count += spec->roots.back().objects;
+        if (count > kMaxObjectsPerScene) fail(rel, where, too_many_objects(stack));
+    }
     return spec;
 }
 
@@ -135,6 +158,7 @@ Template Assets::template_named(const std::string& name) {
 std::shared_ptr<const ObjectSpec> Assets::read_template(const std::string& name, std::vector<std::string>& stack) {
     auto it = templates_.find(name);
     if (it != templates_.end()) return it->second;
+    if (!plain_name(name)) throw AssetError("\"" + name + "\" is not a template name (a plain path under templates)");
     const std::string rel = "templates/" + name + ".json";
     if (std::find(stack.begin(), stack.end(), name) != stack.end()) fail(rel, "", "template contains itself");
     if (!std::filesystem::exists(resource_path(rel))) throw AssetError("no template named \"" + name + "\" (" + rel + ")");
@@ -191,8 +215,18 @@ ObjectSpec Assets::read_object(const Value& json, const std::string& file, const
             read_components(v, file, at, context, spec, instance);
         } else if (key == "children") {
             if (!v.is_list()) fail(file, at, "expected a list");
-            for (std::size_t i = 0; i < v.as_list().size(); ++i)
-                spec.children.push_back(read_object(v.as_list()[i], file, at + "/" + std::to_string(i), context, stack));
+            for (std::size_t i = 0; i < v.as_list().size(); ++i) {
+                const std::string child_at = at + "/" + std::to_string(i);
+                spec.children.push_back(read_object(v.as_list()[i], file, child_at, context, stack));
+                // Counted as each child comes, so that copies of a big template stop at the limit.
+                spec.objects += spec.children.back().objects;
+                spec.levels = std::max(spec.levels, spec.children.back().levels + 1);
+                if (spec.objects > kMaxObjectsPerScene) fail(file, child_at, too_many_objects(stack));
+                if (spec.levels > kMaxObjectLevels)
+                    fail(file, child_at,
+                         "objects nested more than " + std::to_string(kMaxObjectLevels) + " levels deep" +
+                             template_chain(stack));
+            }
         } else {
             fail(file, at, "unknown key (expected name, tag, active, position, rotation, scale, components, children or template)");
         }
@@ -276,11 +310,7 @@ Value Assets::settings(const std::string& name) {
 }
 
 AudioClip Assets::sound(const std::string& name) const {
-    // Names are plain relative paths: nothing outside resources/sounds can be reached.
-    const bool plain = !name.empty() && name.front() != '/' && name.find('\\') == std::string::npos &&
-                       std::filesystem::path(name).lexically_normal().generic_string() == name &&
-                       name.rfind("..", 0) != 0;
-    if (!plain) throw AssetError("\"" + name + "\" is not a sound name (a plain path under resources/sounds)");
+    if (!plain_name(name)) throw AssetError("\"" + name + "\" is not a sound name (a plain path under resources/sounds)");
     for (const char* extension : {".wav", ".ogg"}) {
         const std::string rel = "resources/sounds/" + name + extension;
         if (std::filesystem::is_regular_file(resource_path(rel))) return AudioClip(name, resource_path(rel));
