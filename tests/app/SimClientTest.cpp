@@ -104,6 +104,17 @@ TEST(SimClient, input_that_would_hang_or_crash_is_refused_with_a_line) {
     std::remove(store.c_str());
 }
 
+TEST(SimClient, help_lists_every_option) {
+    FILE* pipe = popen((std::string(CITYSTRIKE_BINARY) + " sim --help").c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0);
+    for (const char* option : {"--campaign NAME", "--store PATH", "--seed N", "--dt SECONDS", "--scene NAME",
+                               "--assets DIR", "--ads KEY=VALUE", "--help"})
+        EXPECT_NE(out.find(option), std::string::npos) << option << " in\n" << out;
+}
+
 TEST(SimClient, what_the_store_says_while_opening_is_printed) {
     const std::string store = testing::TempDir() + "citystrike-sim-damaged-" + std::to_string(getpid()) + ".db";
     std::ofstream(store) << "not a database at all, but long enough to be looked at by SQLite";

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iomanip>
 #include <memory>
+#include <random>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -166,6 +167,13 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
     eo.campaign = o.campaign;
     eo.store_path = !o.store.empty() ? o.store : offscreen ? ":memory:" : default_store_path(err);
     eo.headless = offscreen;  // a screenshot or benchmark opens no web pages
+    if (o.seed) {
+        eo.seed = *o.seed;
+    } else if (!offscreen) {
+        std::random_device device;
+        eo.seed = (std::uint64_t{device()} << 32) | device();
+        err << "citystrike: random seed " << eo.seed << " (--seed " << eo.seed << " plays with it again)\n";
+    }
     try {
         Engine engine(eo);
         Log& log = engine.log();
@@ -199,6 +207,9 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
             ui.draw(engine, walker, width, height, {controls.hovered()});
             ad.draw(engine, ui, width, height);
             store_notice.draw(engine, ui, width, height);
+            // Offscreen nothing swaps, so nothing waits for the GPU: without this the driver
+            // queues every frame of a long script (gigabytes), not only the ones measured.
+            if (offscreen) glFinish();
         };
 
         std::string first = o.scene;
@@ -216,7 +227,6 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         if (!o.screenshot.empty()) {
             const int frames = o.frames >= 0 ? o.frames : o.sim_script.empty() ? 60 : 0;
             for (int i = 0; i < frames; ++i) engine.step(fixed_dt);
-            glFinish();
             if (!save_screenshot(o.screenshot, width, height, err)) return 1;
             out << "screenshot " << o.screenshot << ": " << width << "x" << height << ", scene " << engine.scene_name()
                 << ", " << engine.frame_count() << " frames\n";
@@ -224,13 +234,9 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         }
         if (o.bench_frames > 0) {
             for (int i = 0; i < 10; ++i) engine.step(fixed_dt);  // past the start
-            glFinish();
             const std::uint64_t allocations_before = heap_allocations();
             const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < o.bench_frames; ++i) {
-                engine.step(fixed_dt);
-                glFinish();
-            }
+            for (int i = 0; i < o.bench_frames; ++i) engine.step(fixed_dt);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const double allocations =
                 static_cast<double>(heap_allocations() - allocations_before) / static_cast<double>(o.bench_frames);
