@@ -209,11 +209,14 @@ private:
         std::string line;
     };
 
+    // A comment is '#' followed by a blank or the line's end; '#' before a name is a tag path.
     static std::size_t find_comment(const std::string& line) {
         bool quoted = false;
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (line[i] == '"' && (i == 0 || line[i - 1] != '\\')) quoted = !quoted;
-            if (line[i] == '#' && !quoted) return i;
+            if (line[i] == '#' && !quoted &&
+                (i + 1 == line.size() || std::isspace(static_cast<unsigned char>(line[i + 1]))))
+                return i;
         }
         return std::string::npos;
     }
@@ -261,16 +264,20 @@ private:
         return nullptr;
     }
 
-    // PATH: names from a root joined by '/', or @TYPE, @TYPE[K], @TYPE.FIELD, each optionally
-    // followed by /child/names.
+    // PATH: names from a root joined by '/'; or @TYPE, @TYPE[K], @+TYPE[K] (active objects only),
+    // @TYPE.FIELD, #TAG, #TAG[K] (active objects with that tag); each optionally followed by
+    // /child/names.
     SceneObject* resolve(const std::string& path) {
-        if (path.empty() || path[0] != '@') return engine_->find_path(path);
+        if (path.empty() || (path[0] != '@' && path[0] != '#')) return engine_->find_path(path);
+        const bool by_tag = path[0] == '#';
+        const bool active_only = by_tag || (path.size() > 1 && path[1] == '+');
         const auto slash = path.find('/');
-        std::string head = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+        const std::size_t start = by_tag || !active_only ? 1 : 2;
+        std::string head = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const std::string tail = slash == std::string::npos ? std::string() : path.substr(slash + 1);
         std::string field;
         long long index = 0;
-        if (const auto dot = head.find('.'); dot != std::string::npos) {
+        if (const auto dot = head.find('.'); dot != std::string::npos && !by_tag) {
             field = head.substr(dot + 1);
             head = head.substr(0, dot);
         }
@@ -279,20 +286,23 @@ private:
             index = parse_integer(head.substr(bracket + 1, head.size() - bracket - 2), "an index");
             head = head.substr(0, bracket);
         }
-        const ClassInfo& info = class_or_exit(head);
+        if (head.empty()) malformed("bad path \"" + path + "\"");
+        const ClassInfo* info = by_tag ? nullptr : &class_or_exit(head);
         const FieldInfo* fi = nullptr;
         if (!field.empty()) {
-            fi = info.field(field);
-            if (!fi) malformed(info.name + " has no field \"" + field + "\"");
+            fi = info->field(field);
+            if (!fi) malformed(info->name + " has no field \"" + field + "\"");
         }
         SceneObject* found = nullptr;
         long long seen = 0;
         engine_->for_each_object([&](SceneObject& o) {
-            if (component_of(o, info) && seen++ == index) found = &o;
+            const bool counts = (by_tag ? o.tag() == head : component_of(o, *info) != nullptr) &&
+                                (!active_only || o.active_in_hierarchy());
+            if (counts && seen++ == index) found = &o;
             return found == nullptr;
         });
         if (found && fi) {
-            const Value v = fi->get(*component_of(*found, info));
+            const Value v = fi->get(*component_of(*found, *info));
             found = v.is_string() ? engine_->find_path(v.as_string()) : nullptr;
         }
         if (found && !tail.empty()) found = found->find_child(tail);
@@ -421,8 +431,11 @@ private:
         } else if (q == "tagged" && tokens.size() == 2) {
             r.value = Value(static_cast<std::int64_t>(engine_->find_all_with_tag(tokens[1].text).size()));
             r.line = "tagged " + tokens[1].text + " = " + r.value.to_json();
-        } else if ((q == "active" || q == "text" || q == "fill" || q == "position") && tokens.size() == 2) {
+        } else if ((q == "active" || q == "text" || q == "fill" || q == "position" || q == "rotation") &&
+                   tokens.size() == 2) {
             object_query(q, tokens[1].text, r);
+        } else if (q == "enabled" && tokens.size() == 3) {
+            enabled_query(tokens[1].text, tokens[2].text, r);
         } else if (tokens.size() == 2 && tokens[1].text.find('.') != std::string::npos) {
             field_query(tokens[0].text, tokens[1].text, r);
         } else {
@@ -447,12 +460,28 @@ private:
         } else if (q == "fill") {
             if (Image* i = o->get_component<Image>()) value = Value(i->shown_fill());
         } else {
-            const Vec3 p = o->position();
+            // + 0: a -0.0 angle prints as 0.0
+            const Vec3 p = q == "position" ? o->position() : o->euler_angles() + Vec3(0.0f);
             value = Value(Value::List{Value(p.x), Value(p.y), Value(p.z)});
         }
         r.absent = !value;
         if (value) r.value = *value;
         r.line = head + (value ? " = " + value->to_json() : std::string(" absent"));
+    }
+
+    // The component's own flag, whether or not its object is active.
+    void enabled_query(const std::string& path, const std::string& type, Result& r) {
+        const ClassInfo& info = class_or_exit(type);
+        SceneObject* o = resolve(path);
+        const Component* c = o ? component_of(*o, info) : nullptr;
+        r.line = "enabled " + path + " " + type;
+        if (!c) {
+            r.absent = true;
+            r.line += " absent";
+            return;
+        }
+        r.value = Value(c->enabled());
+        r.line += " = " + r.value.to_json();
     }
 
     void field_query(const std::string& path, const std::string& member, Result& r) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -102,6 +103,29 @@ TEST(SimClient, input_that_would_hang_or_crash_is_refused_with_a_line) {
     const SimRun after = sim("pref who\n", "--scene GamePlay --store " + store);
     EXPECT_NE(after.out.find("pref who = \""), std::string::npos) << after.out;
     std::remove(store.c_str());
+}
+
+// Paths by tag and by active objects, and the rotation and enabled queries, on a scene of three.
+TEST(SimClient, tag_and_active_paths_find_the_kth_object_in_scene_order) {
+    const std::string dir = testing::TempDir() + "citystrike-sim-assets-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir + "/campaigns");
+    std::filesystem::create_directories(dir + "/scenes");
+    std::ofstream(dir + "/campaigns/test.json") << R"({"scenes": [{"name": "S", "file": "s"}]})";
+    std::ofstream(dir + "/scenes/s.json") << R"({"objects": [
+        {"name": "A", "tag": "T", "active": false, "components": [{"type": "Text", "text": "a"}]},
+        {"name": "B", "tag": "T", "rotation": [10, 20, 30],
+         "components": [{"type": "Text", "text": "b", "enabled": false}], "children": [{"name": "Child", "tag": "T"}]},
+        {"name": "C", "components": [{"type": "Text", "text": "c"}]}]})";
+    const SimRun r = sim(
+        "expect text @Text == a\nexpect text @+Text == b\nexpect text @+Text[1] == c\nexpect text #T == b\n"
+        "expect position #T[1] == [0, 0, 0]\nexpect active #T/Child == true\nexpect rotation B == [10, 20, 30]\n"
+        "expect enabled B Text == false\nexpect enabled A Text == true\nexpect enabled C Image == absent\n"
+        "active #T[2]\nenabled B Text # a comment after a blank\n",
+        "--assets " + dir + " --campaign test");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("#T[2] absent\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("enabled B Text = false\n"), std::string::npos) << r.out;
 }
 
 TEST(SimClient, help_lists_every_option) {
