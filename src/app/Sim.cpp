@@ -78,7 +78,6 @@ double parse_number(const std::string& text, const char* what) {
 
 // A day of play is more than any script needs; beyond it a typo would run for hours.
 constexpr double kMaxSeconds = 86400.0;
-constexpr long long kMaxFrames = 10'000'000;
 
 double parse_seconds(const std::string& text) {
     const double s = parse_number(text, "seconds");
@@ -120,7 +119,8 @@ public:
     }
 
     // On an engine that lives on after the script, whose owner prints its log.
-    Sim(Engine& engine, double dt, std::ostream& out) : out_(out), engine_(&engine) {
+    Sim(Engine& engine, double dt, long long max_frames, std::ostream& out)
+        : out_(out), engine_(&engine), max_frames_(max_frames) {
         options_.dt = dt;
         log_cursor_ = engine_->log().next_index();
     }
@@ -150,8 +150,8 @@ public:
         } else if (command == "frames") {
             need(tokens, 2, "frames N");
             const long long n = parse_integer(tokens[1].text, "a frame count");
-            if (n < 0 || n > kMaxFrames)
-                malformed("a frame count is from 0 to " + std::to_string(kMaxFrames) + ", got " + tokens[1].text);
+            if (n < 0 || n > max_frames_)
+                malformed("a frame count is from 0 to " + std::to_string(max_frames_) + ", got " + tokens[1].text);
             run_frames(n);
         } else if (command == "seconds") {
             need(tokens, 2, "seconds S");
@@ -243,8 +243,8 @@ private:
 
     long long frames_for(double seconds) const {
         const double n = std::ceil(seconds / options_.dt - 1e-6);
-        if (n > static_cast<double>(kMaxFrames))
-            malformed("more than " + std::to_string(kMaxFrames) + " frames at this frame time");
+        if (n > static_cast<double>(max_frames_))
+            malformed("more than " + std::to_string(max_frames_) + " frames at this frame time");
         return static_cast<long long>(n);
     }
 
@@ -561,6 +561,7 @@ private:
     std::unique_ptr<Engine> owned_;
     Engine* engine_ = nullptr;
     std::uint64_t log_cursor_ = 0;
+    long long max_frames_ = kMaxSimFrames;  // per command
 };
 
 int run_lines(Sim& sim, std::istream& script, std::ostream& out, std::ostream& err) {
@@ -606,8 +607,9 @@ int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, 
     return run_lines(*sim, script, out, err);
 }
 
-int run_sim_script(Engine& engine, double dt, std::istream& script, std::ostream& out, std::ostream& err) {
-    Sim sim(engine, dt, out);
+int run_sim_script(Engine& engine, double dt, std::istream& script, std::ostream& out, std::ostream& err,
+                   long long max_frames) {
+    Sim sim(engine, dt, max_frames, out);
     return run_lines(sim, script, out, err);
 }
 
