@@ -16,7 +16,7 @@ inline constexpr double kMaxSimDt = 10.0;
 inline constexpr long long kMaxSimFrames = 10'000'000;
 
 struct SimOptions {
-    std::string campaign = "hero";
+    std::string campaign;  // empty: the one the store keeps, else hero
     std::string store = ":memory:";
     std::uint64_t seed = 1;
     double dt = 1.0 / 60.0;

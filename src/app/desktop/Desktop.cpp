@@ -177,9 +177,8 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
     try {
         Engine engine(eo);
         Log& log = engine.log();
-        log.add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
-        // What the engine said while it was being made (the progress store opening its file).
         for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) err << "log: " << log.line(i) << "\n";
+        log.add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
         const StoreNotice store_notice(engine);
 
         SceneRenderer scene;
