@@ -2,6 +2,7 @@
 // small figures built in code over clip and controller files written for each test.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -354,6 +355,25 @@ TEST_F(AnimationTest, clip_and_controller_faults_name_the_file_and_place) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// `citystrike validate` builds every template and scene and finds a track without its child.
+TEST_F(AnimationTest, validate_names_a_track_whose_child_is_missing) {
+    write("templates/one_armed.json", R"({"object": {"name": "OneArmed", "children": [{"name": "Arm"}],
+        "components": [{"type": "Animator", "controller": "figure"}]}})");
+    write("templates/whole.json", R"({"object": {"name": "Whole", "children": [{"name": "Arm"}, {"name": "Leg"}],
+        "components": [{"type": "Animator", "controller": "figure"}]}})");
+    const std::string command = std::string(CITYSTRIKE_BINARY) + " validate --assets " + dir + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    EXPECT_NE(pclose(pipe), 0);
+    EXPECT_NE(out.find("templates/one_armed.json: \"OneArmed\": clip \"rest\" animates \"Leg\", which it does not have"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("1 faults"), std::string::npos) << out;
 }
 
 }  // namespace
