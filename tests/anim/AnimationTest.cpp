@@ -265,6 +265,23 @@ TEST_F(AnimationTest, the_clip_player_plays_cross_fades_and_queues) {
     EXPECT_EQ(player.playing(), "fall");
 }
 
+TEST_F(AnimationTest, a_scene_file_sets_up_a_clip_player_that_plays_on_start) {
+    write("scenes/a.json", R"({"objects": [{"name": "Figure", "children": [{"name": "Arm"}],
+        "components": [{"type": "ClipPlayer", "clips": ["swing", "fall"], "play_on_start": "swing"}]}]})");
+    engine().load_scene_now("A");
+    frames(2, 0.25);
+    EXPECT_EQ(engine().find_path("Figure")->get_component<cs::ClipPlayer>()->playing(), "swing");
+    EXPECT_NEAR(arm().local_position().x, 5.0f, 1e-4);
+    write("scenes/a.json", R"({"objects": [{"name": "F", "components": [{"type": "ClipPlayer", "clips": ["nowhere"]}]}]})");
+    engine_.reset();
+    try {
+        engine().load_scene_now("A");
+        ADD_FAILURE() << "loaded a clip player of a missing clip";
+    } catch (const cs::AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes/a.json: /objects/0/components/0/clips: no clip named \"nowhere\""), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(AnimationTest, upward_messages_reach_ancestors_and_need_no_receiver) {
     cs::SceneObject& top = engine().create_object("Top");
     cs::SceneObject& middle = engine().create_object("Middle", &top);
