@@ -64,7 +64,8 @@ protected:
         overlay = &engine.create_object("Scope");
         overlay->set_active(false);
         gun->scope_overlay = overlay->ref();
-        gun->hidden_when_zoomed = {rifle.ref()};
+        model = &engine.create_object("Model", &rifle);
+        gun->hidden_when_zoomed = {model->ref()};
         rounds = &engine.create_object("Rounds").add_component<cs::Text>();
         gun->rounds_text = rounds->ref_to<cs::Text>();
 
@@ -100,6 +101,7 @@ protected:
     cs::SceneObject* player = nullptr;
     cs::SceneObject* head = nullptr;
     cs::SceneObject* overlay = nullptr;
+    cs::SceneObject* model = nullptr;
     cs::SceneObject* target = nullptr;
     cs::Camera* camera = nullptr;
     cs::FirstPersonController* controller = nullptr;
@@ -184,7 +186,7 @@ TEST_F(KitTest, the_zoom_flag_picks_the_view_and_slows_the_look_whoever_writes_i
     gun->ToggleZoom();
     EXPECT_TRUE(gun->zoomed);
     EXPECT_TRUE(overlay->active_self());
-    EXPECT_FALSE(gun->object().active_self());
+    EXPECT_FALSE(model->active_self());
     EXPECT_FLOAT_EQ(camera->field_of_view, 12.0f);
     EXPECT_FLOAT_EQ(controller->look_scale, 0.2f);
     hold("TurnRight", 1.0);
@@ -193,7 +195,7 @@ TEST_F(KitTest, the_zoom_flag_picks_the_view_and_slows_the_look_whoever_writes_i
     gun->zoomed = false;  // written directly, as a fail zone does
     engine.step(dt);
     EXPECT_FALSE(overlay->active_self());
-    EXPECT_TRUE(gun->object().active_self());
+    EXPECT_TRUE(model->active_self());
     EXPECT_FLOAT_EQ(camera->field_of_view, 60.0f);
     EXPECT_FLOAT_EQ(controller->look_scale, 1.0f);
 

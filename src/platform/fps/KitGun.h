@@ -30,6 +30,7 @@ public:
     AudioClip shot_sound;
     AudioClip reload_sound;
     Ref<SceneObject> scope_overlay;
+    // The rifle's model and the like; never the gun's own object, which must stay on to zoom out.
     std::vector<Ref<SceneObject>> hidden_when_zoomed;
     // Crosshairs that turn `on_target_color` while the aim rests on a hit zone.
     std::vector<Ref<Image>> reticles;
