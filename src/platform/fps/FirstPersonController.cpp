@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/fps/GroundMover.h"
 
 namespace cs {
 
@@ -21,7 +22,9 @@ CS_REGISTER(FirstPersonController) {
         .field("sway_ease", &FirstPersonController::sway_ease)
         .field("sway_degrees", &FirstPersonController::sway_degrees)
         .field("yaw", &FirstPersonController::yaw)
-        .field("pitch", &FirstPersonController::pitch);
+        .field("pitch", &FirstPersonController::pitch)
+        .field("gravity", &FirstPersonController::gravity)
+        .field("fall_speed", &FirstPersonController::fall_speed);
 }
 
 namespace {
@@ -77,13 +80,19 @@ void FirstPersonController::walk(float dt) {
     const Input& input = engine().input();
     const float ahead = stick(input, "Forward", "Back", "Vertical");
     const float aside = stick(input, "Right", "Left", "Horizontal");
-    if (ahead == 0.0f && aside == 0.0f) return;
     const float heading = glm::radians(yaw);
     const Vec3 forward{std::sin(heading), 0.0f, std::cos(heading)};
     const Vec3 right{forward.z, 0.0f, -forward.x};
     Vec3 step = forward * ahead + right * aside;
     if (glm::length(step) > 1.0f) step = glm::normalize(step);  // diagonals no faster
-    object().translate(step * walk_speed * dt);
+    GroundMover* mover = get_component<GroundMover>();
+    if (!mover) {
+        // Without a mover the player glides on its own height, as a free camera does.
+        if (ahead != 0.0f || aside != 0.0f) object().translate(step * walk_speed * dt);
+        return;
+    }
+    mover->move(step * walk_speed * dt + world_up * (fall_speed * dt));
+    fall_speed = mover->grounded ? 0.0f : fall_speed - gravity * dt;
 }
 
 void FirstPersonController::ease_sway(float dt) {

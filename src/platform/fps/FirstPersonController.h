@@ -12,6 +12,8 @@ namespace cs {
 //   axes     Horizontal Vertical (walk stick), Turn Pitch (look stick, up positive),
 //            Mouse X, Mouse Y (pointer motion this frame, up positive)
 // The aim sways by `sway_strength`, which eases toward `breath_hold_target` (0: no sway).
+// With a GroundMover on its object it walks on the ground and falls off edges; without one it
+// glides at its own height.
 // A rotation given to the body from outside (a spawn point) becomes the look, tilt included.
 class FirstPersonController : public Component {
 public:
@@ -28,6 +30,8 @@ public:
     float sway_degrees = 1.5f;    // how far the aim drifts at strength 1
     float yaw = 0.0f;             // degrees about the vertical, read back for tests and HUDs
     float pitch = 0.0f;
+    float gravity = 20.0f;        // with a ground mover on the object: a step off a roof falls
+    float fall_speed = 0.0f;
 
     void on_start() override;
     void on_frame() override;

@@ -1,0 +1,71 @@
+#include "platform/fps/GroundMover.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace cs {
+
+CS_REGISTER(GroundMover) {
+    cls.field("radius", &GroundMover::radius)
+        .field("foot_offset", &GroundMover::foot_offset)
+        .field("step_offset", &GroundMover::step_offset)
+        .field("grounded", &GroundMover::grounded);
+}
+
+namespace {
+
+constexpr float skin = 0.02f;
+
+bool is_self(const SceneObject& self, const SceneObject& hit) {
+    for (const SceneObject* o = &hit; o; o = o->parent())
+        if (o == &self) return true;
+    return false;
+}
+
+}  // namespace
+
+bool GroundMover::blocked(const Vec3& feet, const Vec3& along) const {
+    const float length = glm::length(along);
+    if (length < 1e-6f) return false;
+    const Vec3 direction = along / length;
+    // From just outside the walker's own body at knee height, so its own collider is not a wall.
+    const Vec3 from = feet + world_up * (step_offset + skin) + direction * radius;
+    auto hit = engine().physics().raycast(from, direction, length + skin);
+    return hit && !is_self(object(), hit->collider->object());
+}
+
+Vec3 GroundMover::move(const Vec3& displacement) {
+    SceneObject& self = object();
+    const Vec3 start = self.position();
+    const Vec3 feet = start - world_up * foot_offset;
+    Vec3 across{displacement.x, 0.0f, displacement.z};
+    if (blocked(feet, across)) across = Vec3(0.0f);
+
+    // Look down from a step above the new spot to as far as this move falls.
+    const Vec3 over = feet + across + world_up * step_offset;
+    const float fall = displacement.y < 0.0f ? -displacement.y : 0.0f;
+    float reach = step_offset + fall + skin;
+    Vec3 target = feet + across + world_up * displacement.y;
+    grounded = false;
+    Vec3 probe = over;
+    // Skip the walker's own colliders on the way down.
+    while (auto hit = engine().physics().raycast(probe, -world_up, reach)) {
+        if (!is_self(self, hit->collider->object())) {
+            if (hit->point.y >= target.y - skin) {
+                target.y = hit->point.y;
+                grounded = true;
+            }
+            break;
+        }
+        const float passed = hit->distance + skin;
+        probe -= world_up * passed;
+        reach -= passed;
+        if (reach <= 0.0f) break;
+    }
+    self.set_position(target + world_up * foot_offset);
+    return self.position() - start;
+}
+
+}  // namespace cs
