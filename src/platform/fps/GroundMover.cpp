@@ -43,26 +43,19 @@ Vec3 GroundMover::move(const Vec3& displacement) {
     Vec3 across{displacement.x, 0.0f, displacement.z};
     if (blocked(feet, across)) across = Vec3(0.0f);
 
-    // Look down from a step above the new spot to as far as this move falls.
+    // Look down from a step above the new spot to as far as this move falls: at the centre and
+    // round the rim, so the walker's own body parts never hide the ground under them.
     const Vec3 over = feet + across + world_up * step_offset;
     const float fall = displacement.y < 0.0f ? -displacement.y : 0.0f;
-    float reach = step_offset + fall + skin;
+    const float reach = step_offset + fall + skin;
     Vec3 target = feet + across + world_up * displacement.y;
     grounded = false;
-    Vec3 probe = over;
-    // Skip the walker's own colliders on the way down.
-    while (auto hit = engine().physics().raycast(probe, -world_up, reach)) {
-        if (!is_self(self, hit->collider->object())) {
-            if (hit->point.y >= target.y - skin) {
-                target.y = hit->point.y;
-                grounded = true;
-            }
-            break;
-        }
-        const float passed = hit->distance + skin;
-        probe -= world_up * passed;
-        reach -= passed;
-        if (reach <= 0.0f) break;
+    const Vec3 rim[] = {Vec3(0.0f), {radius, 0, 0}, {-radius, 0, 0}, {0, 0, radius}, {0, 0, -radius}};
+    for (const Vec3& offset : rim) {
+        auto hit = engine().physics().raycast(over + offset, -world_up, reach);
+        if (!hit || is_self(self, hit->collider->object()) || hit->point.y < target.y - skin) continue;
+        target.y = hit->point.y;
+        grounded = true;
     }
     self.set_position(target + world_up * foot_offset);
     return self.position() - start;
