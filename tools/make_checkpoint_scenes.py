@@ -133,7 +133,9 @@ def scope_overlay():
 
 
 def canvas():
+    # The scope first, so the score, the rounds and the buttons stay readable over it.
     hud = [
+        scope_overlay(),
         obj("ScoreIcon", [rect([0, 1], [90, -40], [150, 56]), image([0, 0, 0, 0.45])],
             [obj("Caption", [rect([0.5, 0.5], [-25, 0], [90, 56]), text("SCORE", 22, [1, 0.85, 0.3, 1])])]),
         obj("ScoreText", [rect([0, 1], [230, -40], [120, 56], pivot=[1, 0.5]), text("0", 40, align="right")]),
@@ -141,7 +143,6 @@ def canvas():
             comment="Points and range of the last kill, for a moment."),
         obj("RoundsText", [rect([1, 0], [-330, 310], [140, 50]), text("5 / 5", 32, align="right")]),
         crosshair("Crosshair", 14, 16, 3, [1, 1, 1, 0.9]),
-        scope_overlay(),
         button("FireButton", "FIRE", [-120, 140], [170, 170], [0.85, 0.2, 0.15, 0.9],
                on_down=action("KitGun.Fire", "Player/Head/Rifle"), anchor=(1, 0)),
         button("ZoomButton", "SCOPE", [-300, 110], [140, 100], [0.2, 0.25, 0.3, 0.85],
@@ -227,7 +228,7 @@ def dead_body_templates():
             parts.append(obj("Blood", [mesh("cylinder", [0.45, 0.02, 0.02, 1])], position=[0, 0.03, -0.4],
                              scale=[pool, 0.02, pool * 1.3]))
             write("templates/%s%s.json" % (DEAD_BODIES[kind], label),
-                  {"object": obj("Dead" + kind.capitalize(), [], parts,
+                  {"object": obj("Dead" + kind.capitalize() + label, [], parts,
                                  comment="Posed like the target at its death, then left to fall.")})
 
 
@@ -377,7 +378,7 @@ MISSIONS = [
 
 
 def mission_group(n, blocks, refs):
-    building, gate_x, soldiers, walkers = MISSIONS[n]
+    _, gate_x, soldiers, walkers = MISSIONS[n]
     children = [obj("FailZone", [{"type": "BoxCollider", "is_trigger": True, "size": [1, 1, 1]},
                                  {"type": "LevelFailEnemy", "MisisonFailed": "Canvas/MissionFailedPanel"}],
                     position=[gate_x, 1.5, 0], scale=[3, 3, 16],
@@ -410,12 +411,18 @@ def mission_group(n, blocks, refs):
 
 
 def spawn_point(n, blocks):
-    building, gate_x, soldiers, _ = MISSIONS[n]
-    row, k, x, z, h = [b for b in blocks if b[0] == "S" and b[1] == building][0]
-    stand = [x, float(h), z + DEPTH / 2 - 1.5]
-    # Facing the middle of the soldiers' walk, tilted down at it.
+    """The sniper starts on a low south-row roof some 40 m short of the middle of the soldiers'
+    walk, on the gate's side, close behind the parapet, so they come toward it."""
+    _, gate_x, soldiers, _ = MISSIONS[n]
     xs = [gate_x + dx for dx, _ in soldiers]
-    aim = [(sum(xs) / len(xs) + gate_x) / 2, 1.2, 0]
+    mid = (sum(xs) / len(xs) + gate_x) / 2
+    side = 1 if soldiers[0][0] > 0 else -1
+    want = mid - side * 40
+    row, k, x, z, h = min((b for b in blocks if b[0] == "S" and b[4] <= 14), key=lambda b: abs(b[2] - want))
+    stand = [x, float(h), z + DEPTH / 2 - 1.2]
+    # The middle of the walk, at chest height in the first soldier's lane: a sniper who waits
+    # there sees the soldier walk into the crosshair.
+    aim = [mid, 1.25, soldiers[0][1]]
     flat = math.hypot(aim[0] - stand[0], aim[2] - stand[2])
     pitch = math.degrees(math.atan2(stand[1] + 1.6 - aim[1], flat))
     return obj("Spawn%d" % n, [], position=[r1(v) for v in stand], rotation=[r1(pitch), r1(yaw_to(stand, aim)), 0])
@@ -434,7 +441,8 @@ def player():
                         "Canvas/Crosshair/Up", "Canvas/Crosshair/Down", "Canvas/Scope/Dot"],
            "reticle_color": [1, 1, 1, 0.9], "rounds_text": "Canvas/RoundsText",
            "damage": 60, "hit_force": 40, "field_of_view": 60, "zoom_field_of_view": 12}
-    return obj("Player", [{"type": "FirstPersonController", "head": "Player/Head", "walk_speed": 3.0},
+    return obj("Player", [{"type": "FirstPersonController", "head": "Player/Head", "walk_speed": 3.0,
+                           "sway_strength": 0.0},
                           {"type": "GroundMover", "radius": 0.35}], [
         obj("Head", [{"type": "Camera", "field_of_view": 60, "far_plane": 900}], [
             obj("Rifle", [gun, {"type": "AudioSource"}], [
