@@ -336,9 +336,9 @@ def town(blocks):
                             [mesh("box", shade[(k + (1 if row == "N" else 0)) % len(shade)]), {"type": "BoxCollider"}],
                             position=[x, h / 2, z], scale=[WIDTH, h, DEPTH]))
         # A parapet on the street side of each roof, knee high: cover for the sniper.
-        edge = z + (DEPTH / 2 - 0.3) * (1 if z < 0 else -1)
+        edge = z + (DEPTH / 2 - 0.2) * (1 if z < 0 else -1)
         children.append(obj("Parapet%s%d" % (row, k), [mesh("box", [0.35, 0.33, 0.32, 1]), {"type": "BoxCollider"}],
-                            position=[x, h + 0.25, edge], scale=[WIDTH, 0.5, 0.4]))
+                            position=[x, h + 0.25, edge], scale=[WIDTH, 0.5, 0.2]))
     # Fences round the yard, outside its wander area.
     for name, pos, scale in (("FenceW", [572, 1, 16], [0.4, 2, 104]), ("FenceE", [688, 1, 16], [0.4, 2, 104]),
                              ("FenceN", [630, 1, 70], [116, 2, 0.4])):
@@ -418,8 +418,9 @@ def spawn_point(n, blocks):
     mid = (sum(xs) / len(xs) + gate_x) / 2
     side = 1 if soldiers[0][0] > 0 else -1
     want = mid - side * 40
-    row, k, x, z, h = min((b for b in blocks if b[0] == "S" and b[4] <= 14), key=lambda b: abs(b[2] - want))
-    stand = [x, float(h), z + DEPTH / 2 - 1.2]
+    roofs = [b for b in blocks if b[0] == "S" and b[4] <= 18 and 32 <= abs(b[2] - mid) <= 70]
+    row, k, x, z, h = min(roofs, key=lambda b: abs(b[2] - want))
+    stand = [x, float(h), z + DEPTH / 2 - 0.75]
     # The middle of the walk, at chest height in the first soldier's lane: a sniper who waits
     # there sees the soldier walk into the crosshair.
     aim = [mid, 1.25, soldiers[0][1]]
