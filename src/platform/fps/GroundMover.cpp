@@ -1,5 +1,8 @@
 #include "platform/fps/GroundMover.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
@@ -51,12 +54,16 @@ Vec3 GroundMover::move(const Vec3& displacement) {
     Vec3 target = feet + across + world_up * displacement.y;
     grounded = false;
     const Vec3 rim[] = {Vec3(0.0f), {radius, 0, 0}, {-radius, 0, 0}, {0, 0, radius}, {0, 0, -radius}};
+    float ground = 0.0f;
     for (const Vec3& offset : rim) {
         auto hit = engine().physics().raycast(over + offset, -world_up, reach);
         if (!hit || is_self(self, hit->collider->object()) || hit->point.y < target.y - skin) continue;
-        target.y = hit->point.y;
+        ground = grounded ? std::max(ground, hit->point.y) : hit->point.y;
         grounded = true;
     }
+    // Ground within the skin of the feet leaves them where they are: ray hits wander by a
+    // millimetre or so, and a walker standing still should not creep.
+    if (grounded) target.y = std::abs(ground - feet.y) <= skin ? feet.y : ground;
     self.set_position(target + world_up * foot_offset);
     return self.position() - start;
 }
