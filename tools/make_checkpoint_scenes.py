@@ -266,12 +266,51 @@ def enemy_template():
         "CloseEnemy",
         [{"type": "Enemy", "RotationDamping": 4.0, "Shell": "checkpoint/Shell", "ShellSpawn": "Hand",
           "Shooting": "Throw"},
-         {"type": "GroundMover", "radius": 0.45},
-         {"type": "CapsuleCollider", "radius": 0.25, "height": 1.9, "center": [0, 0.95, 0]},
+         {"type": "CharacterMover", "step_offset": 0.4},
+         {"type": "ClipPlayer", "clips": ["checkpoint/enemy/" + c for c in ("Idle", "Run", "Throw")]},
+         {"type": "CapsuleCollider", "radius": 0.25, "height": 1.9, "center": [0, 0.97, 0]},
          {"type": "DamageManager", "hp": 150, "Score": 20,
           "deadbody": [DEAD_BODIES["enemy"] + s for s in ("Legs", "Body", "Head")]}],
         figure_parts(ENEMY_COLORS, extra=[obj("Hand", [], position=[0.35, 1.6, 0.5])]),
-        comment="Origin at the feet; the capsule inside the hit zones is what its ground check finds.")})
+        comment="Origin at the feet; the capsule inside the hit zones moves it, clear of the ground it"
+                " starts on (a mover passes out of what it starts inside).")})
+
+
+def enemy_clips():
+    """The close-range enemy's three clips on its body parts, each part's base pose as in the
+    figure: a running bob, a standing breath, and a throw of the hand."""
+    base = {name: pos for name, _, pos, _, _, _, _ in PARTS}
+    hand = [0.35, 1.6, 0.5]
+
+    def at(p, dy=0.0, dz=0.0):
+        return [p[0], round(p[1] + dy, 3), round(p[2] + dz, 3)]
+
+    run_times = [0, 0.15, 0.3, 0.45, 0.6]
+    bob = [0, -0.05, 0, -0.05, 0]
+    swing = [0, 12, 0, -12, 0]
+    write("clips/checkpoint/enemy/Run.json", {
+        "comment": "Running: a bob at every stride, the legs swinging, the body leant forward.",
+        "length": 0.6, "loop": True, "tracks": {
+            "Legs": {"position": [[t, at(base["Legs"], b)] for t, b in zip(run_times, bob)],
+                     "rotation": [[t, [s, 0, 0]] for t, s in zip(run_times, swing)]},
+            "Body": {"position": [[t, at(base["Body"], b)] for t, b in zip(run_times, bob)],
+                     "rotation": [[t, [10, 0, 0]] for t in (0, 0.6)]},
+            "Head": {"position": [[t, at(base["Head"], b, 0.08)] for t, b in zip(run_times, bob)]},
+        }})
+    write("clips/checkpoint/enemy/Idle.json", {
+        "comment": "Standing: a slow breath.", "length": 2.0, "loop": True, "tracks": {
+            "Body": {"position": [[0, at(base["Body"])], [1.0, at(base["Body"], 0.02)], [2.0, at(base["Body"])]],
+                     "rotation": [[0, [0, 0, 0]]]},
+            "Head": {"position": [[0, at(base["Head"])], [1.0, at(base["Head"], 0.025)], [2.0, at(base["Head"])]]},
+            "Legs": {"position": [[0, at(base["Legs"])]], "rotation": [[0, [0, 0, 0]]]},
+        }})
+    write("clips/checkpoint/enemy/Throw.json", {
+        "comment": "The throw: the hand back over the shoulder, then forward as the shell leaves it.",
+        "length": 0.6, "loop": False, "tracks": {
+            "Hand": {"position": [[0, hand], [0.25, at(hand, 0.45, -0.7)], [0.4, at(hand, 0.1, 0.3)], [0.6, hand]]},
+            "Body": {"position": [[0, at(base["Body"])]],
+                     "rotation": [[0, [0, 0, 0]], [0.25, [-8, -20, 0]], [0.4, [12, 10, 0]], [0.6, [0, 0, 0]]]},
+        }})
 
 
 def small_templates():
@@ -308,7 +347,7 @@ def buildings():
 
 def ground_tiles():
     """The ground's colliders, in tiles: ray casts against one box the size of the town land
-    centimetres off, and walkers would hover."""
+    centimetres off, and the rifle's aim would read them."""
     tiles = []
     size = 82.0
     for i in range(10):
@@ -444,7 +483,8 @@ def player():
            "damage": 60, "hit_force": 40, "field_of_view": 60, "zoom_field_of_view": 12}
     return obj("Player", [{"type": "FirstPersonController", "head": "Player/Head", "walk_speed": 3.0,
                            "sway_strength": 0.0},
-                          {"type": "GroundMover", "radius": 0.35}], [
+                          {"type": "CharacterMover", "radius": 0.35, "height": 1.8, "center": [0, 0.92, 0],
+                           "step_offset": 0.4}], [
         obj("Head", [{"type": "Camera", "field_of_view": 60, "far_plane": 900}], [
             obj("Rifle", [gun, {"type": "AudioSource"}], [
                 rifle_model, obj("Muzzle", [], position=[0, 0, 0.72])], position=[0.16, -0.17, 0.3]),
@@ -542,6 +582,7 @@ def main():
     soldier_template()
     civilian_templates()
     enemy_template()
+    enemy_clips()
     small_templates()
     write("scenes/checkpoint/GamePlay.json", gameplay())
     write("scenes/checkpoint/Loading.json", loading())

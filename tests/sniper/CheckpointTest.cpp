@@ -6,10 +6,11 @@
 #include <set>
 
 #include "platform/core/Engine.h"
-#include "platform/fps/GroundMover.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/fps/ScoreKeeper.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterMover.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Assets.h"
@@ -306,11 +307,20 @@ protected:
         look->set_position({630, 0, -60});
         cs::SceneObject& self = engine.create_object("Enemy");
         self.set_position({630, 0, 16});
-        self.add_component<cs::GroundMover>();
+        // The capsule a little above the feet: one that starts touching the floor would pass
+        // through it, as a mover leaves what it starts inside.
+        auto& mover = self.add_component<cs::CharacterMover>();
+        mover.step_offset = 0.4f;
+        mover.radius = 0.25f;
+        mover.height = 1.9f;
+        mover.center = {0, 0.97f, 0};
+        clips = &self.add_component<cs::ClipPlayer>();
+        for (const char* clip : {"Idle", "Run", "Throw"})
+            clips->clips.push_back({engine.assets().clip(std::string("checkpoint/enemy/") + clip)});
         auto& capsule = self.add_component<cs::CapsuleCollider>();
         capsule.radius = 0.25f;
         capsule.height = 1.9f;
-        capsule.center = {0, 0.95f, 0};
+        capsule.center = {0, 0.97f, 0};
         collider = &capsule;
         enemy = &self.add_component<Enemy>();
         engine.step(dt);
@@ -319,6 +329,7 @@ protected:
     cs::Engine engine;
     cs::SceneObject* look = nullptr;
     cs::Collider* collider = nullptr;
+    cs::ClipPlayer* clips = nullptr;
     Enemy* enemy = nullptr;
 };
 
@@ -350,8 +361,7 @@ TEST_F(CloseEnemy, it_walks_toward_its_target_or_stands_with_the_pose_to_match) 
     enemy->state = 0;
     enemy->targetPosition = {660, 0, 16};
     for (int i = 0; i < 120; ++i) engine.step(dt);
-    EXPECT_EQ(enemy->pose, "Run");
-    EXPECT_NEAR(enemy->pose_fade, 0.3f, 1e-6f);
+    EXPECT_EQ(clips->playing(), "Run");
     EXPECT_GT(enemy->object().position().x, 630.0f + 4.0f) << "about Speed x 2 s, less the start";
     EXPECT_NEAR(enemy->object().forward().x, 1.0f, 1e-3f);
     EXPECT_TRUE(enemy->isGrounded);
@@ -360,7 +370,7 @@ TEST_F(CloseEnemy, it_walks_toward_its_target_or_stands_with_the_pose_to_match) 
     enemy->state = 1;
     const cs::Vec3 here = enemy->object().position();
     engine.step(dt);
-    EXPECT_EQ(enemy->pose, "Idle");
+    EXPECT_EQ(clips->playing(), "Idle");
     EXPECT_EQ(enemy->moveDirection.x, 0.0f);
     EXPECT_EQ(enemy->moveDirection.z, 0.0f);
     EXPECT_EQ(enemy->moveDirection.y, enemy->fallvelocity);
@@ -401,7 +411,7 @@ TEST_F(CloseEnemy, near_the_player_it_turns_and_fires_every_three_seconds) {
     }
     // Scheduled at 1 s and 4 s, thrown 1 s after each, so two in 7.5 s.
     EXPECT_EQ(shells, 2);
-    EXPECT_EQ(enemy->pose, "Throw");
+    EXPECT_EQ(clips->playing(), "Throw");
     EXPECT_NEAR(enemy->object().forward().x, 1.0f, 1e-3f);
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
-#include "platform/fps/GroundMover.h"
+#include "platform/physics/CharacterMover.h"
 
 namespace cs {
 
@@ -85,7 +85,7 @@ void FirstPersonController::walk(float dt) {
     const Vec3 right{forward.z, 0.0f, -forward.x};
     Vec3 step = forward * ahead + right * aside;
     if (glm::length(step) > 1.0f) step = glm::normalize(step);  // diagonals no faster
-    GroundMover* mover = get_component<GroundMover>();
+    CharacterMover* mover = get_component<CharacterMover>();
     if (!mover) {
         // Without a mover the player glides on its own height, as a free camera does.
         if (ahead != 0.0f || aside != 0.0f) object().translate(step * walk_speed * dt);

@@ -12,8 +12,8 @@ namespace cs {
 //   axes     Horizontal Vertical (walk stick), Turn Pitch (look stick, up positive),
 //            Mouse X, Mouse Y (pointer motion this frame, up positive)
 // The aim sways by `sway_strength`, which eases toward `breath_hold_target` (0: no sway).
-// With a GroundMover on its object it walks on the ground and falls off edges; without one it
-// glides at its own height.
+// With a CharacterMover on its object it walks on the ground, is stopped by walls and falls off
+// edges; without one it glides at its own height.
 // A rotation given to the body from outside (a spawn point) becomes the look, tilt included.
 class FirstPersonController : public Component {
 public:
@@ -30,7 +30,7 @@ public:
     float sway_degrees = 1.5f;    // how far the aim drifts at strength 1
     float yaw = 0.0f;             // degrees about the vertical, read back for tests and HUDs
     float pitch = 0.0f;
-    float gravity = 20.0f;        // with a ground mover on the object: a step off a roof falls
+    float gravity = 20.0f;        // with a character mover on the object: a step off a roof falls
     float fall_speed = 0.0f;
 
     void on_start() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
@@ -31,8 +32,6 @@ CS_REGISTER(Enemy) {
         .field("characterController", &Enemy::characterController)
         .field("DistanceToGround", &Enemy::DistanceToGround)
         .field("isGrounded", &Enemy::isGrounded)
-        .field("pose", &Enemy::pose)
-        .field("pose_fade", &Enemy::pose_fade)
         .op("Bullet", &Enemy::Bullet);
 }
 
@@ -63,10 +62,9 @@ void Enemy::on_create() {
 
 void Enemy::on_start() {
     if (!Myself) Myself = object().ref();
-    auto* mover = get_component<cs::GroundMover>();
-    characterController = mover ? mover->ref_to<cs::GroundMover>() : cs::Ref<cs::GroundMover>();
-    // Queued behind whatever plays: nothing plays yet, so it starts at once.
-    cross_fade(IdlePose, 0.0f);
+    auto* mover = get_component<cs::CharacterMover>();
+    characterController = mover ? mover->ref_to<cs::CharacterMover>() : cs::Ref<cs::CharacterMover>();
+    Myself->require_component<cs::ClipPlayer>().play_queued(IdlePose);
 }
 
 void Enemy::on_frame() {
@@ -110,7 +108,7 @@ void Enemy::think() {
 bool Enemy::ground_check() const {
     const auto* collider = get_component<cs::Collider>();
     if (!collider) return false;
-    if (const cs::GroundMover* mover = characterController.get(); mover && mover->grounded) return true;
+    if (const cs::CharacterMover* mover = characterController.get(); mover && mover->grounded) return true;
     const cs::SceneObject& self = object();
     const cs::Vec3 centre = self.position() + self.rotation() * collider->world_shape().center;
     return engine().physics().raycast(centre, -cs::world_up, DistanceToGround + 0.1f).has_value();
@@ -130,10 +128,10 @@ void Enemy::walk(float t) {
     self.set_rotation(glm::normalize(from * (1.0f - f) + toward * f));
 
     if (state == 0) {
-        cross_fade(RunPose, pose_fade_seconds);
+        cross_fade(RunPose);
         moveDirection += (dir - moveDirection) * fraction(t * Slip);
     } else if (state == 1) {
-        cross_fade(IdlePose, pose_fade_seconds);
+        cross_fade(IdlePose);
         moveDirection = cs::Vec3(0.0f);
     }
     moveDirection.y = fallvelocity;
@@ -141,16 +139,13 @@ void Enemy::walk(float t) {
 }
 
 void Enemy::Bullet() {
-    cross_fade(Shooting, pose_fade_seconds);
+    cross_fade(Shooting);
     const cs::SceneObject& spawn = *ShellSpawn;
     cs::Ref<cs::SceneObject> shell = engine().clone(Shell, spawn.position(), spawn.rotation());
     if (auto* body = shell->get_component<cs::PhysicsBody>()) body->add_force(object().forward() * shell_push);
     engine().destroy(*shell, shell_life);
 }
 
-// The clip player (play, cross-fade, queue) is the animation stage's; until it plays the
-// enemy's clips the pose asked for is kept here, where the scene and the sim can read it.
-void Enemy::cross_fade(const std::string& clip, float seconds) {
-    pose = clip;
-    pose_fade = seconds;
+void Enemy::cross_fade(const std::string& clip) {
+    Myself->require_component<cs::ClipPlayer>().cross_fade(clip, pose_fade_seconds);
 }

@@ -8,7 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Template.h"
-#include "platform/fps/GroundMover.h"
+#include "platform/physics/CharacterMover.h"
 
 // The close-range enemy of the checkpoint mission. It wanders between random points of its area,
 // now walking, now standing; when the player (the object tagged "Look") comes within 15 units it
@@ -34,13 +34,9 @@ public:
     std::string IdlePose = "Idle";
     std::string Shooting;
     std::int32_t state = 0;  // 0 walk, 1 stand
-    cs::Ref<cs::GroundMover> characterController;
+    cs::Ref<cs::CharacterMover> characterController;
     float DistanceToGround = 0.1f;
     bool isGrounded = false;
-
-    // The clip last asked of the clip player, and over how long it fades in.
-    std::string pose;
-    float pose_fade = 0.0f;
 
     void on_create() override;
     void on_start() override;
@@ -54,5 +50,5 @@ private:
     void think();
     bool ground_check() const;
     void walk(float t);
-    void cross_fade(const std::string& clip, float seconds);
+    void cross_fade(const std::string& clip);
 };
