@@ -12,6 +12,7 @@
 #include "platform/fps/KitGun.h"
 #include "platform/fps/ScoreKeeper.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterMover.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
@@ -224,6 +225,38 @@ TEST_F(KitTest, the_player_walks_along_its_heading_and_looks_within_its_pitch_li
     const cs::Vec3 here = player->position();
     hold("Forward", 0.5);
     expect_near(player->position(), here);
+}
+
+TEST_F(KitTest, on_a_character_mover_the_player_stops_at_a_parapet_and_falls_off_an_edge) {
+    // A roof 10 m up from x -5 to 5 with a 0.5 parapet along z 4 and the street below; the
+    // player on the roof facing +x, its capsule clear of the roof it starts on.
+    auto box = [&](const char* name, cs::Vec3 centre, cs::Vec3 size) {
+        cs::SceneObject& o = engine.create_object(name);
+        o.set_position(centre);
+        o.add_component<cs::BoxCollider>().size = size;
+    };
+    box("Street", {0, -0.5f, 0}, {60, 1, 30});
+    box("Roof", {0, 5, 0}, {10, 10, 10});
+    box("Parapet", {0, 10.25f, 4.1f}, {10, 0.5f, 0.2f});
+    player->set_position({0, 10, 0});
+    player->set_rotation(cs::quat_from_euler({0, 90, 0}));
+    auto& mover = player->add_component<cs::CharacterMover>();
+    mover.radius = 0.35f;
+    mover.height = 1.8f;
+    mover.center = {0, 0.92f, 0};
+    engine.step(dt);
+    EXPECT_TRUE(mover.grounded);
+
+    hold("Left", 2.0);
+    EXPECT_LT(player->position().z, 4.0f - mover.radius + 0.05f);
+    EXPECT_GT(player->position().z, 3.0f);
+    EXPECT_NEAR(player->position().y, 10.0f, 0.03f) << "half a metre is a wall, not a step";
+
+    hold("Forward", 2.0);  // past the roof's end at x 5
+    seconds(2.0);
+    EXPECT_NEAR(player->position().y, 0.0f, 0.03f);
+    EXPECT_TRUE(mover.grounded);
+    EXPECT_EQ(controller->fall_speed, 0.0f);
 }
 
 TEST_F(KitTest, a_rotation_given_from_outside_becomes_the_look_with_the_tilt_on_the_head) {
