@@ -158,7 +158,7 @@ def canvas():
               reason="A soldier got through the checkpoint."),
         panel("GameOverPanel", "GAME OVER", [1, 0.35, 0.3, 1], restart_home(),
               reason="You shot a civilian."),
-        panel("LevelCompletePanel", "TARGET DOWN", [0.4, 1, 0.5, 1], [
+        panel("LevelCompletePanel", "CHECKPOINT HELD", [0.4, 1, 0.5, 1], [
             button("Next", "NEXT", [0, 20], [300, 80], GREEN, action("GameManagerScriptForSniper.OnNext")),
             button("MoreGames", "MORE GAMES", [0, 20], [300, 80], GREEN,
                    action("GameManagerScriptForSniper.MoreGames"), active=False),
@@ -525,7 +525,7 @@ def gameplay():
 
 PLACES = ["MARKET GATE", "CANAL BRIDGE", "OLD TOWN", "RAIL CROSSING", "CITY HALL", "CATHEDRAL ROW",
           "WEST END", "PRINTING WORKS", "TRAM DEPOT", "POST OFFICE", "HOSPITAL ROAD", "MILL STREET",
-          "THE FOUR", "CLOCK TOWER", "THE LAST GATE"]
+          "FOUR CORNERS", "CLOCK TOWER", "THE LAST GATE"]
 
 
 def story(n, kills):
