@@ -4,7 +4,7 @@
 
 namespace cs::desktop {
 
-// The "Mouse X" axis for a frame in which a drag moved `pixels` across: the game turns by the
+// The "Mouse X" (or "Mouse Y") axis for a frame in which a drag moved `pixels` across: the game turns by the
 // axis each frame, so the axis is the drag itself, and the cap on a flick is a rate (one unit
 // per sixtieth of a second) rather than a per-frame limit, which a slow frame would hit sooner.
 inline float drag_turn_axis(float pixels, double frame_seconds) {
