@@ -37,6 +37,8 @@ const char* usage =
     "      'citystrike sim --help' tells more\n"
     "  citystrike validate [--assets DIR]\n"
     "      checks every campaign, scene, template, clip, controller and resource template\n"
+    "  any window: --render-scale S (0.25 to 1) draws the 3D view at S times the window's\n"
+    "      resolution, the UI sharp on top; by default 1, or 0.5 on a software renderer\n"
     "  citystrike --help | --version\n"
     "in the window: WASD fly, E/Q rise and sink, drag or arrows turn, hold Space to fire,\n"
     "Esc pause, F11 full screen, F3 debug lines\n";
@@ -146,6 +148,13 @@ int desktop_main(const std::vector<std::string>& args) {
             else if (a == "--debug-view") options.debug_view = true;
             else if (a == "--seed") options.seed = seed_value(value());
             else if (a == "--bench-frames") options.bench_frames = positive(value(), "--bench-frames");
+            else if (a == "--render-scale") {
+                std::size_t used = 0;
+                const std::string& text = value();
+                options.render_scale = std::stof(text, &used);
+                if (used != text.size() || !(options.render_scale >= 0.25f && options.render_scale <= 1.0f))
+                    throw std::invalid_argument("--render-scale takes a number from 0.25 to 1");
+            }
             else if (a == "--window") {
                 const std::string& size = value();
                 const auto x = size.find('x');

@@ -4,7 +4,9 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +19,7 @@
 
 #include "app/Sim.h"
 #include "app/desktop/Controls.h"
+#include "app/desktop/Gl.h"
 #include "app/desktop/HeapCount.h"
 #include "app/desktop/Png.h"
 #include "app/desktop/SceneRenderer.h"
@@ -185,6 +188,49 @@ private:
     std::chrono::steady_clock::time_point until_;
 };
 
+// The floor a frame's time stands on, measured beside it in the same run: clearing the window
+// alone, and clearing it and covering it with one flat full-screen triangle.
+struct FloorTimes {
+    double clear_ms = 0.0;
+    double triangle_ms = 0.0;
+};
+
+FloorTimes time_the_floor(int width, int height, int frames) {
+    static const char* vertex = R"(
+void main() { gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0); }
+)";
+    static const char* fragment = R"(
+out vec4 o_color;
+void main() { o_color = vec4(0.3, 0.4, 0.5, 1.0); }
+)";
+    const GLuint program = make_program("floor", vertex, fragment);
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    const auto time = [&](bool triangle) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (triangle) {
+                glUseProgram(program);
+                glBindVertexArray(vao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
+            glFinish();
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000.0 / frames;
+    };
+    FloorTimes t;
+    t.clear_ms = time(false);
+    t.triangle_ms = time(true);
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    return t;
+}
+
 bool save_screenshot(const std::string& path, int width, int height, std::ostream& err) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -285,12 +331,46 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         FrameReadout readout;
         Notice notice;
         int browser_failures = engine.browser().failures();
+        // The 3D view at a lower resolution where fragments are the cost, scaled up under the
+        // UI, which is drawn at the window's.
+        float render_scale = o.render_scale;
+        if (render_scale <= 0.0f) {
+            const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            const std::string name = renderer ? renderer : "";
+            const bool software = name.find("llvmpipe") != std::string::npos ||
+                                  name.find("softpipe") != std::string::npos ||
+                                  name.find("Software") != std::string::npos;
+            render_scale = software ? 0.5f : 1.0f;
+        }
+        std::unique_ptr<Offscreen> view;
+        int view_width = 0, view_height = 0;
+        const auto draw_view = [&] {
+            const GLuint final_target = target ? target->framebuffer : 0;
+            if (render_scale >= 1.0f) {
+                scene.draw(engine, width, height);
+                return;
+            }
+            const int w = std::max(1, static_cast<int>(std::lround(width * render_scale)));
+            const int h = std::max(1, static_cast<int>(std::lround(height * render_scale)));
+            if (!view || w != view_width || h != view_height) {
+                view.reset();
+                view = std::make_unique<Offscreen>(w, h);
+                view_width = w, view_height = h;
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, view->framebuffer);
+            scene.draw(engine, w, h);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, view->framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_target);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, final_target);
+            glViewport(0, 0, width, height);
+        };
         engine.render = [&] {
             if (const int failures = engine.browser().failures(); failures != browser_failures) {
                 browser_failures = failures;
                 notice.show("No web browser here to open that page");
             }
-            scene.draw(engine, width, height);
+            draw_view();
             ad.reserve_strip(engine, walker, width, height);
             ui.draw(engine, walker, width, height, {controls.hovered()});
             ad.draw(engine, ui, width, height);
@@ -335,7 +415,10 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
                 << height << ", " << o.bench_frames << " frames: " << (o.bench_frames / seconds)
                 << " frames per second, " << (seconds * 1000.0 / o.bench_frames) << " ms per frame, "
                 << allocations << " heap allocations per frame, " << scene.draw_calls() << " 3D draw calls for "
-                << scene.drawn_objects() << " objects\n";
+                << scene.drawn_objects() << " objects, 3D view at " << render_scale << "\n";
+            const FloorTimes floor = time_the_floor(width, height, std::min(o.bench_frames, 200));
+            out << "floor at " << width << "x" << height << ": clear " << floor.clear_ms
+                << " ms, clear and one full-screen triangle " << floor.triangle_ms << " ms\n";
             return 0;
         }
 

@@ -18,6 +18,7 @@ struct DesktopOptions {
     int bench_frames = 0;    // frames timed instead of playing
     std::string sim_script;  // sim commands run before the screenshot or the timed frames
     bool debug_view = false; // start with the development view (F3) on
+    float render_scale = 0;  // the 3D view's resolution against the window's; 0: 1, or 0.5 on software GL
     // The random source's seed; unset: a new one each time the window opens (and printed, so
     // that a run can be played again), 1 for screenshots and benchmarks, as in the sim.
     std::optional<std::uint64_t> seed;

@@ -24,8 +24,9 @@ constexpr int floats_per_vertex = 9;  // position 3, colour 4, uv 2
 // Attribute locations, shared by the shader and the vertex arrays.
 enum : GLuint { a_position = 0, a_color = 1, a_uv = 2, a_model = 3, a_tint = 7, a_params = 8 };
 
-// The sky behind everything: one triangle over the whole view, coloured by how far above the
-// horizon each pixel looks.
+// The sky behind everything: one triangle over the whole view at the far plane, coloured by how
+// far above the horizon each pixel looks. It is drawn after the opaque geometry, behind the depth
+// test, so that only the pixels the city leaves open pay for it.
 const char* sky_vertex_body = R"(
 out vec2 v_ndc;
 void main() {
@@ -478,7 +479,8 @@ void SceneRenderer::draw_lines(LineBatch& batch, GLenum mode) {
 }
 
 void SceneRenderer::draw_sky(const Mat4& view_proj) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glUseProgram(sky_program_);
     const Mat4 inverse = glm::inverse(view_proj);
@@ -514,7 +516,6 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     const Mat4 view_proj = projection * view_of(camera->object());
     const float fog_end = std::min(far_plane, look_.fog_end);
     const float fog_start = std::min(look_.fog_start, fog_end - 0.01f);
-    draw_sky(view_proj);
 
     glUseProgram(program_);
     glUniformMatrix4fv(u_view_proj_, 1, GL_FALSE, glm::value_ptr(view_proj));
@@ -541,6 +542,8 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.opaque);
     for (const HeldDraw& d : held_opaque_) draw_held(d);
     draw_lines(lines_opaque_, GL_TRIANGLES);
+    draw_sky(view_proj);
+    glUseProgram(program_);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
