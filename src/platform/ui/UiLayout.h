@@ -121,15 +121,23 @@ template <class Visit>
 void UiWalker::walk(const Engine& engine, Vec2 screen_size, Visit&& visit, UiSpaces spaces) {
     canvases_.clear();
     world_.clear();
-    engine.for_each_object([&](SceneObject& o) {
+    // One pointer captured: the callback fits in the function object itself and the walk
+    // allocates nothing.
+    struct Gather {
+        UiWalker& walker;
+        const Engine& engine;
+        Vec2 screen_size;
+        UiSpaces spaces;
+    } gather{*this, engine, screen_size, spaces};
+    engine.for_each_object([g = &gather](SceneObject& o) {
         if (!o.active_in_hierarchy()) return true;
         if (auto* c = o.get_component<Canvas>()) {
             // A canvas nested in another canvas's tree is drawn as part of that tree.
             for (SceneObject* p = o.parent(); p; p = p->parent())
                 if (p->get_component<Canvas>()) return true;
-            if (!c->world_space) canvases_.push_back(c);
-            else if (spaces == UiSpaces::all)
-                if (auto placed = place_in_world(*c, engine, screen_size)) world_.emplace_back(c, *placed);
+            if (!c->world_space) g->walker.canvases_.push_back(c);
+            else if (g->spaces == UiSpaces::all)
+                if (auto placed = place_in_world(*c, g->engine, g->screen_size)) g->walker.world_.emplace_back(c, *placed);
         }
         return true;
     });
