@@ -153,17 +153,31 @@ void Controls::handle(const SDL_Event& e, int width, int height, float scale) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             mouse_ = at(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             const Pointer* p = pointer(mouse_id);
-            if (right_held_ || (p && p->turning)) turn_pixels_ += static_cast<float>(e.motion.xrel) * scale;
+            if (right_held_ || (p && p->turning)) {
+                turn_pixels_ += static_cast<float>(e.motion.xrel) * scale;
+                tilt_pixels_ -= static_cast<float>(e.motion.yrel) * scale;
+            }
             break;
         }
-        case SDL_FINGERDOWN:
-            pointer_down(e.tfinger.fingerId, {e.tfinger.x * width, (1.0f - e.tfinger.y) * height}, width, height);
+        case SDL_FINGERDOWN: {
+            const Vec2 point{e.tfinger.x * width, (1.0f - e.tfinger.y) * height};
+            engine_.input().touch_down(static_cast<int>(e.tfinger.fingerId), point);
+            pointer_down(e.tfinger.fingerId, point, width, height);
             break;
-        case SDL_FINGERUP:
-            pointer_up(e.tfinger.fingerId, {e.tfinger.x * width, (1.0f - e.tfinger.y) * height}, width, height);
+        }
+        case SDL_FINGERUP: {
+            const Vec2 point{e.tfinger.x * width, (1.0f - e.tfinger.y) * height};
+            engine_.input().touch_up(static_cast<int>(e.tfinger.fingerId), point);
+            pointer_up(e.tfinger.fingerId, point, width, height);
             break;
+        }
         case SDL_FINGERMOTION:
-            if (const Pointer* p = pointer(e.tfinger.fingerId); p && p->turning) turn_pixels_ += e.tfinger.dx * width;
+            engine_.input().touch_move(static_cast<int>(e.tfinger.fingerId),
+                                       {e.tfinger.x * width, (1.0f - e.tfinger.y) * height});
+            if (const Pointer* p = pointer(e.tfinger.fingerId); p && p->turning) {
+                turn_pixels_ += e.tfinger.dx * width;
+                tilt_pixels_ -= e.tfinger.dy * height;
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -190,11 +204,14 @@ void Controls::begin_frame(int width, int height) {
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
     Input& input = engine_.input();
     input.set_axis("Mouse X", std::clamp(turn_pixels_ / pixels_per_turn_unit, -1.0f, 1.0f));
+    input.set_axis("Mouse Y", std::clamp(tilt_pixels_ / pixels_per_turn_unit, -1.0f, 1.0f));
     turn_pixels_ = 0.0f;
+    tilt_pixels_ = 0.0f;
     if (controller_) {
         input.set_axis("Horizontal", stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)));
         input.set_axis("Vertical", -stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)));
         input.set_axis("Turn", stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTX)));
+        input.set_axis("Pitch", -stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTY)));
         // The right trigger holds fire like Space.
         const bool trigger = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
         if (trigger != trigger_held_) shortcut_hold(trigger);

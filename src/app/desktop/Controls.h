@@ -20,7 +20,8 @@ class TestAdOverlay;
 
 // Turns SDL's events into the game's input: pointers (mouse and fingers) press UI buttons with
 // pointer down, up and click (a click only when released over the button it went down on);
-// a drag on the open view or the right mouse button turns; keys and a game controller hold
+// a drag on the open view or the right mouse button turns (Mouse X) and tilts (Mouse Y); fingers
+// are also reported as touches; keys and a game controller hold
 // virtual buttons and axes and work the fire and pause shortcuts.
 //   W A S D / arrows   Forward Left Back Right; left and right arrows turn
 //   E / Page Up, Q / Page Down   Rise, Sink
@@ -73,6 +74,7 @@ private:
     std::weak_ptr<Component> fire_held_;
     Vec2 mouse_{-1.0f};
     float turn_pixels_ = 0.0f;
+    float tilt_pixels_ = 0.0f;  // up positive
     bool right_held_ = false;
     bool trigger_held_ = false;
     const Button* hovered_ = nullptr;
