@@ -98,8 +98,11 @@ public:
         eo.ad_settings = options.ads;
         owned_ = std::make_unique<Engine>(eo);
         engine_ = owned_.get();
-        engine_->log().add_listener([this](const std::string& line) { out_ << "log: " << line << '\n'; });
-        log_cursor_ = engine_->log().next_index();
+        Log& log = engine_->log();
+        // What the engine said while it started (the store, the campaign) comes first.
+        for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) out_ << "log: " << log.line(i) << '\n';
+        log.add_listener([this](const std::string& line) { out_ << "log: " << line << '\n'; });
+        log_cursor_ = log.first_index();
     }
 
     // On an engine that lives on after the script, whose owner prints its log.
@@ -374,6 +377,9 @@ private:
         if (q == "scene" && tokens.size() == 1) {
             r.value = Value(engine_->scene_name());
             r.line = "scene " + engine_->scene_name();
+        } else if (q == "campaign" && tokens.size() == 1) {
+            r.value = Value(engine_->assets().campaign().name);
+            r.line = "campaign " + engine_->assets().campaign().name;
         } else if (q == "timescale" && tokens.size() == 1) {
             r.value = Value(engine_->time().time_scale);
             r.line = "timescale = " + r.value.to_json();

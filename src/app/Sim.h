@@ -11,7 +11,7 @@ namespace cs {
 class Engine;
 
 struct SimOptions {
-    std::string campaign = "hero";
+    std::string campaign;  // empty: the one the store keeps, else hero
     std::string store = ":memory:";
     std::uint64_t seed = 1;
     double dt = 1.0 / 60.0;

@@ -19,8 +19,9 @@ namespace {
 const char* usage =
     "usage:\n"
     "  citystrike [--campaign NAME] [--store PATH] [--scene NAME] [--fullscreen] [--window WxH]\n"
-    "      plays in a window (default campaign hero, progress in $XDG_DATA_HOME/citystrike/progress.db\n"
-    "      or ~/.local/share/citystrike/progress.db; --store :memory: keeps none)\n"
+    "      plays in a window (progress in $XDG_DATA_HOME/citystrike/progress.db or\n"
+    "      ~/.local/share/citystrike/progress.db; --store :memory: keeps none); without --campaign\n"
+    "      the game starts in the mission kind last chosen in the main menu, at first hero\n"
     "  citystrike --screenshot FILE [--frames N] [--sim SCRIPT] [--debug-view] [--scene NAME]\n"
     "             [--window WxH] [...]\n"
     "      runs the sim commands in SCRIPT, then N frames (default 60 without a script, else 0),\n"

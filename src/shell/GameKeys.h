@@ -24,6 +24,7 @@ inline constexpr const char* current_enemy     = "CurrentEnemy";       // string
 inline constexpr const char* condition         = "Condition";          // int, 1 won, 2 lost
 inline constexpr const char* pause             = "Pause";              // string, hostage pause marker
 inline constexpr const char* acu               = "ACU";                // int, toggled at each pause
+inline constexpr const char* campaign          = "campaign";           // string, mission kind; the engine starts in it
 
 }  // namespace keys
 

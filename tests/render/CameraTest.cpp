@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
@@ -36,6 +38,25 @@ TEST(Camera, the_main_camera_is_the_first_active_tagged_one_else_the_first_activ
     EXPECT_EQ(cs::Camera::main(engine), &back);
     main.object().set_active(true);
     EXPECT_EQ(cs::Camera::main(engine), &main);
+}
+
+TEST(Camera, world_to_viewport_undoes_viewport_to_world) {
+    cs::Engine engine;
+    engine.input().screen_size = {1280.0f, 720.0f};
+    auto& camera = camera_on(engine, "Eye");
+    camera.object().set_position({3.0f, 4.0f, -5.0f});
+    camera.object().set_rotation(cs::quat_from_euler({12.0f, 40.0f, 0.0f}));
+    const cs::Vec3 cases[] = {{0.5f, 0.5f, 10.0f}, {0.1f, 0.9f, 2.0f}, {0.75f, 0.25f, 60.0f}, {1.2f, -0.3f, 5.0f}};
+    for (const cs::Vec3& viewport : cases) {
+        const cs::Vec3 back = camera.world_to_viewport(camera.viewport_to_world(viewport));
+        EXPECT_NEAR(back.x, viewport.x, 1e-4f);
+        EXPECT_NEAR(back.y, viewport.y, 1e-4f);
+        EXPECT_NEAR(back.z, viewport.z, 1e-3f);
+    }
+    // Behind the camera the depth says so.
+    EXPECT_LT(camera.world_to_viewport(camera.object().position() - camera.object().forward()).z, 0.0f);
+    // A unit at depth 10 with a 60 degree view on 720 pixels.
+    EXPECT_NEAR(camera.pixels_per_unit(10.0f, 720.0f), 360.0f / (std::tan(glm::radians(30.0f)) * 10.0f), 1e-3f);
 }
 
 }  // namespace

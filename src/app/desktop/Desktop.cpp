@@ -167,7 +167,9 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
     eo.headless = offscreen;  // a screenshot or benchmark opens no web pages
     try {
         Engine engine(eo);
-        engine.log().add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
+        Log& log = engine.log();
+        for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) err << "log: " << log.line(i) << "\n";
+        log.add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
 
         SceneRenderer scene;
         scene.set_debug_view(o.debug_view);

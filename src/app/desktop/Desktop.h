@@ -6,7 +6,7 @@
 namespace cs::desktop {
 
 struct DesktopOptions {
-    std::string campaign = "hero";
+    std::string campaign;  // empty: the one the store keeps, else hero
     std::string store;  // empty: the default file (or no file for screenshots and benchmarks)
     std::string scene;  // empty: scene-list position 0
     bool fullscreen = false;

@@ -67,7 +67,18 @@ Engine::Engine(EngineOptions options)
     physics_ = std::make_unique<PhysicsWorld>(*this);
     debug_draw_ = std::make_unique<DebugDraw>(*this);
     clone_builder_ = std::make_unique<SceneBuilder>(*this, *assets_);
-    assets_->use_campaign(options_.campaign);
+    assets_->use_campaign(starting_campaign());
+}
+
+// The campaign named in the options, else the one the player chose last, else the default. A
+// kept name that is no campaign of these assets (a damaged or older store) is not an error.
+std::string Engine::starting_campaign() {
+    if (!options_.campaign.empty()) return options_.campaign;
+    const std::string kept = store_->get_string(campaign_key);
+    if (kept.empty()) return default_campaign;
+    if (assets_->has_campaign(kept)) return kept;
+    log_.write("progress store: \"" + kept + "\" is no campaign here; starting " + default_campaign);
+    return default_campaign;
 }
 
 Engine::~Engine() {
@@ -292,6 +303,10 @@ void Engine::run_pending_load() {
     if (!pending_load_) return;
     PendingLoad load = *pending_load_;
     pending_load_.reset();
+    if (!load.campaign.empty()) {
+        run_campaign_switch(load.campaign);
+        return;
+    }
     std::string name = load.name;
     if (load.position >= 0) {
         const auto& scenes = assets_->campaign().scenes;
@@ -327,9 +342,25 @@ void Engine::collect_active_components(std::vector<Component*>& out) const {
 
 // ---- scenes ----------------------------------------------------------------------------
 
-void Engine::load_scene(const std::string& name) { pending_load_ = PendingLoad{name, -1}; }
+void Engine::load_scene(const std::string& name) { pending_load_ = PendingLoad{name, -1, {}}; }
 
-void Engine::load_scene(int position) { pending_load_ = PendingLoad{{}, position}; }
+void Engine::load_scene(int position) { pending_load_ = PendingLoad{{}, position, {}}; }
+
+void Engine::switch_campaign(const std::string& name) { pending_load_ = PendingLoad{{}, -1, name}; }
+
+void Engine::run_campaign_switch(const std::string& campaign) {
+    Campaign previous = assets_->campaign();
+    try {
+        Campaign next = assets_->read_campaign(campaign);
+        if (next.scenes.size() < 2) throw AssetError("campaigns/" + campaign + ".json: has no main menu (position 1)");
+        const std::string menu = next.scenes[1].first;
+        assets_->use_campaign(std::move(next));
+        load_scene_now(menu);
+    } catch (const AssetError& e) {
+        assets_->use_campaign(std::move(previous));
+        log_.write("cannot switch to campaign \"" + campaign + "\": " + e.what());
+    }
+}
 
 void Engine::load_scene_now(const std::string& name) {
     const auto index = assets_->campaign().find(name);

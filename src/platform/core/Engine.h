@@ -40,7 +40,7 @@ enum class DevicePlatform { desktop, android, ios };
 
 struct EngineOptions {
     std::string asset_dir;            // empty: the assets of this build
-    std::string campaign = "hero";
+    std::string campaign;             // empty: the one the store keeps (Engine::campaign_key), else hero
     std::string store_path = ":memory:";
     std::uint64_t seed = 1;
     bool headless = true;             // no window: pages are recorded, not opened
@@ -53,6 +53,10 @@ struct EngineOptions {
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
+    // The store key of the campaign chosen in the main menu, where a start without a campaign
+    // named begins; the campaign when none is kept.
+    static constexpr const char* campaign_key = "campaign";
+    static constexpr const char* default_campaign = "hero";
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -70,6 +74,10 @@ public:
     void load_scene(int position);
     // Loads at once (start-up, tools). Throws AssetError and keeps the current scene on failure.
     void load_scene_now(const std::string& name);
+    // Switches the scene list to campaign NAME and loads its main menu (position 1), at the end
+    // of the current frame as a load would. A campaign that cannot be read or started is logged
+    // and the current one plays on.
+    void switch_campaign(const std::string& name);
     const std::string& scene_name() const { return scene_name_; }
     bool load_pending() const { return pending_load_.has_value(); }
 
@@ -143,6 +151,7 @@ private:
     struct PendingLoad {
         std::string name;
         int position = -1;
+        std::string campaign;  // a campaign to switch to first
     };
 
     void run_starts();
@@ -152,6 +161,8 @@ private:
     void run_routines();
     void run_destroys();
     void run_pending_load();
+    void run_campaign_switch(const std::string& campaign);
+    std::string starting_campaign();
     void collect_active_components(std::vector<Component*>& out) const;
     void remove_object(SceneObject& object);
     void end_routines_of(const Component& component);

@@ -40,6 +40,22 @@ Vec3 Camera::viewport_to_world(const Vec3& viewport) const {
     return object().position() + object().rotation() * local;
 }
 
+Vec3 Camera::world_to_viewport(const Vec3& world) const {
+    const Vec2 screen = engine().input().screen_size;
+    const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
+    const float half_height = std::tan(glm::radians(field_of_view) * 0.5f);
+    const Vec3 local = glm::inverse(object().rotation()) * (world - object().position());
+    const float depth = local.z;
+    if (std::abs(depth) < 1e-6f) return {0.5f, 0.5f, depth};
+    return {0.5f + local.x / (depth * half_height * aspect) * 0.5f, 0.5f + local.y / (depth * half_height) * 0.5f,
+            depth};
+}
+
+float Camera::pixels_per_unit(float depth, float screen_height) const {
+    const float half_height = std::tan(glm::radians(field_of_view) * 0.5f);
+    return depth > 0.0f ? screen_height * 0.5f / (half_height * depth) : 0.0f;
+}
+
 Camera* Camera::main(const Engine& engine) {
     // The walk below decides only when more than one camera could be the answer.
     Camera* only_tagged = nullptr;

@@ -22,6 +22,13 @@ public:
     // depth z along the view: depth 0 is the camera's own position. The aspect is the screen's.
     Vec3 viewport_to_world(const Vec3& viewport) const;
 
+    // The inverse: where a world point appears, as viewport x and y and its depth along the
+    // view (negative behind the camera).
+    Vec3 world_to_viewport(const Vec3& world) const;
+
+    // Screen pixels per world unit at `depth`, for a screen `screen_height` pixels high.
+    float pixels_per_unit(float depth, float screen_height) const;
+
     void on_create() override { created_ = true; }
 
     // The camera the player looks through now, or nullptr.

@@ -78,12 +78,26 @@ std::vector<std::string> Assets::campaign_names() const {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir_ + "/campaigns", ec))
-        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+        if (entry.path().extension() == ".json" && is_campaign_name(entry.path().stem().string()))
+            names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-void Assets::use_campaign(const std::string& name) {
+bool Assets::is_campaign_name(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+}
+
+bool Assets::has_campaign(const std::string& name) const {
+    std::error_code ec;
+    return is_campaign_name(name) && std::filesystem::is_regular_file(resource_path("campaigns/" + name + ".json"), ec);
+}
+
+Campaign Assets::read_campaign(const std::string& name) const {
+    if (!is_campaign_name(name))
+        throw AssetError("\"" + name + "\" is not a campaign name (letters, digits, '_' and '-')");
     const std::string file = "campaigns/" + name + ".json";
     const Value json = read_json_file(resource_path(file));
     if (!json.is_map()) fail(file, "", "expected an object");
@@ -100,7 +114,7 @@ void Assets::use_campaign(const std::string& name) {
         if (!scene_name.is_string() || !scene_file.is_string()) fail(file, where, "\"name\" and \"file\" are strings");
         campaign.scenes.emplace_back(scene_name.as_string(), scene_file.as_string());
     }
-    campaign_ = std::move(campaign);
+    return campaign;
 }
 
 std::shared_ptr<const SceneSpec> Assets::scene_file(const std::string& file) {

@@ -44,9 +44,16 @@ public:
     explicit Assets(std::string dir);
 
     const std::string& dir() const { return dir_; }
-    void use_campaign(const std::string& name);
+    // campaigns/NAME.json, checked; NAME is a plain word (letters, digits, '_' and '-'), so that a
+    // name from the store or the command line reaches nothing outside the campaigns folder.
+    Campaign read_campaign(const std::string& name) const;
+    void use_campaign(const std::string& name) { campaign_ = read_campaign(name); }
+    void use_campaign(Campaign campaign) { campaign_ = std::move(campaign); }
     const Campaign& campaign() const { return campaign_; }
     std::vector<std::string> campaign_names() const;
+    // Whether campaigns/NAME.json exists for a plain NAME (it is not read).
+    bool has_campaign(const std::string& name) const;
+    static bool is_campaign_name(const std::string& name);
 
     std::shared_ptr<const SceneSpec> scene_file(const std::string& file);
     Template template_named(const std::string& name);

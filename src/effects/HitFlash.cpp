@@ -1,0 +1,38 @@
+#include "effects/HitFlash.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+
+CS_REGISTER(HitFlash) {
+    cls.field("hit_tag", &HitFlash::hit_tag)
+        .field("flash_color", &HitFlash::flash_color)
+        .field("duration", &HitFlash::duration);
+}
+
+void HitFlash::on_start() {
+    for (cs::MeshRenderer* r : object().get_components_in_children<cs::MeshRenderer>(true))
+        looks_.push_back({r->ref_to<cs::MeshRenderer>(), r->color, r->emissive});
+}
+
+void HitFlash::on_collision_enter(const cs::Collision& contact) {
+    if (!contact.object().compare_tag(hit_tag)) return;
+    until_ = static_cast<float>(engine().time().game_time) + duration;
+    show(true);
+}
+
+void HitFlash::on_frame() {
+    if (until_ >= 0.0f && engine().time().game_time >= until_) {
+        until_ = -1.0f;
+        show(false);
+    }
+}
+
+void HitFlash::show(bool flashing) {
+    for (const Look& look : looks_) {
+        if (!look.renderer) continue;
+        look.renderer->color = flashing ? flash_color : look.color;
+        look.renderer->emissive = flashing || look.emissive;
+    }
+}

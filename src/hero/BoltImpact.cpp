@@ -1,0 +1,15 @@
+#include "hero/BoltImpact.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
+
+CS_REGISTER(BoltImpact) { cls.field("impact", &BoltImpact::impact).field("pass_tag", &BoltImpact::pass_tag); }
+
+void BoltImpact::on_collision_enter(const cs::Collision& contact) {
+    if (contact.body || object().destroy_pending()) return;
+    for (const cs::SceneObject* o = &contact.object(); o; o = o->parent())
+        if (o->compare_tag(pass_tag)) return;
+    if (impact) engine().clone(impact, contact.point, cs::Quat{1.0f, 0.0f, 0.0f, 0.0f});
+    engine().destroy(object());
+}

@@ -1,0 +1,106 @@
+#include "platform/services/HeroAim.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+
+namespace cs {
+
+CS_REGISTER(HeroAim) {
+    cls.field("view", &HeroAim::view)
+        .field("crosshair", &HeroAim::crosshair)
+        .field("aimed", &HeroAim::aimed)
+        .field("beams", &HeroAim::beams)
+        .field("crosshair_viewport", &HeroAim::crosshair_viewport)
+        .field("range", &HeroAim::range)
+        .field("assist_radius", &HeroAim::assist_radius)
+        .field("enemy_tag", &HeroAim::enemy_tag)
+        .field("dead_flag", &HeroAim::dead_flag)
+        .field("free_color", &HeroAim::free_color)
+        .field("locked_color", &HeroAim::locked_color);
+}
+
+namespace {
+
+bool is_within(const SceneObject& object, const SceneObject& ancestor) {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (o == &ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+void HeroAim::on_frame() {
+    const Camera& camera = view->require_component<Camera>();
+    const SceneObject& eye = camera.object();
+    const Vec3 origin = camera.viewport_to_world({crosshair_viewport.x, crosshair_viewport.y, 0.0f});
+    const Vec3 through = camera.viewport_to_world({crosshair_viewport.x, crosshair_viewport.y, 1.0f});
+    const Vec3 direction = glm::normalize(through - origin);
+
+    // The ray starts past the hero, so that the hero's own body never takes the aim.
+    const float past_hero = std::max(0.0f, glm::dot(object().position() - eye.position(), direction)) + 1.0f;
+    const Vec3 start = origin + direction * past_hero;
+    aim_point_ = start + direction * range;
+    if (auto hit = engine().physics().raycast(start, direction, range)) aim_point_ = hit->point;
+
+    const Vec3 muzzle = aimed.empty() ? object().position() : aimed.front()->position();
+    SceneObject* locked = assisted_target(camera, muzzle);
+    target_ = locked ? locked->ref() : Ref<SceneObject>();
+    if (locked) aim_point_ = locked->position();
+
+    for (const auto& a : aimed) a->look_at(aim_point_);
+    for (const auto& beam : beams) {
+        const SceneObject* base = beam->parent() ? beam->parent() : beam.get();
+        const float length = std::max(0.5f, glm::distance(base->position(), aim_point_));
+        Vec3 p = beam->local_position();
+        Vec3 s = beam->local_scale();
+        p.z = length * 0.5f;
+        s.z = length;
+        beam->set_local_position(p);
+        beam->set_local_scale(s);
+    }
+    if (crosshair) {
+        const Color& color = locked ? locked_color : free_color;
+        if (auto* image = crosshair->get_component<Image>()) image->color = color;
+        for (const auto& part : crosshair->children())
+            if (auto* image = part->get_component<Image>()) image->color = color;
+    }
+}
+
+// The living enemy drawn nearest the crosshair, within `assist_radius` of it and `range` of the
+// hero, that the muzzle can see.
+SceneObject* HeroAim::assisted_target(const Camera& camera, const Vec3& muzzle) {
+    const Vec2 screen = engine().input().screen_size;
+    const float aspect = screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f;
+    engine().find_all_with_tag(enemy_tag, enemies_);
+    SceneObject* best = nullptr;
+    float best_offset = assist_radius;
+    for (SceneObject* enemy : enemies_) {
+        if (const auto* animator = enemy->get_component<Animator>(); animator && animator->get_bool(dead_flag)) continue;
+        const Vec3 p = enemy->position();
+        if (glm::distance(p, muzzle) > range) continue;
+        const Vec3 v = camera.world_to_viewport(p);
+        if (v.z <= 0.0f) continue;
+        const float offset = std::hypot((v.x - crosshair_viewport.x) * aspect, v.y - crosshair_viewport.y);
+        if (offset >= best_offset) continue;
+        // Only what the muzzle can see: a soldier behind a wall is not a target.
+        const Vec3 to = p - muzzle;
+        const float d = glm::length(to);
+        if (d > 1e-3f) {
+            auto hit = engine().physics().raycast(muzzle, to / d, d);
+            if (hit && hit->collider && !is_within(hit->collider->object(), *enemy)) continue;
+        }
+        best = enemy;
+        best_offset = offset;
+    }
+    return best;
+}
+
+}  // namespace cs

@@ -1,0 +1,57 @@
+#include "shell/MissionKindChoice.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/scene/Assets.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
+#include "shell/GameKeys.h"
+
+CS_REGISTER(MissionKindChoice) {
+    cls.field("kinds", &MissionKindChoice::kinds)
+        .field("buttons", &MissionKindChoice::buttons)
+        .field("spacing", &MissionKindChoice::spacing)
+        .field("chosen_color", &MissionKindChoice::chosen_color)
+        .field("other_color", &MissionKindChoice::other_color)
+        .field("Click", &MissionKindChoice::Click)
+        .op("Choose", &MissionKindChoice::Choose);
+}
+
+void MissionKindChoice::on_start() {
+    if (buttons.size() != kinds.size())
+        throw cs::PlatformError("MissionKindChoice: " + std::to_string(kinds.size()) + " kinds but " +
+                                std::to_string(buttons.size()) + " buttons");
+    const auto count = std::count_if(kinds.begin(), kinds.end(), [&](const std::string& k) { return offered(k); });
+    const std::string& running = engine().assets().campaign().name;
+    // The offered buttons side by side, centred on the row; the others hidden.
+    float x = -0.5f * spacing * static_cast<float>(count - 1);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        cs::SceneObject& button = *buttons[i];
+        const bool shown = offered(kinds[i]);
+        button.set_active(shown);
+        if (!shown) continue;
+        button.require_component<cs::UiRect>().offset.x = x;
+        x += spacing;
+        if (auto* image = button.get_component<cs::Image>()) image->color = kinds[i] == running ? chosen_color : other_color;
+    }
+}
+
+void MissionKindChoice::Choose(const std::string& kind) {
+    if (!offered(kind)) {
+        engine().log().write("MissionKindChoice: no campaign \"" + kind + "\" to choose");
+        return;
+    }
+    require_component<cs::AudioSource>().play_one_shot(Click);
+    auto& store = engine().store();
+    store.set_string(keys::campaign, kind);
+    store.save();
+    if (kind != engine().assets().campaign().name) engine().switch_campaign(kind);
+}
+
+bool MissionKindChoice::offered(const std::string& kind) const {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end() && engine().assets().has_campaign(kind);
+}

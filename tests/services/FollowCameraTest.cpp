@@ -1,0 +1,53 @@
+#include "platform/services/FollowCamera.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+
+namespace {
+
+// A hero with its own capsule and a chase camera 8 back and 3 up; a wall may stand behind it.
+struct Chase : ::testing::Test {
+    cs::Engine engine;
+    cs::SceneObject& hero = engine.create_object("Hero");
+    cs::SceneObject& camera = engine.create_object("Camera", &hero);
+    cs::SceneObject& wall = engine.create_object("Wall");
+
+    Chase() {
+        hero.add_component<cs::CapsuleCollider>();
+        camera.set_local_position({0.0f, 3.0f, -8.0f});
+        camera.add_component<cs::FollowCamera>();
+        wall.set_local_scale({20.0f, 20.0f, 1.0f});
+        wall.add_component<cs::BoxCollider>();
+        wall.set_active(false);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.step(1.0 / 60.0);
+    }
+};
+
+TEST_F(Chase, rests_where_the_scene_put_it_when_nothing_is_in_the_way) {
+    frames(2);
+    EXPECT_NEAR(glm::distance(camera.local_position(), cs::Vec3(0.0f, 3.0f, -8.0f)), 0.0f, 1e-4f);
+}
+
+TEST_F(Chase, comes_in_front_of_a_wall_at_once_and_eases_back_when_it_is_gone) {
+    frames(1);
+    wall.set_position({0.0f, 0.0f, -4.0f});
+    wall.set_active(true);
+    frames(1);
+    // In front of the wall's near face (z -3.5), on the line from the pivot to the resting place.
+    EXPECT_GT(camera.position().z, -3.5f);
+    EXPECT_LT(camera.position().z, -1.0f);
+
+    wall.set_active(false);
+    frames(1);
+    EXPECT_LT(camera.position().z, -2.5f) << "eases out";
+    EXPECT_GT(camera.position().z, -7.9f) << "not at once";
+    frames(120);
+    EXPECT_NEAR(camera.position().z, -8.0f, 1e-3f);
+}
+
+}  // namespace
