@@ -9,6 +9,7 @@
 #include "shell/GameKeys.h"
 #include "sniper/hostage/EnemyControler.h"
 #include "sniper/hostage/Hostage.h"
+#include "sniper/hostage/HostageResources.h"
 #include "sniper/hostage/SniperControl.h"
 
 namespace {
@@ -46,7 +47,13 @@ void AimPoint::on_start() {
     cs::SceneObject* hud = engine().find("Canvas");
     can = hud ? hud->ref() : cs::Ref<cs::SceneObject>();
     cam = object().ref();
-    // TODO(size of aimWhite)
+    const cs::Vec2 screen = engine().input().screen_size;
+    const cs::Vec2 size = hostage::sprite_size(engine(), aimWhite);
+    // Integer division toward zero, as the crosshair's rectangle is kept in whole pixels.
+    const auto half_gap = [](float whole, float part) {
+        return static_cast<float>((static_cast<int>(whole) - static_cast<int>(part)) / 2);
+    };
+    position = {half_gap(screen.x, size.x), half_gap(screen.y, size.y), size.x, size.y};
     store.set_int(keys::fire_button, 0);
     store.set_int(keys::totall_enemies, 0);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "sniper/hostage/Hostage.h"
+#include "sniper/hostage/HostageResources.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void EnemyControler::on_start() {
     anim = object().component_ref<cs::Animator>();
     anim->set_bool("Patroling", patroling);
     aud = object().component_ref<cs::AudioSource>();
-    // TODO(fire resource)
+    fire = hostage::resource_sound(engine(), "AK-47 Single Shot2");
     cs::SceneObject* hud = engine().find("Canvas");
     can = hud ? hud->ref() : cs::Ref<cs::SceneObject>();
 }
@@ -115,7 +116,12 @@ void EnemyControler::FireMomentEnemy() {
     if (c == 1) anim->set_bool("Fire", false);
     firingCounter = c + 1;
     aud->play_one_shot(fire);
-    // TODO(Gun)
+    const cs::Template flash = hostage::resource_template(engine(), "Gun");
+    if (!flash) throw cs::PlatformError("no template resource \"Gun\"");
+    cs::SceneObject& clone = *engine().clone(flash, cs::Vec3(0.0f), cs::Quat{1.0f, 0.0f, 0.0f, 0.0f});
+    clone.set_parent(&*muzzlePosition, false);
+    clone.set_local_position(cs::Vec3(0.0f));
+    clone.set_local_rotation(cs::quat_from_euler({0.0f, 0.0f, 270.0f}));
     hostage->require_component<Hostage>().Dead();
 }
 
@@ -124,7 +130,9 @@ void EnemyControler::MuzzleDestroy() {
 }
 
 void EnemyControler::Dead() {
-    // TODO(RagDollMarine)
+    const cs::Template ragdoll = hostage::resource_template(engine(), "RagDollMarine");
+    if (!ragdoll) throw cs::PlatformError("no template resource \"RagDollMarine\"");
+    engine().clone(ragdoll, object().position(), cs::Quat{1.0f, 0.0f, 0.0f, 0.0f});
     object().set_active(false);
     engine().time().time_scale = 1.0f;
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "shell/GameKeys.h"
 #include "sniper/hostage/AimPoint.h"
+#include "sniper/hostage/HostageResources.h"
 #include "sniper/hostage/Radians.h"
 #include "sniper/hostage/SniperBody.h"
 
@@ -104,6 +105,10 @@ void SniperControl::on_start() {
     can = hud ? hud->ref() : cs::Ref<cs::SceneObject>();
     cam = object().component_ref<cs::Camera>();
 
+    regularMode = hostage::resource_sprite(engine(), "Regular");
+    aimMode = hostage::resource_sprite(engine(), "Aim");
+    clickSound = hostage::resource_sound(engine(), "Button Click");
+
     place_for_mission(engine().store().get_int(keys::hostage_level));
 
     totallEnemiesText->text = " / " + std::to_string(totallEnemies);
@@ -191,7 +196,9 @@ void SniperControl::FireMoment() {
     fireCounter += 1;
     aud->play_one_shot(fireSound);
     // The clone decides no kill: the aim ray does (AimPoint).
-    // TODO(Bullet) engine().clone(bullet_template(), bulletInsPosition->position(), object().rotation());
+    const cs::Template bullet = hostage::resource_template(engine(), "Bullet");
+    if (!bullet) throw cs::PlatformError("no template resource \"Bullet\"");
+    engine().clone(bullet, bulletInsPosition->position(), object().rotation());
     if (fireCounter == magazine) {
         can->child(2).set_active(false);
         Reload();
