@@ -9,6 +9,7 @@ CS_REGISTER(GuardAlarm) {
     cls.field("grace", &GuardAlarm::grace)
         .field("aimTime", &GuardAlarm::aimTime)
         .field("raised", &GuardAlarm::raised)
+        .field("notice", &GuardAlarm::notice)
         .op("ShotFired", &GuardAlarm::ShotFired)
         .op("JudgeShot", &GuardAlarm::JudgeShot)
         .op("OpenFire", &GuardAlarm::OpenFire)
@@ -39,6 +40,7 @@ void GuardAlarm::Alarm() {
     if (raised) return;
     raised = true;
     engine().log().write("The guards heard a shot that missed");
+    if (notice) notice->set_active(true);
     for (EnemyControler* guard : object().get_components_in_children<EnemyControler>()) {
         guard->alertTrigger = true;
         // It stops to aim: its controller leaves the walk.

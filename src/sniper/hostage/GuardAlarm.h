@@ -12,6 +12,7 @@ public:
     float grace = 1.0f;    // seconds after a fire moment in which its kill must come
     float aimTime = 3.0f;  // seconds from the alarm to the guards' fire
     bool raised = false;
+    cs::Ref<cs::SceneObject> notice;  // shown when the alarm goes up; none shows nothing
 
     void on_enable() override;
     void on_disable() override;
