@@ -229,8 +229,9 @@ def mission_group(k):
     # Spread the guards across the view, a little over 2 degrees apart, on posts left and right
     # of the hostage; each walks a small loop across the line of sight.
     spacing = max(3.2, distance * 0.045)
-    lateral = [spacing * (i - (guards - 1) / 2.0) for i in range(guards)]
-    # The middle post would stand on the hostage: push it back.
+    # No post on the line to the hostage: an odd count shifts half a step aside.
+    shift = spacing / 2.0 if guards % 2 else 0.0
+    lateral = [spacing * (i - (guards - 1) / 2.0) + shift for i in range(guards)]
     children = []
     scenery = []
     half = spacing * guards / 2.0 + 8.0
@@ -243,8 +244,6 @@ def mission_group(k):
     hostage_pos = add(centre, f, 4.0)
     for g, x in enumerate(lateral):
         post = add(centre, r, x)
-        if abs(x) < 1.5:
-            post = add(post, f, -4.0)
         route = f"Route{g}"
         # A loop of three: across the view and back, the third a step deeper.
         pts = [add(post, r, -1.6), add(add(post, f, 1.5), r, 0.0), add(post, r, 1.6)]

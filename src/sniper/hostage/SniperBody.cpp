@@ -16,7 +16,8 @@ CS_REGISTER(SniperBody) {
         .op("FireMomentAnimation", &SniperBody::FireMomentAnimation)
         .op("AimingOn", &SniperBody::AimingOn)
         .op("AimingOf", &SniperBody::AimingOf)
-        .op("Reload", &SniperBody::Reload);
+        .op("Reload", &SniperBody::Reload)
+        .op("StartLoadAnimation", &SniperBody::StartLoadAnimation);
 }
 
 // ---- the fire-moment event -------------------------------------------------------------
@@ -69,3 +70,10 @@ void SniperBody::AimingOf() {
 }
 
 void SniperBody::Reload() { engine().store().set_int(keys::fire_button, 0); }
+
+// An upward message: every component of the rifle body and its ancestors that has the operation
+// gets it; none is needed.
+void SniperBody::StartLoadAnimation() {
+    for (cs::SceneObject* o = &object(); o; o = o->parent())
+        for (const auto& component : o->components()) engine().call(*component, "StartMoment");
+}

@@ -48,4 +48,5 @@ public:
     void AimingOn();
     void AimingOf();
     void Reload();
+    void StartLoadAnimation();
 };
