@@ -137,11 +137,19 @@ def figure_parts(body, skin, helmet=None, weapon=False):
     return parts
 
 
+def animator(controller):
+    """An animator whose clips carry its object: the walk and run move it by root motion."""
+    a = {"type": "Animator", "controller": controller}
+    if ANIMATION:
+        a["apply_root_motion"] = True
+    return a
+
+
 def guard(name, position, yaw_deg, route, hostage, group_path):
     return obj(name, position, (0, yaw_deg, 0), tag="Enemy", components=[
         {"type": "EnemyControler", "waypoints": f"{group_path}/{route}", "hostage": f"{group_path}/Hostage",
          "muzzlePosition": f"{group_path}/{name}/Muzzle", "patroling": True},
-        {"type": "Animator", "controller": "hostage/Guard"},
+        animator("hostage/Guard"),
         {"type": "AudioSource"},
         {"type": "CapsuleCollider", "radius": 0.4, "height": 1.9, "center": [0, 1.0, 0]},
         {"type": "PhysicsBody", "is_kinematic": True, "use_gravity": False},
@@ -152,11 +160,11 @@ def guard(name, position, yaw_deg, route, hostage, group_path):
 def hostage_object(position, yaw_deg, group_path):
     return obj("Hostage", position, (0, yaw_deg, 0), tag="Hostage", components=[
         {"type": "Hostage", "waypoints": f"{group_path}/HidingPoints"},
-        {"type": "Animator", "controller": "hostage/Hostage"},
+        animator("hostage/Hostage"),
         {"type": "BoxCollider", "size": [0.7, 1.8, 0.5], "center": [0, 0.95, 0]},
         {"type": "PhysicsBody", "is_kinematic": True, "use_gravity": False},
-    ], children=figure_parts([0.95, 0.9, 0.85, 1], [0.95, 0.78, 0.62, 1]) + [
-        obj("Blindfold", (0, 1.7, 0.05), scale=(0.28, 0.07, 0.25), components=[mesh("box", [0.9, 0.75, 0.2, 1])])])
+    ], children=[obj("Figure", children=figure_parts([0.95, 0.9, 0.85, 1], [0.95, 0.78, 0.62, 1]) + [
+        obj("Blindfold", (0, 1.7, 0.05), scale=(0.28, 0.07, 0.25), components=[mesh("box", [0.9, 0.75, 0.2, 1])])])])
 
 
 def trigger_point(name, position, tag, size=(1.6, 2.2, 1.6)):
@@ -555,9 +563,126 @@ def templates():
     write_json("templates/hostage/RagDollMarine.json", {"object": obj(
         "RagDollMarine", comment="A fallen guard: its figure toppled over where it stood.",
         children=[obj("Figure", (0, 0.25, 0), (-88, 0, 0), children=parts)])})
-    write_json("controllers/hostage/Rifle.json", {"parameters": {"ShowGun": "trigger", "Fire": "trigger", "Reload": "trigger", "Aiming": "bool"}})
-    write_json("controllers/hostage/Guard.json", {"parameters": {"Patroling": "bool", "Fire": "bool", "Speed": "float"}})
-    write_json("controllers/hostage/Hostage.json", {"parameters": {"Run": "bool", "Speed": "float", "Applase": "trigger", "Dead": "trigger"}})
+    controllers()
+
+
+# ---- clips and controllers ---------------------------------------------------------------------
+
+# The animation files need the engine's clip player; until it is there the controllers carry
+# their parameters only.
+ANIMATION = os.path.exists(os.path.join(ROOT, "..", "src/platform/anim/ClipSpec.h"))
+
+STAND = {"LegL": (-0.14, 0.45, 0), "LegR": (0.14, 0.45, 0), "Body": (0, 1.15, 0), "Head": (0, 1.68, 0),
+         "ArmL": (-0.33, 1.15, 0.05), "ArmR": (0.33, 1.15, 0.05)}
+
+
+def keys(*pairs):
+    return [[round(t, 3), r3(v)] for t, v in pairs]
+
+
+def clip(name, length, loop=False, tracks=None, curves=None, events=None):
+    c = {"length": length, "loop": loop}
+    if tracks:
+        c["tracks"] = tracks
+    if curves:
+        c["curves"] = {k: [[t, v] for t, v in ks] for k, ks in curves.items()}
+    if events:
+        c["events"] = [{"time": t, "call": call} for t, call in events]
+    write_json(f"clips/hostage/{name}.json", c)
+
+
+def swing(prefix, length, legs, arms, speed=None):
+    """A walking or running loop: legs and arms swing in opposite pairs."""
+    tracks = {}
+    for part, amount in (("LegL", legs), ("LegR", -legs), ("ArmL", -arms), ("ArmR", arms)):
+        tracks[prefix + part] = {"rotation": keys((0, (amount, 0, 0)), (length / 2, (-amount, 0, 0)), (length, (amount, 0, 0)))}
+    return tracks
+
+
+def controllers():
+    rifle_low, rifle_up = (0.14, -0.14, 0.45), (0.0, -0.06, 0.32)
+    clip("RifleShow", 0.8, tracks={"Mk12": {"position": keys((0, (0.14, -0.45, 0.35)), (0.6, rifle_low))}},
+         events=[(0.05, "StartLoadAnimation")])
+    clip("RifleIdle", 2.0, True, tracks={"Mk12": {"position": keys((0, rifle_low), (1.0, add(rifle_low, (0, 0.006, 0))), (2.0, rifle_low))}})
+    clip("RifleScopeUp", 0.3, tracks={"Mk12": {"position": keys((0, rifle_low), (0.3, rifle_up))}}, events=[(0.3, "AimingOn")])
+    clip("RifleScoped", 1.0, True, tracks={"Mk12": {"position": keys((0, rifle_up))}})
+    clip("RifleScopeDown", 0.3, tracks={"Mk12": {"position": keys((0, rifle_up), (0.3, rifle_low))}}, events=[(0.0, "AimingOf")])
+    # The shot leaves at once; the end of the recoil ends a held shot.
+    clip("RifleFire", 0.5, tracks={"Mk12": {"position": keys((0, rifle_up), (0.06, add(rifle_up, (0, 0.01, -0.06))), (0.5, rifle_up)),
+                                            "rotation": keys((0, (0, 0, 0)), (0.06, (-6, 0, 0)), (0.5, (0, 0, 0)))}},
+         events=[(0.02, "FireMomentAnimation"), (0.45, "Reload")])
+    # The bolt worked and a fresh magazine in: a held shot ends as it starts.
+    clip("RifleReload", 1.6, tracks={"Mk12": {"position": keys((0, rifle_low), (0.4, add(rifle_low, (0, -0.12, -0.05))), (1.2, add(rifle_low, (0, -0.12, -0.05))), (1.6, rifle_low)),
+                                              "rotation": keys((0, (0, 0, 0)), (0.4, (20, 0, 25)), (1.2, (20, 0, 25)), (1.6, (0, 0, 0)))}},
+         events=[(0.0, "Reload"), (0.1, "StartLoadAnimation")])
+    rifle = {"parameters": {"ShowGun": "trigger", "Fire": "trigger", "Reload": "trigger", "Aiming": "bool"}}
+    if ANIMATION:
+        rifle.update({
+            "states": {n: {"clip": f"hostage/Rifle{n}"} for n in ("Show", "Idle", "ScopeUp", "Scoped", "ScopeDown", "Fire", "Reload")},
+            "default": "Show",
+            "transitions": [
+                {"from": "any", "to": "Reload", "when": ["Reload"]},
+                {"from": "Show", "to": "Idle", "exit_time": 1},
+                {"from": "Idle", "to": "ScopeUp", "when": ["Aiming"]},
+                {"from": "ScopeUp", "to": "Scoped", "exit_time": 1},
+                {"from": "Scoped", "to": "Fire", "when": ["Fire"]},
+                {"from": "Scoped", "to": "ScopeDown", "when": ["!Aiming"]},
+                {"from": "Fire", "to": "Scoped", "exit_time": 1},
+                {"from": "ScopeDown", "to": "Idle", "exit_time": 1},
+                {"from": "Reload", "to": "ScopeUp", "when": ["Aiming"], "exit_time": 1},
+                {"from": "Reload", "to": "Idle", "when": ["!Aiming"], "exit_time": 1},
+            ]})
+    write_json("controllers/hostage/Rifle.json", rifle)
+
+    clip("GuardWalk", 1.0, True, tracks=swing("", 1.0, 25, 10), curves={"Speed": [(0, GUARD_SPEED), (1.0, GUARD_SPEED)]})
+    clip("GuardIdle", 2.0, True, tracks={"Body": {"position": keys((0, STAND["Body"]), (1, add(STAND["Body"], (0, 0.02, 0))), (2, STAND["Body"]))}},
+         curves={"Speed": [(0, 0), (2, 0)]})
+    # The rifle comes up to the shoulder; the shot at 0.3 s, the flash gone at 0.6 s.
+    clip("GuardFire", 0.8, True, tracks={
+        "Rifle": {"position": keys((0, (0.22, 1.2, 0.35)), (0.2, (0.12, 1.45, 0.45)))},
+        "ArmR": {"rotation": keys((0, (0, 0, 0)), (0.2, (-80, 0, 0)))},
+        "ArmL": {"rotation": keys((0, (0, 0, 0)), (0.2, (-70, 20, 0)))}},
+         curves={"Speed": [(0, 0), (0.8, 0)]}, events=[(0.3, "FireMomentEnemy"), (0.6, "MuzzleDestroy")])
+    guard_ctrl = {"parameters": {"Patroling": "bool", "Fire": "bool", "Speed": "float"}}
+    if ANIMATION:
+        guard_ctrl.update({
+            "states": {"Idle": {"clip": "hostage/GuardIdle"}, "Walk": {"clip": "hostage/GuardWalk"}, "Fire": {"clip": "hostage/GuardFire"}},
+            "default": "Idle",
+            "transitions": [
+                {"from": "any", "to": "Fire", "when": ["Fire"], "fade": 0.1},
+                {"from": "Fire", "to": "Idle", "when": ["!Fire"], "fade": 0.2},
+                {"from": "Idle", "to": "Walk", "when": ["Patroling"], "fade": 0.2},
+                {"from": "Walk", "to": "Idle", "when": ["!Patroling"], "fade": 0.2},
+            ]})
+    write_json("controllers/hostage/Guard.json", guard_ctrl)
+
+    kneel = {"Figure": {"position": keys((0, (0, -0.45, 0)))},
+             "Figure/LegL": {"rotation": keys((0, (-80, 0, 0)))}, "Figure/LegR": {"rotation": keys((0, (-80, 0, 0)))}}
+    clip("HostageKneel", 2.0, True, tracks=kneel, curves={"Speed": [(0, 0), (2, 0)]})
+    run = swing("Figure/", 0.6, 35, 30)
+    run["Figure"] = {"position": keys((0, (0, 0, 0)), (0.3, (0, 0.06, 0)), (0.6, (0, 0, 0)))}
+    clip("HostageRun", 0.6, True, tracks=run, curves={"Speed": [(0, HOSTAGE_SPEED), (0.6, HOSTAGE_SPEED)]})
+    clip("HostageApplase", 1.0, True, tracks={
+        "Figure": {"position": keys((0, (0, 0, 0)))},
+        "Figure/ArmL": {"position": keys((0, (-0.33, 1.6, 0.05))), "rotation": keys((0, (0, 0, -160)), (0.5, (0, 0, -140)), (1.0, (0, 0, -160)))},
+        "Figure/ArmR": {"position": keys((0, (0.33, 1.6, 0.05))), "rotation": keys((0, (0, 0, 160)), (0.5, (0, 0, 140)), (1.0, (0, 0, 160)))}},
+         curves={"Speed": [(0, 0), (1, 0)]})
+    clip("HostageDead", 1.0, tracks={"Figure": {"position": keys((0, (0, 0, 0)), (0.8, (0, 0.2, 0))),
+                                                "rotation": keys((0, (0, 0, 0)), (0.8, (-88, 0, 0)))}},
+         curves={"Speed": [(0, 0), (1, 0)]})
+    hostage_ctrl = {"parameters": {"Run": "bool", "Speed": "float", "Applase": "trigger", "Dead": "trigger"}}
+    if ANIMATION:
+        hostage_ctrl.update({
+            "states": {n: {"clip": f"hostage/Hostage{n}"} for n in ("Kneel", "Run", "Applase", "Dead")},
+            "default": "Kneel",
+            "transitions": [
+                {"from": "any", "to": "Dead", "when": ["Dead"]},
+                {"from": "any", "to": "Applase", "when": ["Applase"], "fade": 0.2},
+                {"from": "Kneel", "to": "Run", "when": ["Run"], "fade": 0.15},
+                {"from": "Applase", "to": "Run", "when": ["Run"], "fade": 0.15},
+                {"from": "Run", "to": "Kneel", "when": ["!Run"], "fade": 0.2},
+            ]})
+    write_json("controllers/hostage/Hostage.json", hostage_ctrl)
 
 
 # ---- sprites and sounds -------------------------------------------------------------------------
