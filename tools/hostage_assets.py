@@ -561,8 +561,8 @@ def templates():
     # The ragdoll: the guard's figure lying where it stood.
     parts = figure_parts([0.45, 0.16, 0.14, 1], [0.85, 0.66, 0.5, 1], [0.2, 0.22, 0.2, 1], True)
     write_json("templates/hostage/RagDollMarine.json", {"object": obj(
-        "RagDollMarine", comment="A fallen guard: its figure toppled over where it stood.",
-        children=[obj("Figure", (0, 0.25, 0), (-88, 0, 0), children=parts)])})
+        "RagDollMarine", comment="A fallen guard: its figure topples over where it stood.",
+        components=[{"type": "FallOver"}], children=[obj("Figure", children=parts)])})
     controllers()
 
 

@@ -294,6 +294,24 @@ TEST_F(HostageMission, holding_fire_on_each_guard_kills_it_and_the_last_kill_win
     EXPECT_EQ(logged("Good Job All enemies are killed"), 1);
 }
 
+TEST_F(HostageMission, a_shot_guard_falls_away_from_the_rifle_where_it_stood) {
+    start(0);
+    cs::SceneObject& g = guard(1, 0).object();
+    const cs::Vec3 stood = g.position();
+    aim_at(g);
+    control->Fire();
+    physics_step();
+    cs::SceneObject* body = engine.find_path("RagDollMarine");
+    ASSERT_NE(body, nullptr);
+    expect_near(body->position(), stood);
+    seconds(1.0);
+    const cs::Vec3 up = body->child(0).rotation() * cs::world_up;
+    cs::Vec3 away = stood - rifle->position();
+    away.y = 0;
+    EXPECT_NEAR(glm::dot(up, cs::world_up), std::cos(glm::radians(88.0f)), 1e-3f);
+    EXPECT_GT(glm::dot(up, glm::normalize(away)), 0.99f);
+}
+
 TEST_F(HostageMission, shooting_the_hostage_shows_the_notice_and_loses_2_5_s_later) {
     start(0);
     Hostage& h = hostage(1);
