@@ -16,6 +16,11 @@ import struct
 import wave
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+# The animation files and resources by name need the engine's clip player and resource lookup;
+# until they are there the controllers carry their parameters only and the named templates sit
+# with the mission's own.
+ANIMATION = os.path.exists(os.path.join(ROOT, "..", "src/platform/anim/ClipSpec.h"))
+RESOURCE_TEMPLATES = "resources/templates/" if ANIMATION else "templates/hostage/"
 
 # "Level": position, Euler radians (x, y, z), guards. Content group k - 1 belongs to mission k.
 PLACEMENTS = [
@@ -550,17 +555,18 @@ def result_scene():
 # ---- templates and controllers -------------------------------------------------------------------
 
 def templates():
-    write_json("templates/hostage/Bullet.json", {"object": obj(
+    """The templates the mission looks up by name: the tracer, the muzzle flash, the ragdoll."""
+    write_json(RESOURCE_TEMPLATES + "Bullet.json", {"object": obj(
         "Bullet", comment="The rifle's tracer: flies from the muzzle and is gone; the aim ray decides the kill.",
         components=[{"type": "BulletTracer", "speed": 320, "life": 0.5}], children=[
             obj("Streak", (0, 0, 0), (90, 0, 0), (0.05, 1.2, 0.05), components=[mesh("cylinder", [1.0, 0.9, 0.5, 1], True)])])})
-    write_json("templates/hostage/Gun.json", {"object": obj(
+    write_json(RESOURCE_TEMPLATES + "Gun.json", {"object": obj(
         "Gun", comment="A guard's muzzle flash, hung at its muzzle; the guard's clip removes it.", children=[
             obj("Flash", (0, 0, 0.2), scale=(0.25, 0.25, 0.45), components=[mesh("sphere", [1.0, 0.75, 0.25, 1], True)]),
             obj("Glow", (0, 0, 0.25), components=[{"type": "Light", "kind": "point", "color": [1.0, 0.7, 0.3, 1], "range": 6, "intensity": 2.0}])])})
     # The ragdoll: the guard's figure lying where it stood.
     parts = figure_parts([0.45, 0.16, 0.14, 1], [0.85, 0.66, 0.5, 1], [0.2, 0.22, 0.2, 1], True)
-    write_json("templates/hostage/RagDollMarine.json", {"object": obj(
+    write_json(RESOURCE_TEMPLATES + "RagDollMarine.json", {"object": obj(
         "RagDollMarine", comment="A fallen guard: its figure topples over where it stood.",
         components=[{"type": "FallOver"}], children=[obj("Figure", children=parts)])})
     controllers()
@@ -568,9 +574,6 @@ def templates():
 
 # ---- clips and controllers ---------------------------------------------------------------------
 
-# The animation files need the engine's clip player; until it is there the controllers carry
-# their parameters only.
-ANIMATION = os.path.exists(os.path.join(ROOT, "..", "src/platform/anim/ClipSpec.h"))
 
 STAND = {"LegL": (-0.14, 0.45, 0), "LegR": (0.14, 0.45, 0), "Body": (0, 1.15, 0), "Head": (0, 1.68, 0),
          "ArmL": (-0.33, 1.15, 0.05), "ArmR": (0.33, 1.15, 0.05)}

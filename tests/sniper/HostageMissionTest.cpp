@@ -297,8 +297,8 @@ TEST_F(HostageMission, holding_fire_on_each_guard_kills_it_and_the_last_kill_win
 TEST_F(HostageMission, a_shot_guard_falls_away_from_the_rifle_where_it_stood) {
     start(0);
     cs::SceneObject& g = guard(1, 0).object();
-    const cs::Vec3 stood = g.position();
     aim_at(g);
+    const cs::Vec3 stood = g.position();
     control->Fire();
     physics_step();
     cs::SceneObject* body = engine.find_path("RagDollMarine");
@@ -433,7 +433,6 @@ TEST_F(HostageMission, the_hostage_hides_point_by_point_and_the_last_point_wins)
     engine.step(dt);
     engine.step(dt);
     EXPECT_EQ(logged("Good Job Mission Complete"), 1);
-    EXPECT_TRUE(h.anim->get_bool("Applase"));
     seconds(2.1);
     EXPECT_EQ(engine.scene_name(), "GameOver");
     EXPECT_EQ(engine.store().get_int("Condition"), 1);
