@@ -678,11 +678,11 @@ def controllers():
         hostage_ctrl.update({
             "states": {n: {"clip": f"hostage/Hostage{n}"} for n in ("Kneel", "Run", "Applase", "Dead")},
             "default": "Kneel",
+            # The clap at the last hiding point holds: the free run sets "Run" there too.
             "transitions": [
                 {"from": "any", "to": "Dead", "when": ["Dead"]},
                 {"from": "any", "to": "Applase", "when": ["Applase"], "fade": 0.2},
                 {"from": "Kneel", "to": "Run", "when": ["Run"], "fade": 0.15},
-                {"from": "Applase", "to": "Run", "when": ["Run"], "fade": 0.15},
                 {"from": "Run", "to": "Kneel", "when": ["!Run"], "fade": 0.2},
             ]})
     write_json("controllers/hostage/Hostage.json", hostage_ctrl)
