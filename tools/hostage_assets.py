@@ -417,12 +417,10 @@ def panel(name, children, color=(0, 0, 0, 0.6), active=True):
 def hud():
     rifle = "RifleCamera"
     scope = [
-        # Dark rim around the round view, four bars; the reticle over the centre.
-        obj("RimTop", components=[rect([0.5, 1], [0, 0], [1280, 70], pivot=[0.5, 1]), image([0, 0, 0, 0.92])]),
-        obj("RimBottom", components=[rect([0.5, 0], [0, 0], [1280, 70], pivot=[0.5, 0]), image([0, 0, 0, 0.92])]),
-        obj("RimLeft", components=[rect([0, 0.5], [0, 0], [290, 720], pivot=[0, 0.5]), image([0, 0, 0, 0.92])]),
-        obj("RimRight", components=[rect([1, 0.5], [0, 0], [290, 720], pivot=[1, 0.5]), image([0, 0, 0, 0.92])]),
-        obj("Reticle", components=[rect([0.5, 0.5], [0, 0], [580, 580]), image([1, 1, 1, 1], "Reticle")]),
+        # The round view fills the screen's height; dark bars either side of it.
+        obj("RimLeft", components=[rect([0, 0.5], [0, 0], [281, 720], pivot=[0, 0.5]), image([0, 0, 0, 1])]),
+        obj("RimRight", components=[rect([1, 0.5], [0, 0], [281, 720], pivot=[1, 0.5]), image([0, 0, 0, 1])]),
+        obj("Reticle", components=[rect([0.5, 0.5], [0, 0], [720, 720]), image([1, 1, 1, 1], "Reticle")]),
     ]
     pause_buttons = [
         button("Resume", [0.5, 0.5], [0, 40], [320, 80], [0.2, 0.7, 0.3, 1], "RESUME", click=[(rifle, "SniperControl.Resume")]),
