@@ -221,7 +221,7 @@ def mission_layout(k):
     else:
         distance = LEVEL_DISTANCE[k]
         deck = pos[1] - CHEST - distance * math.tan(pitch)
-    radius = max(max(3.2, distance * 0.045) * guards / 2.0 + 6.0, 12.0)
+    radius = max(max(4.5, distance * 0.06) * guards / 2.0 + 6.0, 12.0)
     for turn in (0, 12, -12, 24, -24, 36, -36, 48, -48, 60, -60, 75, -75, 90, -90):
         yaw = yaw0 + math.radians(turn)
         f, r = forward(yaw), right_of(yaw)
@@ -239,9 +239,9 @@ def mission_group(k):
     pos, yaw, guards, distance, deck, centre, f, r = mission_layout(k)
     path = f"Level/Mission{k}"
     yaw_deg = math.degrees(yaw)
-    # Spread the guards across the view, a little over 2 degrees apart, on posts left and right
-    # of the hostage; each walks a small loop across the line of sight.
-    spacing = max(3.2, distance * 0.045)
+    # Spread the guards across the view, 4.5 units or 3.4 degrees apart at the least, so that no
+    # guard's walk reaches a neighbour's waypoints; the hostage kneels among them.
+    spacing = max(4.5, distance * 0.06)
     # No post on the line to the hostage: an odd count shifts half a step aside.
     shift = spacing / 2.0 if guards % 2 else 0.0
     lateral = [spacing * (i - (guards - 1) / 2.0) + shift for i in range(guards)]
@@ -258,10 +258,13 @@ def mission_group(k):
     for g, x in enumerate(lateral):
         post = add(centre, r, x)
         route = f"Route{g}"
-        # A loop of three: across the view and back, the third a step deeper.
-        pts = [add(post, r, -1.6), add(add(post, f, 1.5), r, 0.0), add(post, r, 1.6)]
-        children.append(obj(route, children=[trigger_point(f"Point{i}", p, "Trigger") for i, p in enumerate(pts)]))
-        children.append(guard(f"Guard{g}", post, yaw_deg + 90.0, route, "Hostage", path))
+        # A thin loop of three along the line of sight: out, back a little aside, and home, so
+        # that a guard keeps its bearing from the rifle while it walks. It starts on point 0; no
+        # other point of its loop, or of a neighbour's, is within reach of its path.
+        pts = [add(post, f, -2.0), add(post, f, 3.0), add(add(post, f, 0.5), r, 1.4)]
+        children.append(obj(route, children=[trigger_point(f"Point{i}", p, "Trigger", (1.0, 2.2, 1.0))
+                                             for i, p in enumerate(pts)]))
+        children.append(guard(f"Guard{g}", pts[0], yaw_deg, route, "Hostage", path))
     # Hiding points: one more than the guards, each a few units farther toward the safe point,
     # the last beside the far side of the deck, behind a wall.
     hides = []
