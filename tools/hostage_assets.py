@@ -16,11 +16,7 @@ import struct
 import wave
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-# The animation files and resources by name need the engine's clip player and resource lookup;
-# until they are there the controllers carry their parameters only and the named templates sit
-# with the mission's own.
-ANIMATION = os.path.exists(os.path.join(ROOT, "..", "src/platform/anim/ClipSpec.h"))
-RESOURCE_TEMPLATES = "resources/templates/" if ANIMATION else "templates/hostage/"
+RESOURCE_TEMPLATES = "resources/templates/"  # the templates looked up by name
 
 # "Level": position, Euler radians (x, y, z), guards. Content group k - 1 belongs to mission k.
 PLACEMENTS = [
@@ -144,10 +140,7 @@ def figure_parts(body, skin, helmet=None, weapon=False):
 
 def animator(controller):
     """An animator whose clips carry its object: the walk and run move it by root motion."""
-    a = {"type": "Animator", "controller": controller}
-    if ANIMATION:
-        a["apply_root_motion"] = True
-    return a
+    return {"type": "Animator", "controller": controller, "apply_root_motion": True}
 
 
 def guard(name, position, yaw_deg, route, hostage, group_path):
@@ -620,22 +613,21 @@ def controllers():
                                               "rotation": keys((0, (0, 0, 0)), (0.4, (20, 0, 25)), (1.2, (20, 0, 25)), (1.6, (0, 0, 0)))}},
          events=[(0.0, "Reload"), (0.1, "StartLoadAnimation")])
     rifle = {"parameters": {"ShowGun": "trigger", "Fire": "trigger", "Reload": "trigger", "Aiming": "bool"}}
-    if ANIMATION:
-        rifle.update({
-            "states": {n: {"clip": f"hostage/Rifle{n}"} for n in ("Show", "Idle", "ScopeUp", "Scoped", "ScopeDown", "Fire", "Reload")},
-            "default": "Show",
-            "transitions": [
-                {"from": "any", "to": "Reload", "when": ["Reload"]},
-                {"from": "Show", "to": "Idle", "exit_time": 1},
-                {"from": "Idle", "to": "ScopeUp", "when": ["Aiming"]},
-                {"from": "ScopeUp", "to": "Scoped", "exit_time": 1},
-                {"from": "Scoped", "to": "Fire", "when": ["Fire"]},
-                {"from": "Scoped", "to": "ScopeDown", "when": ["!Aiming"]},
-                {"from": "Fire", "to": "Scoped", "exit_time": 1},
-                {"from": "ScopeDown", "to": "Idle", "exit_time": 1},
-                {"from": "Reload", "to": "ScopeUp", "when": ["Aiming"], "exit_time": 1},
-                {"from": "Reload", "to": "Idle", "when": ["!Aiming"], "exit_time": 1},
-            ]})
+    rifle.update({
+        "states": {n: {"clip": f"hostage/Rifle{n}"} for n in ("Show", "Idle", "ScopeUp", "Scoped", "ScopeDown", "Fire", "Reload")},
+        "default": "Show",
+        "transitions": [
+            {"from": "any", "to": "Reload", "when": ["Reload"]},
+            {"from": "Show", "to": "Idle", "exit_time": 1},
+            {"from": "Idle", "to": "ScopeUp", "when": ["Aiming"]},
+            {"from": "ScopeUp", "to": "Scoped", "exit_time": 1},
+            {"from": "Scoped", "to": "Fire", "when": ["Fire"]},
+            {"from": "Scoped", "to": "ScopeDown", "when": ["!Aiming"]},
+            {"from": "Fire", "to": "Scoped", "exit_time": 1},
+            {"from": "ScopeDown", "to": "Idle", "exit_time": 1},
+            {"from": "Reload", "to": "ScopeUp", "when": ["Aiming"], "exit_time": 1},
+            {"from": "Reload", "to": "Idle", "when": ["!Aiming"], "exit_time": 1},
+        ]})
     write_json("controllers/hostage/Rifle.json", rifle)
 
     clip("GuardWalk", 1.0, True, tracks=swing("", 1.0, 25, 10), curves={"Speed": [(0, GUARD_SPEED), (1.0, GUARD_SPEED)]})
@@ -648,16 +640,15 @@ def controllers():
         "ArmL": {"rotation": keys((0, (0, 0, 0)), (0.2, (-70, 20, 0)))}},
          curves={"Speed": [(0, 0), (0.8, 0)]}, events=[(0.3, "FireMomentEnemy"), (0.6, "MuzzleDestroy")])
     guard_ctrl = {"parameters": {"Patroling": "bool", "Fire": "bool", "Speed": "float"}}
-    if ANIMATION:
-        guard_ctrl.update({
-            "states": {"Idle": {"clip": "hostage/GuardIdle"}, "Walk": {"clip": "hostage/GuardWalk"}, "Fire": {"clip": "hostage/GuardFire"}},
-            "default": "Idle",
-            "transitions": [
-                {"from": "any", "to": "Fire", "when": ["Fire"], "fade": 0.1},
-                {"from": "Fire", "to": "Idle", "when": ["!Fire"], "fade": 0.2},
-                {"from": "Idle", "to": "Walk", "when": ["Patroling"], "fade": 0.2},
-                {"from": "Walk", "to": "Idle", "when": ["!Patroling"], "fade": 0.2},
-            ]})
+    guard_ctrl.update({
+        "states": {"Idle": {"clip": "hostage/GuardIdle"}, "Walk": {"clip": "hostage/GuardWalk"}, "Fire": {"clip": "hostage/GuardFire"}},
+        "default": "Idle",
+        "transitions": [
+            {"from": "any", "to": "Fire", "when": ["Fire"], "fade": 0.1},
+            {"from": "Fire", "to": "Idle", "when": ["!Fire"], "fade": 0.2},
+            {"from": "Idle", "to": "Walk", "when": ["Patroling"], "fade": 0.2},
+            {"from": "Walk", "to": "Idle", "when": ["!Patroling"], "fade": 0.2},
+        ]})
     write_json("controllers/hostage/Guard.json", guard_ctrl)
 
     kneel = {"Figure": {"position": keys((0, (0, -0.45, 0)))},
@@ -675,17 +666,16 @@ def controllers():
                                                 "rotation": keys((0, (0, 0, 0)), (0.8, (-88, 0, 0)))}},
          curves={"Speed": [(0, 0), (1, 0)]})
     hostage_ctrl = {"parameters": {"Run": "bool", "Speed": "float", "Applase": "trigger", "Dead": "trigger"}}
-    if ANIMATION:
-        hostage_ctrl.update({
-            "states": {n: {"clip": f"hostage/Hostage{n}"} for n in ("Kneel", "Run", "Applase", "Dead")},
-            "default": "Kneel",
-            # The clap at the last hiding point holds: the free run sets "Run" there too.
-            "transitions": [
-                {"from": "any", "to": "Dead", "when": ["Dead"]},
-                {"from": "any", "to": "Applase", "when": ["Applase"], "fade": 0.2},
-                {"from": "Kneel", "to": "Run", "when": ["Run"], "fade": 0.15},
-                {"from": "Run", "to": "Kneel", "when": ["!Run"], "fade": 0.2},
-            ]})
+    hostage_ctrl.update({
+        "states": {n: {"clip": f"hostage/Hostage{n}"} for n in ("Kneel", "Run", "Applase", "Dead")},
+        "default": "Kneel",
+        # The clap at the last hiding point holds: the free run sets "Run" there too.
+        "transitions": [
+            {"from": "any", "to": "Dead", "when": ["Dead"]},
+            {"from": "any", "to": "Applase", "when": ["Applase"], "fade": 0.2},
+            {"from": "Kneel", "to": "Run", "when": ["Run"], "fade": 0.15},
+            {"from": "Run", "to": "Kneel", "when": ["!Run"], "fade": 0.2},
+        ]})
     write_json("controllers/hostage/Hostage.json", hostage_ctrl)
 
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioMixer.h"
@@ -413,6 +414,24 @@ TEST_F(HostageMission, a_guard_walks_its_waypoint_loop_and_opens_it_again_3_s_af
     seconds(3.1);
     EXPECT_TRUE(route.child(1).active_self());
     EXPECT_TRUE(route.child(2).active_self());
+}
+
+TEST_F(HostageMission, every_guard_walks_its_loop_lap_after_lap) {
+    for (int level = 0; level < 15; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        start(level);
+        const auto guards = engine.find_components<EnemyControler>();
+        std::vector<int> laps(guards.size(), 0), last(guards.size(), 0);
+        // A lap of a loop is about 7.5 units at 1.4 units a second.
+        for (double t = 0; t < 25.0; t += dt) {
+            engine.step(dt);
+            for (std::size_t n = 0; n < guards.size(); ++n) {
+                if (guards[n]->i == 0 && last[n] != 0) ++laps[n];
+                last[n] = guards[n]->i;
+            }
+        }
+        for (std::size_t n = 0; n < guards.size(); ++n) EXPECT_GE(laps[n], 3) << guards[n]->object().name();
+    }
 }
 
 TEST_F(HostageMission, the_hostage_hides_point_by_point_and_the_last_point_wins) {

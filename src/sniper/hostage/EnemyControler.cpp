@@ -6,7 +6,7 @@
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "sniper/hostage/Hostage.h"
-#include "sniper/hostage/HostageResources.h"
+#include "platform/scene/Resources.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void EnemyControler::on_start() {
     anim = object().component_ref<cs::Animator>();
     anim->set_bool("Patroling", patroling);
     aud = object().component_ref<cs::AudioSource>();
-    fire = hostage::resource_sound(engine(), "AK-47 Single Shot2");
+    fire = cs::load_sound(engine(), "AK-47 Single Shot2");
     cs::SceneObject* hud = engine().find("Canvas");
     can = hud ? hud->ref() : cs::Ref<cs::SceneObject>();
 }
@@ -116,7 +116,7 @@ void EnemyControler::FireMomentEnemy() {
     if (c == 1) anim->set_bool("Fire", false);
     firingCounter = c + 1;
     aud->play_one_shot(fire);
-    const cs::Template flash = hostage::resource_template(engine(), "Gun");
+    const cs::Template flash = cs::load_template(engine(), "Gun");
     if (!flash) throw cs::PlatformError("no template resource \"Gun\"");
     cs::SceneObject& clone = *engine().clone(flash, cs::Vec3(0.0f), cs::Quat{1.0f, 0.0f, 0.0f, 0.0f});
     clone.set_parent(&*muzzlePosition, false);
@@ -130,7 +130,7 @@ void EnemyControler::MuzzleDestroy() {
 }
 
 void EnemyControler::Dead() {
-    const cs::Template ragdoll = hostage::resource_template(engine(), "RagDollMarine");
+    const cs::Template ragdoll = cs::load_template(engine(), "RagDollMarine");
     if (!ragdoll) throw cs::PlatformError("no template resource \"RagDollMarine\"");
     engine().clone(ragdoll, object().position(), cs::Quat{1.0f, 0.0f, 0.0f, 0.0f});
     object().set_active(false);

@@ -6,7 +6,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"
-#include "sniper/hostage/HostageResources.h"
+#include "platform/scene/Resources.h"
 #include "sniper/hostage/SniperBody.h"
 
 CS_REGISTER(Hostage) {
@@ -33,7 +33,7 @@ void Hostage::on_start() {
     cs::SceneObject* hud = engine().find("Canvas");
     can = hud ? hud->ref() : cs::Ref<cs::SceneObject>();
     aud = object().add_component<cs::AudioSource>().ref_to<cs::AudioSource>();
-    deadSound = hostage::resource_sound(engine(), "EnemyDeathSound2");
+    deadSound = cs::load_sound(engine(), "EnemyDeathSound2");
 }
 
 void Hostage::on_root_motion() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Messages.h"
 #include "platform/core/Registry.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"
@@ -71,9 +72,5 @@ void SniperBody::AimingOf() {
 
 void SniperBody::Reload() { engine().store().set_int(keys::fire_button, 0); }
 
-// An upward message: every component of the rifle body and its ancestors that has the operation
-// gets it; none is needed.
-void SniperBody::StartLoadAnimation() {
-    for (cs::SceneObject* o = &object(); o; o = o->parent())
-        for (const auto& component : o->components()) engine().call(*component, "StartMoment");
-}
+// "StartMoment" goes up from the rifle body; the rifle camera's SniperControl receives it.
+void SniperBody::StartLoadAnimation() { cs::send_message_upwards(object(), "StartMoment"); }

@@ -9,7 +9,7 @@
 #include "platform/ui/Image.h"
 #include "shell/GameKeys.h"
 #include "sniper/hostage/AimPoint.h"
-#include "sniper/hostage/HostageResources.h"
+#include "platform/scene/Resources.h"
 #include "sniper/hostage/Radians.h"
 #include "sniper/hostage/SniperBody.h"
 
@@ -105,9 +105,9 @@ void SniperControl::on_start() {
     can = hud ? hud->ref() : cs::Ref<cs::SceneObject>();
     cam = object().component_ref<cs::Camera>();
 
-    regularMode = hostage::resource_sprite(engine(), "Regular");
-    aimMode = hostage::resource_sprite(engine(), "Aim");
-    clickSound = hostage::resource_sound(engine(), "Button Click");
+    regularMode = cs::load_sprite(engine(), "Regular");
+    aimMode = cs::load_sprite(engine(), "Aim");
+    clickSound = cs::load_sound(engine(), "Button Click");
 
     place_for_mission(engine().store().get_int(keys::hostage_level));
 
@@ -196,7 +196,7 @@ void SniperControl::FireMoment() {
     fireCounter += 1;
     aud->play_one_shot(fireSound);
     // The clone decides no kill: the aim ray does (AimPoint).
-    const cs::Template bullet = hostage::resource_template(engine(), "Bullet");
+    const cs::Template bullet = cs::load_template(engine(), "Bullet");
     if (!bullet) throw cs::PlatformError("no template resource \"Bullet\"");
     engine().clone(bullet, bulletInsPosition->position(), object().rotation());
     if (fireCounter == magazine) {
