@@ -510,6 +510,9 @@ def briefing_scene():
         parts = {c["name"]: c for c in desc["children"]}
         parts["Title"]["components"][1]["text"] = f"MISSION {n + 1}: {title}"
         parts["Objective"]["components"][1]["text"] = f"GUARDS {guards}      ROUNDS 6      ONE HOSTAGE"
+        turn = round(math.degrees(mission_layout(n + 1)[1] - PLACEMENTS[n][1][1]))
+        if turn:
+            story += f"\nThey are {abs(turn)} degrees to your {'right' if turn > 0 else 'left'}."
         parts["Story"]["components"][1]["text"] = story
     header = next(c for c in canvas["children"] if c["name"] == "Header")
     header["components"][1]["text"] = "HOSTAGE BRIEFING"
