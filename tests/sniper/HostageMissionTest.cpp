@@ -191,6 +191,19 @@ TEST_F(HostageMission, a_fire_moment_reaches_the_rifle_then_the_hostage_and_not_
     EXPECT_FALSE(h.anim->get_bool("Run"));
 }
 
+TEST_F(HostageMission, the_fire_event_holds_the_running_missions_subscribers_only) {
+    for (int again = 0; again < 3; ++again) start(1);
+    {
+        // An engine that ends with its mission running leaves nothing behind either.
+        cs::Engine other{hostage_campaign()};
+        other.load_scene_now("GamePlay");
+        other.step(dt);
+    }
+    start(1);
+    // The rifle, the hostage and the mission's alarm.
+    EXPECT_EQ(SniperBody::Fire.size(), 3u);
+}
+
 TEST_F(HostageMission, the_load_animation_start_reaches_the_rifle_camera_by_an_upward_message) {
     start(0);
     engine.call(*body, "StartLoadAnimation");
