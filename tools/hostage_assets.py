@@ -447,8 +447,9 @@ def hud():
             obj("Label", components=[rect([0.5, 0.5], [0, 0], [900, 90], stretch=True), text("YOU SHOT THE HOSTAGE", 52, (1, 0.9, 0.9, 1))])],
             active=False),
         # 6
-        panel("PauseShade", [obj("Title", components=[rect([0.5, 0.5], [0, 170], [800, 90]), text("PAUSED", 64, (1, 0.85, 0.3, 1))])],
-              color=(0, 0, 0, 0.65), active=False),
+        # The pause panel's first piece dims the view and what lies under it; its second (13),
+        # over the rest of the HUD, dims that too and holds the title and the buttons.
+        panel("PauseShade", [], color=(0, 0, 0, 0.35), active=False),
         # 7
         button("PauseButton", [1, 1], [-50, -50], [70, 70], [0, 0, 0, 0.5], "II", click=[(rifle, "SniperControl.Pause")], label_size=30),
         # 8
@@ -466,7 +467,8 @@ def hud():
         obj("Objective", components=[rect([0.5, 1], [0, -78], [1100, 30]),
                                      text("Take out every guard. Every shot sends the hostage to cover.", 20, (1, 1, 1, 0.85))]),
         # 13
-        obj("PauseMenu", components=[rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True)], children=pause_buttons, active=False),
+        panel("PauseMenu", [obj("Title", components=[rect([0.5, 0.5], [0, 170], [800, 90]), text("PAUSED", 64, (1, 0.85, 0.3, 1))])]
+              + pause_buttons, color=(0, 0, 0, 0.5), active=False),
         # 14
         obj("MissShadow", comment="A faint red edge while the guards are alerted would go here; kept empty.",
             components=[rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True)]),
