@@ -490,16 +490,24 @@ TEST_F(HostageMission, a_shot_that_drops_no_guard_alerts_them_and_they_fire_3_s_
     EXPECT_TRUE(guard(2, 0).anim->get_bool("Fire"));
 }
 
-TEST_F(HostageMission, a_shot_that_drops_a_guard_raises_no_alarm) {
-    start(1);
-    aim_at(guard(2, 0).object());
-    control->Fire();
-    physics_step();
-    control->FireUP();
-    fire_moment();
+TEST_F(HostageMission, shots_that_each_drop_a_guard_raise_no_alarm_however_quick) {
+    start(2);  // three guards
+    // Two guards fall before the first shot is judged; the third shot misses.
+    for (int n = 0; n < 2; ++n) {
+        aim_at(guard(3, n).object());
+        control->Fire();
+        physics_step();
+        control->FireUP();
+        fire_moment();
+    }
     seconds(1.5);
-    EXPECT_FALSE(group(2)->get_component<GuardAlarm>()->raised);
-    EXPECT_FALSE(guard(2, 1).alertTrigger);
+    GuardAlarm& alarm = *group(3)->get_component<GuardAlarm>();
+    EXPECT_FALSE(alarm.raised);
+    EXPECT_FALSE(guard(3, 2).alertTrigger);
+    fire_moment();
+    seconds(1.1);
+    EXPECT_TRUE(alarm.raised);
+    EXPECT_TRUE(guard(3, 2).alertTrigger);
 }
 
 }  // namespace

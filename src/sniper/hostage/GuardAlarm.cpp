@@ -20,7 +20,7 @@ void GuardAlarm::on_enable() { SniperBody::Fire.subscribe(*this, "ShotFired"); }
 
 void GuardAlarm::on_disable() { SniperBody::Fire.unsubscribe(*this, "ShotFired"); }
 
-void GuardAlarm::on_start() { standing_ = standing_guards(); }
+void GuardAlarm::on_start() { guards_ = standing_guards(); }
 
 int GuardAlarm::standing_guards() const {
     // A dead guard's object is switched off, so the active ones are the living.
@@ -30,10 +30,9 @@ int GuardAlarm::standing_guards() const {
 void GuardAlarm::ShotFired() { invoke("JudgeShot", grace); }
 
 void GuardAlarm::JudgeShot() {
+    judged_ += 1;
     const int standing = standing_guards();
-    const bool killed = standing < standing_;
-    standing_ = standing;
-    if (!killed && standing > 0) Alarm();
+    if (guards_ - standing < judged_ && standing > 0) Alarm();
 }
 
 void GuardAlarm::Alarm() {

@@ -3,10 +3,12 @@
 #include "platform/core/Component.h"
 
 // What turns the guards of one mission on the hostage: a rifle shot that kills nobody. Placed on
-// a mission's content group, it hears every fire moment of the rifle while the group is on; when
-// no guard of the group has fallen within `grace` seconds of the shot, every guard still standing
-// is alerted (it turns on the hostage and the player's aiming controls vanish) and opens fire
-// `aimTime` seconds later. The guards' firing clip then kills the hostage at its fire moment.
+// a mission's content group, it hears every fire moment of the rifle while the group is on and
+// judges each `grace` seconds later: when fewer guards have fallen than shots have been judged,
+// one shot dropped nobody, and every guard still standing is alerted (it turns on the hostage and
+// the player's aiming controls vanish) and opens fire `aimTime` seconds later. The guards' firing
+// clip then kills the hostage at its fire moment. Counting all shots against all kills keeps a
+// quick second shot, whose kill may come before the first shot is judged, from counting as a miss.
 class GuardAlarm : public cs::Component {
 public:
     float grace = 1.0f;    // seconds after a fire moment in which its kill must come
@@ -29,5 +31,6 @@ public:
     int standing_guards() const;
 
 private:
-    int standing_ = 0;  // guards standing at the last judged shot
+    int guards_ = 0;  // guards standing at the start
+    int judged_ = 0;  // shots judged so far
 };
