@@ -394,7 +394,7 @@ def text(t, size, color=(1, 1, 1, 1), align="center"):
 
 
 def button(name, anchor, offset, size, color, label, click=None, down=None, up=None, label_size=28, active=True,
-           sprite=None):
+           sprite=None, shortcut=None):
     b = {"type": "Button", "on_click": [], "on_down": [], "on_up": []}
     for key, calls in (("on_click", click), ("on_down", down), ("on_up", up)):
         for target, call in calls or []:
@@ -402,7 +402,10 @@ def button(name, anchor, offset, size, color, label, click=None, down=None, up=N
     children = []
     if label:
         children.append(obj("Label", components=[rect([0.5, 0.5], [0, 0], size, stretch=True), text(label, label_size)]))
-    return obj(name, components=[rect(anchor, offset, size), image(color, sprite), b], children=children, active=active)
+    components = [rect(anchor, offset, size), image(color, sprite), b]
+    if shortcut:
+        components.append({"type": "ButtonShortcut", "key": shortcut})
+    return obj(name, components=components, children=children, active=active)
 
 
 def panel(name, children, color=(0, 0, 0, 0.6), active=True):
@@ -430,7 +433,7 @@ def hud():
         obj("ScopeView", components=[rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True)], children=scope, active=False),
         # 1
         button("AimToggle", [1, 0], [-300, 110], [140, 140], [1, 1, 1, 0.9], None,
-               click=[(rifle, "SniperControl.Aiming")], sprite="Aim"),
+               click=[(rifle, "SniperControl.Aiming")], sprite="Aim", shortcut="Zoom"),
         # 2
         button("FireButton", [1, 0], [-120, 170], [170, 170], [0.85, 0.2, 0.15, 0.9], "FIRE",
                down=[(rifle, "SniperControl.Fire")], up=[(rifle, "SniperControl.FireUP")], label_size=32, active=False),
@@ -454,7 +457,7 @@ def hud():
         button("PauseButton", [1, 1], [-50, -50], [70, 70], [0, 0, 0, 0.5], "II", click=[(rifle, "SniperControl.Pause")], label_size=30),
         # 8
         obj("Hint", components=[rect([0.5, 0], [0, 30], [1200, 36]),
-                                text("Drag or arrow keys to aim  -  scope button to zoom  -  hold FIRE (Space) to shoot", 20, (1, 1, 1, 0.8))]),
+                                text("Drag or arrow keys to aim  -  scope button (Z) to zoom  -  hold FIRE (Space) to shoot", 20, (1, 1, 1, 0.8))]),
         # 9
         obj("AlertNotice", components=[rect([0.5, 1], [0, -120], [900, 70]), image([0.6, 0.05, 0.05, 0.75])], children=[
             obj("Label", components=[rect([0.5, 0.5], [0, 0], [900, 70], stretch=True), text("THE GUARDS HEARD YOU", 40, (1, 0.9, 0.8, 1))])],

@@ -224,6 +224,13 @@ TEST_F(HostageMission, the_scope_toggle_sets_the_rifle_and_turn_speed_and_the_an
     EXPECT_FALSE(control->sniperAnim->get_bool("Aiming"));
     EXPECT_EQ(aim->speedToRotate, 500.0f);
     EXPECT_EQ(toggle.sprite, "Aim");
+    // The Zoom key (Z, a pad's Y) taps the toggle.
+    engine.input().set_button("Zoom", true);
+    engine.step(dt);
+    engine.input().set_button("Zoom", false);
+    engine.step(dt);
+    EXPECT_TRUE(control->sniperAnim->get_bool("Aiming"));
+    control->Aiming();
 
     for (int twice = 0; twice < 2; ++twice) body->AimingOn();
     EXPECT_EQ(engine.store().get_int("Aiming"), 1);

@@ -52,7 +52,9 @@ void LookController::on_frame() {
                                            input.axis("Turn") + input.axis("Horizontal"),
                                        -1.0f, 1.0f);
     const float pitch_input =
-        std::clamp(pair(input, "Forward", "Back") + input.axis("Pitch") + input.axis("Vertical"), -1.0f, 1.0f);
+        std::clamp(pair(input, "Forward", "Back") + pair(input, "LookUp", "LookDown") + input.axis("Pitch") +
+                       input.axis("Vertical"),
+                   -1.0f, 1.0f);
     const float yaw_turn = (yaw_input * turn_speed * dt + input.axis("Mouse X") * mouse_turn) * scale;
     // Positive pitch looks down, so "up" inputs lower it.
     const float pitch_turn = -(pitch_input * turn_speed * dt + input.axis("Mouse Y") * mouse_turn) * scale;

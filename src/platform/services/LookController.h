@@ -7,7 +7,7 @@ namespace cs {
 // Turns its object to look around, as a rifle scope or a head does: yaw about world up, pitch
 // about its own right axis, never roll. It reads only virtual input, so a mouse, a finger's
 // drag, the keyboard, a game controller or a sim script (`key TurnRight down`) turn it alike:
-//   buttons  TurnLeft TurnRight Left Right (yaw), Forward Back (pitch up and down)
+//   buttons  TurnLeft TurnRight Left Right (yaw), Forward Back LookUp LookDown (pitch up, down)
 //   axes     Turn Horizontal (yaw stick), Pitch Vertical (pitch stick, up positive),
 //            Mouse X, Mouse Y (mouse or finger drag this frame, up positive)
 // Turns in game time, so a paused game holds it still.
