@@ -116,10 +116,12 @@ void SniperControl::on_start() {
 }
 
 void SniperControl::place_for_mission(int mission) {
-    object().set_position(mission >= 1 && mission <= 15 ? placements[static_cast<std::size_t>(mission - 1)].position
-                                                        : fallback_position);
-    if (mission < 1 || mission > 15) return;  // keeps the scene's rotation, groups and guard count
+    if (mission < 1 || mission > static_cast<int>(placements.size())) {
+        object().set_position(fallback_position);  // keeps the scene's rotation, groups and guard count
+        return;
+    }
     const Placement& row = placements[static_cast<std::size_t>(mission - 1)];
+    object().set_position(row.position);
     object().set_local_rotation(rotation_from_radians(row.radians));
     level->child(row.content_group).set_active(true);
     totallEnemies = row.guards;
