@@ -227,6 +227,8 @@ def peak_rss_mb(binary, display, out_dir, frames):
         f.write(f"load GamePlay\nframes {frames}\n")
     env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
     env.pop("WAYLAND_DISPLAY", None)
+    # Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB: growth that is no leak.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "quarantine_size_mb=1"]))
     run = subprocess.Popen([binary, "--screenshot", os.path.join(out_dir, "memory.png"), "--store", ":memory:",
                             "--window", "320x240", "--sim", script], env=env,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
