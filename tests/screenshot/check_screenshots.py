@@ -240,9 +240,6 @@ def peak_rss_mb(binary, display, out_dir, frames):
 
 def check_memory(c, binary, display, out_dir):
     # Frames a script runs are rendered too; unless each is finished, the driver queues them all.
-    if os.environ.get("CITYSTRIKE_SANITIZED"):
-        print("skipped a script's frames keep the memory flat (ASan's quarantine keeps freed memory)")
-        return
     short, long = peak_rss_mb(binary, display, out_dir, 60), peak_rss_mb(binary, display, out_dir, 600)
     c.expect("a script's frames keep the memory flat", long < short + 60, f"{short:.0f} MB after 60, {long:.0f} after 600")
 
