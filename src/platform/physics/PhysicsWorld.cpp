@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Pool.h"
+#include "platform/physics/BulletAccess.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 
@@ -393,6 +394,14 @@ void PhysicsWorld::remove(Collider& collider) {
 void PhysicsWorld::body_changed(PhysicsBody&) {
     // Modes are worked out again at the next step or ray cast, from the components as they are.
     ++impl_->registrations;
+}
+
+btDiscreteDynamicsWorld& PhysicsWorldBullet::world(PhysicsWorld& physics) { return physics.impl_->world; }
+
+btRigidBody* PhysicsWorldBullet::dynamic_body(PhysicsWorld& physics, const PhysicsBody& body) {
+    for (const auto& e : physics.impl_->entries)
+        if (e->body == &body && e->mode == Mode::dynamic && e->object) return static_cast<btRigidBody*>(e->object.get());
+    return nullptr;
 }
 
 int PhysicsWorld::collider_count() const { return static_cast<int>(impl_->entries.size()); }

@@ -56,6 +56,7 @@ public:
     int collider_count() const;
 
 private:
+    friend struct PhysicsWorldBullet;  // physics/BulletAccess.h
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
