@@ -23,6 +23,7 @@ constexpr KeyBinding key_bindings[] = {
     {SDLK_w, "Forward"},     {SDLK_UP, "Forward"},       {SDLK_s, "Back"},        {SDLK_DOWN, "Back"},
     {SDLK_a, "Left"},        {SDLK_d, "Right"},          {SDLK_LEFT, "TurnLeft"}, {SDLK_RIGHT, "TurnRight"},
     {SDLK_e, "Rise"},        {SDLK_PAGEUP, "Rise"},      {SDLK_q, "Sink"},        {SDLK_PAGEDOWN, "Sink"},
+    {SDLK_SPACE, "Brake"},
 };
 
 // Buttons the shortcuts reach, by object name, in the order they are tried.
