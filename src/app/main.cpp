@@ -38,7 +38,8 @@ const char* usage =
     "      checks every campaign, scene, template and controller file\n"
     "  citystrike --help | --version\n"
     "in the window: WASD fly, E/Q rise and sink, drag or arrows turn, hold Space to fire,\n"
-    "Esc pause, F11 full screen, F3 debug lines\n";
+    "Esc pause, F11 full screen, F3 debug lines; a rescue vehicle drives on W/S or the up and\n"
+    "down arrows, steers on A/D or left and right, brakes on Space\n";
 
 // The value after the option at `i`, which moves past it.
 const std::string& option_value(const std::vector<std::string>& args, std::size_t& i) {

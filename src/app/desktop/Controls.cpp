@@ -26,9 +26,10 @@ constexpr KeyBinding key_bindings[] = {
     {SDLK_SPACE, "Brake"},
 };
 
-// Buttons the shortcuts reach, by object name, in the order they are tried.
+// Buttons the shortcuts reach, by object name, in the order they are tried: an open pause
+// dialog's resume before a pause button that stays pressable under it.
 constexpr const char* fire_buttons[] = {"FireButton"};
-constexpr const char* pause_buttons[] = {"PauseButton", "Resume"};
+constexpr const char* pause_buttons[] = {"Resume", "PauseButton"};
 
 float stick(Sint16 raw) {
     const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
