@@ -259,8 +259,8 @@ def target(i, spot, active):
 
 def marker(i, spot, active):
     return obj(f"Marker{i}", [spot[0], 0, spot[1]], active=active, children=[
-        obj("Beam", [0, 20, 0], scale=[1.0, 40, 1.0], components=[mesh("cylinder", [0.35, 1, 0.5, 1], True)]),
-        obj("Beacon", [0, 41, 0], scale=[3, 3, 3], components=[mesh("sphere", [1, 0.95, 0.4, 1], True)])])
+        obj("Beam", [0, 35, 0], scale=[1.2, 70, 1.2], components=[mesh("cylinder", [0.35, 1, 0.5, 1], True)]),
+        obj("Beacon", [0, 71, 0], scale=[4, 4, 4], components=[mesh("sphere", [1, 0.95, 0.4, 1], True)])])
 
 
 def scene():
@@ -307,10 +307,10 @@ def scene():
             {"type": "Camera", "field_of_view": 60},
             {"type": "ChaseCamera", "distance": 10.5, "height": 5.0, "look_height": 1.8}]),
         obj("Guide", comment="The arrow over the vehicle toward the next target.", components=[
-            {"type": "TargetArrow", "targets": "Targets", "distance_text": "Canvas/TargetText"}], children=[
-            obj("Shaft", [0, 0, 0.2], scale=[0.16, 0.16, 1.0], components=[mesh("box", [1.0, 0.85, 0.1, 1], True)]),
-            obj("HeadL", [-0.17, 0, 0.75], rotation=[0, 35, 0], scale=[0.14, 0.16, 0.6], components=[mesh("box", [1.0, 0.6, 0.1, 1], True)]),
-            obj("HeadR", [0.17, 0, 0.75], rotation=[0, -35, 0], scale=[0.14, 0.16, 0.6], components=[mesh("box", [1.0, 0.6, 0.1, 1], True)])]),
+            {"type": "TargetArrow", "targets": "Targets", "distance_text": "Canvas/TargetText", "height": 3.8}], children=[
+            obj("Shaft", [0, 0, 0.3], scale=[0.35, 0.3, 2.0], components=[mesh("box", [1.0, 0.85, 0.1, 1], True)]),
+            obj("HeadL", [-0.36, 0, 1.4], rotation=[0, 35, 0], scale=[0.3, 0.3, 1.2], components=[mesh("box", [1.0, 0.6, 0.1, 1], True)]),
+            obj("HeadR", [0.36, 0, 1.4], rotation=[0, -35, 0], scale=[0.3, 0.3, 1.2], components=[mesh("box", [1.0, 0.6, 0.1, 1], True)])]),
         canvas(),
     ]}
 
