@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/AnimationStage.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -66,6 +67,7 @@ Engine::Engine(EngineOptions options)
         log_, AdSettings::load(assets_->resource_path("settings/ads.json"), options_.ad_settings), options_.headless);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     debug_draw_ = std::make_unique<DebugDraw>(*this);
+    animation_ = std::make_unique<AnimationStage>(*this);
     clone_builder_ = std::make_unique<SceneBuilder>(*this, *assets_);
     assets_->use_campaign(starting_campaign());
 }
@@ -83,7 +85,7 @@ std::string Engine::starting_campaign() {
 
 Engine::~Engine() {
     teardown_scene();
-    for (auto& root : persistent_roots_) set_live(*root, false, [](SceneObject& o, bool l) { o.live_ = l; });
+    for (auto& root : persistent_roots_) set_live(*root, false, [](SceneObject& o, bool l) { o.set_live(l); });
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
@@ -100,7 +102,8 @@ Engine::~Engine() {
 //      covers: physics-step hooks, the physics world, then trigger and collision hooks
 //   4. start hooks of components switched on during physics, then the frame hooks
 //   5. delayed and repeating calls that are due, then routine resumptions that are due
-//   6. animation events and root motion (none yet: controllers hold parameters, no clips play)
+//   6. animation: every active animator and clip player advances, fires the events it passed,
+//      writes its poses, then root motion hooks
 //   7. end-of-frame destroys (also those whose delay ran out)
 //   8. a pending scene load
 //   9. the progress store's write-through, then rendering (desktop only)
@@ -121,10 +124,14 @@ void Engine::step(double unscaled_dt) {
     run_frame_hooks();
     run_invocations();
     run_routines();
+    animation_->run(time_.frame_delta);
     run_destroys();
     run_pending_load();
     store_->tick();
     if (render) render();
+    // The moved list lasts a frame; physics takes in its last moves before it starts afresh.
+    physics_->sync();
+    moved_.clear();
 }
 
 void Engine::run_starts() {
@@ -373,7 +380,7 @@ void Engine::load_scene_now(const std::string& name) {
     teardown_scene();
     scene_name_ = scene_name;
     scene_roots_ = std::move(built);
-    for (auto& root : scene_roots_) set_live(*root, true, [](SceneObject& o, bool l) { o.live_ = l; });
+    for (auto& root : scene_roots_) set_live(*root, true, [](SceneObject& o, bool l) { o.set_live(l); });
     // A copy: creation hooks may add roots (clones) or move them (objects kept across loads).
     const auto roots_built = scene_roots_;
     for (const auto& root : roots_built) root->refresh_active(true);
@@ -387,7 +394,7 @@ void Engine::teardown_scene() {
         root->destroy_pending_ = true;
         root->refresh_active(false);
     }
-    for (auto& root : old) set_live(*root, false, [](SceneObject& o, bool l) { o.live_ = l; });
+    for (auto& root : old) set_live(*root, false, [](SceneObject& o, bool l) { o.set_live(l); });
     std::erase_if(routines_, [](const RoutineEntry& r) { return r.dead && !r.running; });
     old.clear();
 }
@@ -463,8 +470,8 @@ void Engine::find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& 
 
 SceneObject& Engine::create_object(std::string name, SceneObject* parent) {
     auto object = make_pooled<SceneObject>(this, std::move(name));
-    object->live_ = true;
     object->parent_ = parent;
+    object->set_live(true);
     if (parent)
         parent->children_.push_back(object);
     else
@@ -482,7 +489,7 @@ Ref<SceneObject> Engine::clone(const Template& templ, const Vec3& position, cons
     }
     object->set_local_position(position);
     object->set_local_rotation(rotation);
-    set_live(*object, true, [](SceneObject& o, bool l) { o.live_ = l; });
+    set_live(*object, true, [](SceneObject& o, bool l) { o.set_live(l); });
     scene_roots_.push_back(object);
     object->refresh_active(true);
     return Ref<SceneObject>(object);
@@ -507,7 +514,7 @@ void Engine::destroy(Component& component) { component_destroy_queue_.push_back(
 void Engine::remove_object(SceneObject& object) {
     auto keep = object.shared_from_this();
     object.refresh_active(false);
-    set_live(object, false, [](SceneObject& o, bool l) { o.live_ = l; });
+    set_live(object, false, [](SceneObject& o, bool l) { o.set_live(l); });
     std::function<void(SceneObject&)> end = [&](SceneObject& o) {
         for (const auto& c : o.components()) end_routines_of(*c);
         for (const auto& child : o.children()) end(*child);

@@ -13,6 +13,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/MovedList.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -24,6 +25,7 @@
 namespace cs {
 
 class AdServices;
+class AnimationStage;
 class Assets;
 class AudioMixer;
 class Browser;
@@ -130,7 +132,11 @@ public:
     AdServices& ads() { return *ads_; }
     bool runs_on_ios() const { return options_.device == DevicePlatform::ios; }
     PhysicsWorld& physics() { return *physics_; }
+    // Objects whose world pose changed this frame; see MovedList.
+    MovedList& moved() { return moved_; }
+    const MovedList& moved() const { return moved_; }
     DebugDraw& debug_draw() { return *debug_draw_; }
+    AnimationStage& animation() { return *animation_; }
     const DebugDraw& debug_draw() const { return *debug_draw_; }
     // A link address from assets/settings/links.json, or empty when it has none.
     std::string link(const std::string& name);
@@ -182,8 +188,10 @@ private:
     std::unique_ptr<AudioMixer> audio_;
     std::unique_ptr<Browser> browser_;
     std::unique_ptr<AdServices> ads_;
+    MovedList moved_;                        // before the scene: objects list themselves until they go
     std::unique_ptr<PhysicsWorld> physics_;  // before the scene, so that it outlives every collider
     std::unique_ptr<DebugDraw> debug_draw_;
+    std::unique_ptr<AnimationStage> animation_;  // before the scene, so that it outlives every animator
 
     std::string scene_name_;
     std::vector<std::shared_ptr<SceneObject>> scene_roots_;

@@ -15,6 +15,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/core/Value.h"
+#include "platform/core/Watched.h"
 
 namespace cs {
 
@@ -321,6 +322,9 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         return t ? Value(object_path_or_null(&t->object())) : Value();
     }
 };
+
+template <class T>
+struct FieldCodec<Watched<T>> : FieldCodec<T> {};
 
 template <class E>
 struct FieldCodec<std::vector<E>> {

@@ -51,12 +51,44 @@ void SceneObject::refresh_active(bool parent_active) {
     }
 }
 
-Vec3 SceneObject::position() const {
-    return parent_ ? parent_->transform_point(local_position_) : local_position_;
+void SceneObject::set_live(bool live) {
+    live_ = live;
+    if (live) engine_->moved().push(*this);  // new to the running world: its readers look at it
 }
 
-Quat SceneObject::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+void SceneObject::invalidate_world() {
+    if (world_dirty_ && (!live_ || moved_epoch_ == engine_->moved().epoch())) return;
+    world_dirty_ = true;
+    inverse_dirty_ = true;
+    if (live_) engine_->moved().push(*this);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->invalidate_world();
+}
+
+void SceneObject::compute_world() const {
+    const Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+                       glm::scale(Mat4(1.0f), local_scale_);
+    if (parent_) {
+        parent_->refresh_world();
+        world_matrix_ = parent_->world_matrix_ * local;
+        world_position_ = Vec3(parent_->world_matrix_ * Vec4(local_position_, 1.0f));
+        world_rotation_ = glm::normalize(parent_->world_rotation_ * local_rotation_);
+        world_scale_ = parent_->world_scale_ * glm::abs(local_scale_);
+    } else {
+        world_matrix_ = local;
+        world_position_ = local_position_;
+        world_rotation_ = local_rotation_;
+        world_scale_ = glm::abs(local_scale_);
+    }
+    world_dirty_ = false;
+}
+
+const Mat4& SceneObject::world_inverse() const {
+    refresh_world();
+    if (inverse_dirty_) {
+        world_inverse_ = glm::inverse(world_matrix_);
+        inverse_dirty_ = false;
+    }
+    return world_inverse_;
 }
 
 void SceneObject::set_position(const Vec3& world) {
@@ -69,18 +101,13 @@ void SceneObject::set_rotation(const Quat& world) {
     pose_changed();
 }
 
-Mat4 SceneObject::local_to_world() const {
-    Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                 glm::scale(Mat4(1.0f), local_scale_);
-    return parent_ ? parent_->local_to_world() * local : local;
-}
-
 Vec3 SceneObject::transform_point(const Vec3& local) const {
-    return Vec3(local_to_world() * Vec4(local, 1.0f));
+    refresh_world();
+    return Vec3(world_matrix_ * Vec4(local, 1.0f));
 }
 
 Vec3 SceneObject::inverse_transform_point(const Vec3& world) const {
-    return Vec3(glm::inverse(local_to_world()) * Vec4(world, 1.0f));
+    return Vec3(world_inverse() * Vec4(world, 1.0f));
 }
 
 void SceneObject::look_at(const Vec3& target) { set_rotation(look_rotation(target - position(), rotation())); }

@@ -55,15 +55,31 @@ public:
         local_scale_ = s;
         scale_changed();
     }
-    Vec3 position() const;
-    Quat rotation() const;
+    // World values come from a cache kept under the transform: reading costs nothing until
+    // this object or an ancestor changes.
+    Vec3 position() const {
+        refresh_world();
+        return world_position_;
+    }
+    Quat rotation() const {
+        refresh_world();
+        return world_rotation_;
+    }
+    // The product of the local scales along the chain, each taken as its size (sign dropped).
+    Vec3 lossy_scale() const {
+        refresh_world();
+        return world_scale_;
+    }
     void set_position(const Vec3& world);
     void set_rotation(const Quat& world);
     Vec3 euler_angles() const { return euler_from_quat(rotation()); }
     Vec3 forward() const { return rotation() * world_forward; }
     Vec3 right() const { return rotation() * world_right; }
     Vec3 up() const { return rotation() * world_up; }
-    Mat4 local_to_world() const;
+    Mat4 local_to_world() const {
+        refresh_world();
+        return world_matrix_;
+    }
     Vec3 transform_point(const Vec3& local) const;
     Vec3 inverse_transform_point(const Vec3& world) const;
     // Dirty Flag: stamps that change whenever the world transform (or the world scale alone) may
@@ -112,15 +128,36 @@ public:
     Component* find_component(std::string_view class_name) const;
     // Changes whenever a component is added or removed, for callers that cache a lookup.
     std::uint32_t components_version() const { return components_version_; }
+    // How many of its colliders the physics world holds, kept by the world: a moved object
+    // without any costs physics one compare.
+    int physics_links() const { return physics_links_; }
+    void count_physics_link(int change) { physics_links_ += change; }
 
 private:
     friend class Engine;
     friend class Component;
     friend class SceneBuilder;
 
+    friend class MovedList;
+
     void refresh_active(bool parent_active);
-    void pose_changed() { pose_stamp_ = next_stamp(); }
-    void scale_changed() { pose_stamp_ = scale_stamp_ = next_stamp(); }
+    void set_live(bool live);
+    void pose_changed() {
+        pose_stamp_ = next_stamp();
+        invalidate_world();
+    }
+    void scale_changed() {
+        pose_stamp_ = scale_stamp_ = next_stamp();
+        invalidate_world();
+    }
+    // Dirty Flag: marks this object's cached world pose and its descendants' stale and lists
+    // them as moved. A dirty object's descendants are always dirty, so the walk stops at one.
+    void invalidate_world();
+    void refresh_world() const {
+        if (world_dirty_) compute_world();
+    }
+    void compute_world() const;
+    const Mat4& world_inverse() const;
     // Stamps come from one counter that only grows, so a chain's largest stamp changes with any
     // change along it, a new parent included.
     static std::uint64_t next_stamp();
@@ -136,12 +173,22 @@ private:
     bool destroy_pending_ = false;
     bool persistent_ = false;
     std::uint32_t components_version_ = 0;
+    int physics_links_ = 0;
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};
     std::uint64_t pose_stamp_ = next_stamp();   // local position, rotation, scale or parent
     std::uint64_t scale_stamp_ = pose_stamp_;   // local scale or parent
     SceneObject* parent_ = nullptr;
+    mutable bool world_dirty_ = true;
+    mutable bool inverse_dirty_ = true;
+    mutable Vec3 world_position_{0.0f};
+    mutable Quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 world_scale_{1.0f};
+    mutable Mat4 world_matrix_{1.0f};
+    mutable Mat4 world_inverse_{1.0f};
+    std::uint64_t moved_epoch_ = 0;  // where it stands on the engine's moved list
+    std::size_t moved_index_ = 0;
     // Pooled like the object itself, so that a clone's lists stay off the general heap.
     PooledVector<std::shared_ptr<SceneObject>> children_;
     PooledVector<std::shared_ptr<Component>> components_;

@@ -6,7 +6,7 @@ namespace cs {
 
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1.0f};
+    Watched<Vec3> size{Vec3(1.0f)};
     ColliderShape local_shape() const override;
 };
 

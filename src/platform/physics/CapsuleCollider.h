@@ -8,8 +8,8 @@ namespace cs {
 // it is a sphere of `radius`.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
+    Watched<float> radius = 0.5f;
+    Watched<float> height = 2.0f;
     ColliderShape local_shape() const override;
 };
 

@@ -48,10 +48,6 @@ ColliderShape ColliderShape::scaled(const Vec3& scale) const {
     return s;
 }
 
-Vec3 Collider::world_scale() const {
-    Vec3 scale = glm::abs(object().local_scale());
-    for (const SceneObject* p = object().parent(); p; p = p->parent()) scale *= glm::abs(p->local_scale());
-    return scale;
-}
+Vec3 Collider::world_scale() const { return object().lossy_scale(); }
 
 }  // namespace cs

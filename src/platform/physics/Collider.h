@@ -4,6 +4,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Watched.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace cs {
 
@@ -29,12 +31,13 @@ struct ColliderShape {
 // object. It follows the object's transform, unless a PhysicsBody on the same object moves it.
 class Collider : public Component {
 public:
-    bool is_trigger = false;
-    Vec3 center{0.0f};  // in the object's local frame, scaled with it
+    // Settings are Watched: the physics world notices a write at its next step or query.
+    Watched<bool> is_trigger = false;
+    Watched<Vec3> center{Vec3(0.0f)};  // in the object's local frame, scaled with it
     // Collision layers: a pair never touches when either side's `ignore_layers` has the bit of
     // the other's `layer` (0..31). Ray casts see every layer.
-    std::int32_t layer = 0;
-    std::int32_t ignore_layers = 0;
+    Watched<std::int32_t> layer = 0;
+    Watched<std::int32_t> ignore_layers = 0;
 
     void on_enable() override;
     void on_disable() override;
@@ -45,11 +48,15 @@ public:
     virtual ColliderShape local_shape() const = 0;
     // The shape in world units.
     ColliderShape world_shape() const { return local_shape().scaled(world_scale()); }
+    // Its entry in the physics world while enabled; invalid otherwise.
+    PhysicsId physics_id() const { return physics_id_; }
 
 protected:
     Vec3 world_scale() const;
 
 private:
+    friend class PhysicsWorld;
+    PhysicsId physics_id_;
     // The world asks for the body at every sync; the lookup is kept until components change.
     mutable Ref<PhysicsBody> body_;
     mutable std::uint32_t body_version_ = ~std::uint32_t{0};

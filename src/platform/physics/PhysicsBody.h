@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Watched.h"
 
 namespace cs {
 
@@ -10,10 +11,11 @@ namespace cs {
 // pushed. Removing the body (or its object) takes it out of the world at once.
 class PhysicsBody : public Component {
 public:
-    float mass = 1.0f;
+    // Watched: the physics world notices a write at its next step or query.
+    Watched<float> mass = 1.0f;
     bool use_gravity = true;
-    bool is_kinematic = false;
-    bool freeze_rotation = false;  // contacts push it but never turn it
+    Watched<bool> is_kinematic = false;
+    Watched<bool> freeze_rotation = false;  // contacts push it but never turn it
     Vec3 velocity{0.0f};  // world units per second; read and written back by every physics step
 
     void on_enable() override;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "platform/core/Math.h"
 
@@ -10,6 +12,19 @@ namespace cs {
 class Collider;
 class Engine;
 class PhysicsBody;
+class SceneObject;
+struct ColliderShape;
+
+// A physics entry (one per enabled collider): a slot with a generation, so that an id kept past
+// its collider's removal is told apart from the slot's next owner. It lasts as long as the
+// collider stays enabled, through shape, mode and body changes.
+struct PhysicsId {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;  // 0: no entry
+
+    bool valid() const { return generation != 0; }
+    friend bool operator==(const PhysicsId&, const PhysicsId&) = default;
+};
 
 // The first thing a ray met.
 struct RayHit {
@@ -23,8 +38,17 @@ struct RayHit {
 // Whether a ray cast sees trigger volumes.
 enum class TriggerHits { ignore, collide };
 
+// What a sweep or an overlap test leaves out besides triggers.
+struct QueryFilter {
+    TriggerHits triggers = TriggerHits::ignore;
+    const SceneObject* ignore = nullptr;  // this object and its descendants (a mover's own body)
+    std::int32_t ignore_layers = 0;       // colliders on these layers (bit per layer) are not seen
+    bool ignore_moving_bodies = false;    // dynamic bodies are not seen, only fixed and kinematic ones
+    std::span<Collider* const> skip;      // nor are these
+};
+
 // The physics of the running scene, on Bullet. Colliders register themselves while enabled;
-// the world follows their objects' transforms, moves the objects of physics bodies, and calls
+// the world follows the objects on the engine's moved list (never the whole scene), moves the objects of physics bodies, and calls
 // the contact hooks of the components on both objects of a new touch, once per touch:
 // `on_collision_enter` between solid colliders when at least one has a moving (non-kinematic)
 // body, `on_trigger_enter` between a trigger and another collider when either has a body.
@@ -44,9 +68,40 @@ public:
     std::optional<RayHit> raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                                   TriggerHits triggers = TriggerHits::ignore);
 
+    // Shape sweeps: the first collider a shape meets when moved from `from` along `direction`
+    // (any length) up to `max_distance`, turned by `rotation` throughout. `distance` is how far it
+    // travels before touching; `point` and `normal` are on the surface met. A shape that starts
+    // inside a collider meets it at distance 0. Sizes are world units; a capsule stands along its
+    // rotated up axis, `height` end to end, caps included.
+    std::optional<RayHit> sweep_sphere(float radius, const Vec3& from, const Vec3& direction, float max_distance,
+                                       const QueryFilter& filter = {});
+    std::optional<RayHit> sweep_capsule(float radius, float height, const Vec3& from, const Quat& rotation,
+                                        const Vec3& direction, float max_distance, const QueryFilter& filter = {});
+    std::optional<RayHit> sweep_box(const Vec3& size, const Vec3& from, const Quat& rotation, const Vec3& direction,
+                                    float max_distance, const QueryFilter& filter = {});
+    std::optional<RayHit> sweep(const ColliderShape& shape, const Vec3& from, const Quat& rotation,
+                                const Vec3& direction, float max_distance, const QueryFilter& filter = {});
+    // The colliders that `shape` at this pose overlaps (touching within Bullet's margin does not
+    // count), up to `out.size()` of them, in no set order; returns how many it wrote.
+    int overlap(const ColliderShape& shape, const Vec3& position, const Quat& rotation, std::span<Collider*> out,
+                const QueryFilter& filter = {});
+
     // One physics step of `dt` seconds: follow the scene, simulate, write bodies back, then run
     // the hooks of the touches that began in it. Called by the engine's physics stage.
     void step(float dt);
+
+    // Brings Bullet up to the scene: the objects moved since the last sync and the settings
+    // written since. Steps and queries do it themselves; the engine also does it at the end of
+    // every frame.
+    void sync();
+
+    // The collider behind an id, or nullptr once its entry is gone.
+    Collider* collider(PhysicsId id) const;
+
+    // Where a body's object stands between the last two physics steps, `alpha` (0..1) of the
+    // way from the earlier to the later; false for an object no dynamic body moved in the last
+    // step, or one moved by a script since.
+    bool interpolated_pose(const SceneObject& object, float alpha, Vec3& position, Quat& rotation) const;
 
     // Registration, from Collider and PhysicsBody.
     void add(Collider& collider);
@@ -54,10 +109,13 @@ public:
     void body_changed(PhysicsBody& body);
 
     int collider_count() const;
+    std::uint64_t step_count() const;
+
+    // The world's own state, shared by its parts under physics/.
+    struct Impl;
 
 private:
     friend struct PhysicsWorldBullet;  // physics/BulletAccess.h
-    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 

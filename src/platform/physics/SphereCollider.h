@@ -6,7 +6,7 @@ namespace cs {
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    Watched<float> radius = 0.5f;
     ColliderShape local_shape() const override;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/CharacterMover.h"
 
 namespace cs {
 
@@ -24,6 +25,19 @@ float pair(const Input& input, const char* positive, const char* negative) {
 }
 
 }  // namespace
+
+// The hero's capsule is its mover: one is added when the scene gives none, so that buildings,
+// roofs and the ground stop every hero alike.
+CharacterMover& HeroMovement::mover() {
+    if (CharacterMover* m = mover_.get()) return *m;
+    mover_ = object().component_ref<CharacterMover>();
+    if (!mover_) {
+        auto& added = object().add_component<CharacterMover>();
+        added.step_offset = 0.0f;  // a flyer rises by its own controls, not over ledges
+        mover_ = added.ref_to<CharacterMover>();
+    }
+    return *mover_;
+}
 
 void HeroMovement::on_frame() {
     const Input& input = engine().input();
@@ -46,11 +60,12 @@ void HeroMovement::on_frame() {
     forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : world_forward;
     const Vec3 right{forward.z, 0.0f, -forward.x};
 
-    Vec3 p = hero.position() + (forward * ahead + right * aside) * speed * dt + world_up * climb * climb_speed * dt;
+    const Vec3 from = hero.position();
+    Vec3 p = from + (forward * ahead + right * aside) * speed * dt + world_up * climb * climb_speed * dt;
     p.x = std::clamp(p.x, -bounds, bounds);
     p.z = std::clamp(p.z, -bounds, bounds);
     p.y = std::clamp(p.y, min_height, max_height);
-    hero.set_position(p);
+    mover().move(p - from);
 }
 
 }  // namespace cs

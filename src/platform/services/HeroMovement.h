@@ -1,15 +1,19 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace cs {
+
+class CharacterMover;
 
 // Flies its object: forward, back and sideways along its heading, rising and sinking, turning
 // about the vertical axis. It reads only virtual input, so a keyboard, a game controller or a
 // sim script (`key Forward down`) fly it alike:
 //   buttons  Forward Back Left Right Rise Sink TurnLeft TurnRight
 //   axes     Horizontal Vertical (stick, -1..1), Turn (stick), Mouse X (mouse motion this frame)
-// Moves in game time, so a paused game holds the hero still.
+// Moves in game time, so a paused game holds the hero still. It moves through a CharacterMover
+// on its object (one is added when there is none): buildings, roofs and the ground stop it.
 class HeroMovement : public Component {
 public:
     float speed = 14.0f;        // metres per second, along the ground
@@ -21,6 +25,11 @@ public:
     float bounds = 190.0f;      // stays within this distance of the origin in x and z
 
     void on_frame() override;
+
+private:
+    CharacterMover& mover();
+
+    Ref<CharacterMover> mover_;
 };
 
 }  // namespace cs

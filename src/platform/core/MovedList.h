@@ -1,0 +1,63 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace cs {
+
+class SceneObject;
+
+// Dirty Flag, pushed: scene objects whose world pose changed (or that just joined the running
+// world) since the list was last cleared, so that physics and the renderer update what moved
+// instead of walking the scene. An object is listed once until a reader has passed it; readers
+// keep their own cursor. The engine clears the list at the end of every frame, after its readers
+// had their turn; a reader that missed a clear is told so and must look at everything it keeps.
+class MovedList {
+public:
+    struct Cursor {
+        std::uint64_t epoch = 0;
+        std::size_t next = 0;
+    };
+
+    MovedList() { objects_.reserve(256); }
+
+    void push(SceneObject& object);
+
+    // Calls `visit(SceneObject&)` for every object listed since `cursor` (destroyed ones are
+    // skipped) and moves the cursor past them. False, visiting nothing, when the cursor is from
+    // before the last clear.
+    template <class Visit>
+    bool drain(Cursor& cursor, Visit&& visit) {
+        const bool current = cursor.epoch == epoch_;
+        if (!current) {
+            cursor.epoch = epoch_;
+            cursor.next = objects_.size();
+            passed_ = std::max(passed_, cursor.next);
+            return false;
+        }
+        // Objects visited may move others (a body written back): those are visited too.
+        while (cursor.next < objects_.size()) {
+            const std::size_t i = cursor.next++;
+            passed_ = std::max(passed_, cursor.next);
+            if (auto o = objects_[i].lock()) visit(*o);
+        }
+        return true;
+    }
+
+    // A cursor that starts at the list as it stands: for a reader that has just looked at everything.
+    Cursor cursor_now() const { return {epoch_, objects_.size()}; }
+
+    void clear();
+    std::uint64_t epoch() const { return epoch_; }
+    std::size_t size() const { return objects_.size(); }
+
+private:
+    std::vector<std::weak_ptr<SceneObject>> objects_;
+    std::uint64_t epoch_ = 1;
+    std::size_t passed_ = 0;  // the furthest any reader has read
+};
+
+}  // namespace cs
