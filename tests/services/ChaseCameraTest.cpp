@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsBody.h"
 
 namespace {
 
@@ -72,6 +73,24 @@ TEST(ChaseCamera, it_waits_for_a_vehicle_and_takes_the_one_that_comes_out) {
     c.seconds(1.0 / 60.0);
     EXPECT_EQ(c.chase.target.get(), &other);
     expect_near(c.camera.position(), cs::Vec3(50, c.chase.height, -c.chase.distance), 1e-3f);
+}
+
+TEST(ChaseCamera, it_follows_a_body_where_it_is_drawn_between_physics_steps) {
+    Chase c;
+    c.car.add_component<cs::BoxCollider>();
+    auto& body = c.car.add_component<cs::PhysicsBody>();
+    body.use_gravity = false;
+    body.velocity = {0.0f, 0.0f, 6.0f};
+    c.chase.follow_rate = 1e6f;  // no easing: the camera stands where it wants to be
+    c.seconds(0.5);
+    // Frames of 1/60 s over steps of 1/50 s: the last step's pose moves 0, 0.12 or 0.24 a frame,
+    // the drawn one 0.1 every frame.
+    float last = c.camera.position().z;
+    for (int frame = 0; frame < 12; ++frame) {
+        c.seconds(1.0 / 60.0);
+        EXPECT_NEAR(c.camera.position().z - last, 0.1f, 0.01f) << frame;
+        last = c.camera.position().z;
+    }
 }
 
 }  // namespace

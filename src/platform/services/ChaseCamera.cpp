@@ -51,11 +51,15 @@ void ChaseCamera::on_frame() {
     SceneObject* t = find_target();
     if (!t) return;
     const float dt = engine().time().delta();
-    const Vec3 ahead = t->forward();
+    // Between two physics steps the vehicle is followed where it is drawn, not where the last
+    // step left it, so that the view does not stutter at a frame rate other than the step's.
+    Vec3 base = t->position();
+    Quat turn = t->rotation();
+    engine().physics().interpolated_pose(*t, engine().physics_alpha(), base, turn);
+    const Vec3 ahead = turn * world_forward;
     const float heading = std::atan2(ahead.x, ahead.z);
     yaw_ = placed_ ? ease_angle(yaw_, heading, ease(turn_rate, dt)) : heading;
 
-    const Vec3 base = t->position();
     const Vec3 back{-std::sin(yaw_), 0.0f, -std::cos(yaw_)};
     const Vec3 pivot = base + Vec3(0.0f, height, 0.0f);
     Vec3 wanted = pivot + back * distance;

@@ -8,7 +8,7 @@ namespace cs {
 
 // A camera that chases a vehicle from behind and above, swinging round after it as it turns and
 // easing after it as it moves, so that the view stays calm while the vehicle bounces on its
-// springs. It follows `target`, or else the first active object tagged `target_tag` (the
+// springs. It follows the vehicle's pose interpolated between the last two physics steps. It follows `target`, or else the first active object tagged `target_tag` (the
 // vehicle the mission brought out); a wall between the vehicle and the camera brings the camera
 // in front of it. It moves in game time: a frozen game holds the view.
 class ChaseCamera : public Component {
