@@ -80,4 +80,15 @@ TEST_F(Aim, skips_soldiers_behind_walls_and_the_dead) {
     EXPECT_EQ(locked_at({0.5f, 1.0f, 30.0f}), nullptr);
 }
 
+TEST_F(Aim, shows_the_crosshair_only_through_the_play_camera) {
+    cs::SceneObject& crosshair = engine.create_object("Crosshair");
+    aim->crosshair = crosshair.ref();
+    camera.set_active(false);  // an intro camera has the view
+    engine.step(1.0 / 60.0);
+    EXPECT_FALSE(crosshair.active_self());
+    camera.set_active(true);
+    engine.step(1.0 / 60.0);
+    EXPECT_TRUE(crosshair.active_self());
+}
+
 }  // namespace

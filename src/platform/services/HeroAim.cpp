@@ -70,6 +70,8 @@ void HeroAim::on_frame() {
         beam->set_local_scale(s);
     }
     if (crosshair) {
+        // No crosshair over the intro's flight or any other view than the play camera's.
+        if (crosshair->active_self() != eye.active_in_hierarchy()) crosshair->set_active(eye.active_in_hierarchy());
         const Color& color = locked ? locked_color : free_color;
         if (auto* image = crosshair->get_component<Image>()) image->color = color;
         for (const auto& part : crosshair->children())
