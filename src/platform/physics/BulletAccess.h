@@ -13,8 +13,8 @@ class PhysicsWorld;
 struct PhysicsWorldBullet {
     static btDiscreteDynamicsWorld& world(PhysicsWorld& physics);
     // The Bullet body that moves `body`'s object while it is dynamic; nullptr while it is
-    // kinematic, switched off, or not yet in the world. Bodies are rebuilt when their mode or
-    // shape changes, so ask again at every step.
+    // kinematic, switched off, or not yet in the world. A collider switched off and on again
+    // gets a new entry, so ask again at every step.
     static btRigidBody* dynamic_body(PhysicsWorld& physics, const PhysicsBody& body);
 };
 

@@ -74,8 +74,8 @@ private:
 }  // namespace
 
 // Bullet's ray-cast vehicle on the chassis body, run as an action inside every physics step. The
-// chassis body is rebuilt by the world when its mode or shape changes, so the rig looks it up
-// at each step and builds its vehicle again around a new one.
+// chassis body may go and come back as another (its collider switched off and on), so the rig
+// looks it up at each step and builds its vehicle again around a new one.
 struct RaycastVehicle::Rig : btActionInterface {
     Rig(RaycastVehicle& owner, PhysicsWorld& physics)
         : owner(owner), physics(physics), world(PhysicsWorldBullet::world(physics)), rays(world) {
