@@ -23,13 +23,15 @@ constexpr KeyBinding key_bindings[] = {
     {SDLK_w, "Forward"},     {SDLK_UP, "Forward"},       {SDLK_s, "Back"},        {SDLK_DOWN, "Back"},
     {SDLK_a, "Left"},        {SDLK_d, "Right"},          {SDLK_LEFT, "TurnLeft"}, {SDLK_RIGHT, "TurnRight"},
     {SDLK_e, "Rise"},        {SDLK_PAGEUP, "Rise"},      {SDLK_q, "Sink"},        {SDLK_PAGEDOWN, "Sink"},
+    {SDLK_SPACE, "Brake"},
     // The first-person kit's: look up and down, the scope, a reload.
     {SDLK_PAGEUP, "LookUp"}, {SDLK_PAGEDOWN, "LookDown"}, {SDLK_z, "Zoom"},       {SDLK_r, "Reload"},
 };
 
-// Buttons the shortcuts reach, by object name, in the order they are tried.
+// Buttons the shortcuts reach, by object name, in the order they are tried: an open pause
+// dialog's resume before a pause button that stays pressable under it.
 constexpr const char* fire_buttons[] = {"FireButton"};
-constexpr const char* pause_buttons[] = {"PauseButton", "Resume"};
+constexpr const char* pause_buttons[] = {"Resume", "PauseButton"};
 
 float stick(Sint16 raw) {
     const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);

@@ -25,7 +25,7 @@ class TestAdOverlay;
 // virtual buttons and axes and work the fire and pause shortcuts.
 //   W A S D / arrows   Forward Left Back Right; left and right arrows turn
 //   E / Page Up, Q / Page Down   Rise, Sink
-//   Space (held)       the fire button      Esc   the pause (or resume) button
+//   Space (held)       the fire button, and the vehicle's brake      Esc   the pause (or resume) button
 //   F11, Alt+Enter     full screen
 //   F3                 the development view (debug lines) on or off
 class Controls {
