@@ -132,6 +132,11 @@ public:
     AdServices& ads() { return *ads_; }
     bool runs_on_ios() const { return options_.device == DevicePlatform::ios; }
     PhysicsWorld& physics() { return *physics_; }
+    // How far game time has run past the last physics step, as a share of the step (0..1): where
+    // between the last two steps a drawn body or a following camera stands.
+    float physics_alpha() const {
+        return time_.fixed_step > 0.0f ? static_cast<float>(physics_accumulator_ / time_.fixed_step) : 0.0f;
+    }
     // Objects whose world pose changed this frame; see MovedList.
     MovedList& moved() { return moved_; }
     const MovedList& moved() const { return moved_; }

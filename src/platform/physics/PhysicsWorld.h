@@ -115,6 +115,7 @@ public:
     struct Impl;
 
 private:
+    friend struct PhysicsWorldBullet;  // physics/BulletAccess.h
     std::unique_ptr<Impl> impl_;
 };
 

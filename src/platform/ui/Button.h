@@ -8,15 +8,17 @@
 namespace cs {
 
 // A pressable UI element. Pointer down, pointer up and click each call the operations bound to
-// them in the scene file, in the order written. A press on one that is shown but cannot be
-// pressed (a locked mission) is refused: it shakes and calls `on_refused`, so the player sees
-// the press arrive.
+// them in the scene file, in the order written; `on_state` bindings are told the button's state
+// (true at pointer down, false at pointer up), for buttons that are held. A press on one that is
+// shown but cannot be pressed (a locked mission) is refused: it shakes and calls `on_refused`,
+// so the player sees the press arrive.
 class Button : public Component {
 public:
     bool interactable = true;
     std::vector<Binding> on_click;
     std::vector<Binding> on_down;
     std::vector<Binding> on_up;
+    std::vector<StateBinding> on_state;
     std::vector<Binding> on_refused;
 
     void pointer_down();
