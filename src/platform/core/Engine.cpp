@@ -6,6 +6,7 @@
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/services/AdServices.h"
@@ -66,6 +67,7 @@ Engine::Engine(EngineOptions options)
         log_, AdSettings::load(assets_->resource_path("settings/ads.json"), options_.ad_settings), options_.headless);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     debug_draw_ = std::make_unique<DebugDraw>(*this);
+    draw_list_ = std::make_unique<DrawList>(*this);
     clone_builder_ = std::make_unique<SceneBuilder>(*this, *assets_);
     assets_->use_campaign(starting_campaign());
 }

@@ -29,6 +29,7 @@ class Assets;
 class AudioMixer;
 class Browser;
 class DebugDraw;
+class DrawList;
 class PhysicsWorld;
 class ClassInfo;
 class ProgressStore;
@@ -134,6 +135,11 @@ public:
     // Objects whose world pose changed this frame; see MovedList.
     MovedList& moved() { return moved_; }
     const MovedList& moved() const { return moved_; }
+    // What the scene draws, for the front-end.
+    DrawList& draw_list() { return *draw_list_; }
+    // How far game time has run past the last physics step, as a fraction of a step: where
+    // the front-end draws bodies between their last two steps.
+    float physics_alpha() const { return static_cast<float>(physics_accumulator_ / time_.fixed_step); }
     DebugDraw& debug_draw() { return *debug_draw_; }
     const DebugDraw& debug_draw() const { return *debug_draw_; }
     // A link address from assets/settings/links.json, or empty when it has none.
@@ -189,6 +195,7 @@ private:
     MovedList moved_;                        // before the scene: objects list themselves until they go
     std::unique_ptr<PhysicsWorld> physics_;  // before the scene, so that it outlives every collider
     std::unique_ptr<DebugDraw> debug_draw_;
+    std::unique_ptr<DrawList> draw_list_;  // before the scene, so that it outlives every renderer
 
     std::string scene_name_;
     std::vector<std::shared_ptr<SceneObject>> scene_roots_;
