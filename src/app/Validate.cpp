@@ -80,8 +80,15 @@ int validate_assets(const std::string& asset_dir, std::ostream& out) {
                 Template t = engine->assets().template_named(name);
                 SceneBuilder(*engine, engine->assets()).build(t.spec());
             });
+        for (const auto& name : names_under(asset_dir + "/clips"))
+            check("clip " + name, [&] { engine->assets().clip(name); });
         for (const auto& name : names_under(asset_dir + "/controllers"))
             check("controller " + name, [&] { engine->assets().controller(name); });
+        for (const auto& name : names_under(asset_dir + "/resources/templates"))
+            check("resource template " + name, [&] {
+                Template t = engine->assets().resource_template(name);
+                SceneBuilder(*engine, engine->assets()).build(t.spec());
+            });
         for (const auto& file : names_under(asset_dir + "/scenes"))
             if (!scene_files.count(file)) check("scene file " + file, [&] { build_scene_file(*engine, file); });
     } catch (const AssetError&) {

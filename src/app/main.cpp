@@ -35,7 +35,7 @@ const char* usage =
     "      --ads sets how the simulated ad services behave, over assets/settings/ads.json\n"
     "      (e.g. --ads video.init=fail --ads network.load_seconds=2)\n"
     "  citystrike validate [--assets DIR]\n"
-    "      checks every campaign, scene, template and controller file\n"
+    "      checks every campaign, scene, template, clip, controller and resource template\n"
     "  citystrike --help | --version\n"
     "in the window: WASD fly, E/Q rise and sink, drag or arrows turn, hold Space to fire,\n"
     "Esc pause, F11 full screen, F3 debug lines\n";

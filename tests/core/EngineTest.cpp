@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Routine.h"
@@ -26,6 +27,7 @@ public:
     void on_disable() override { note("disable"); }
     void on_start() override { note("start"); }
     void on_physics_step() override { note("physics"); }
+    void on_root_motion() override { note("root_motion"); }
     void on_frame() override {
         ++frames;
         note("frame");
@@ -76,17 +78,19 @@ protected:
 
 TEST_F(EngineTest, frame_runs_its_stages_in_the_documented_order) {
     Recorder& a = make("A");
+    a.object().add_component<cs::Animator>().apply_root_motion = true;
     a.invoke("Ping", 0.02f);
     a.StartSteps();
     journal.clear();
     engine.step(0.02);  // one physics step; the call is due; the routine waits on
-    EXPECT_EQ(journal, (std::vector<std::string>{"A.start", "A.physics", "A.frame", "A.ping"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.start", "A.physics", "A.frame", "A.ping", "A.root_motion"}));
     journal.clear();
-    frames(24, 0.02);  // to 0.5 s: the routine's second step follows the frame hook
-    ASSERT_GE(journal.size(), 3u);
-    EXPECT_EQ(journal[journal.size() - 3], "A.physics");
-    EXPECT_EQ(journal[journal.size() - 2], "A.frame");
-    EXPECT_EQ(journal.back(), "A.step1");
+    frames(24, 0.02);  // to 0.5 s: the routine's second step follows the frame hook, then animation
+    ASSERT_GE(journal.size(), 4u);
+    EXPECT_EQ(journal[journal.size() - 4], "A.physics");
+    EXPECT_EQ(journal[journal.size() - 3], "A.frame");
+    EXPECT_EQ(journal[journal.size() - 2], "A.step1");
+    EXPECT_EQ(journal.back(), "A.root_motion");
 }
 
 TEST_F(EngineTest, lifecycle_of_an_object_switched_on_later) {

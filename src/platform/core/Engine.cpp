@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/AnimationStage.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -68,6 +69,7 @@ Engine::Engine(EngineOptions options)
     physics_ = std::make_unique<PhysicsWorld>(*this);
     debug_draw_ = std::make_unique<DebugDraw>(*this);
     draw_list_ = std::make_unique<DrawList>(*this);
+    animation_ = std::make_unique<AnimationStage>(*this);
     clone_builder_ = std::make_unique<SceneBuilder>(*this, *assets_);
     assets_->use_campaign(starting_campaign());
 }
@@ -102,7 +104,8 @@ Engine::~Engine() {
 //      covers: physics-step hooks, the physics world, then trigger and collision hooks
 //   4. start hooks of components switched on during physics, then the frame hooks
 //   5. delayed and repeating calls that are due, then routine resumptions that are due
-//   6. animation events and root motion (none yet: controllers hold parameters, no clips play)
+//   6. animation: every active animator and clip player advances, fires the events it passed,
+//      writes its poses, then root motion hooks
 //   7. end-of-frame destroys (also those whose delay ran out)
 //   8. a pending scene load
 //   9. the progress store's write-through, then rendering (desktop only)
@@ -123,6 +126,7 @@ void Engine::step(double unscaled_dt) {
     run_frame_hooks();
     run_invocations();
     run_routines();
+    animation_->run(time_.frame_delta);
     run_destroys();
     run_pending_load();
     store_->tick();

@@ -25,6 +25,7 @@
 namespace cs {
 
 class AdServices;
+class AnimationStage;
 class Assets;
 class AudioMixer;
 class Browser;
@@ -141,6 +142,7 @@ public:
     // the front-end draws bodies between their last two steps.
     float physics_alpha() const { return static_cast<float>(physics_accumulator_ / time_.fixed_step); }
     DebugDraw& debug_draw() { return *debug_draw_; }
+    AnimationStage& animation() { return *animation_; }
     const DebugDraw& debug_draw() const { return *debug_draw_; }
     // A link address from assets/settings/links.json, or empty when it has none.
     std::string link(const std::string& name);
@@ -196,6 +198,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;  // before the scene, so that it outlives every collider
     std::unique_ptr<DebugDraw> debug_draw_;
     std::unique_ptr<DrawList> draw_list_;  // before the scene, so that it outlives every renderer
+    std::unique_ptr<AnimationStage> animation_;  // before the scene, so that it outlives every animator
 
     std::string scene_name_;
     std::vector<std::shared_ptr<SceneObject>> scene_roots_;

@@ -9,31 +9,41 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Error.h"
 #include "platform/core/Registry.h"
+#include "platform/scene/FileFaults.h"
 
 namespace cs {
 
-namespace {
-
-[[noreturn]] void fail(const std::string& file, const std::string& where, const std::string& what) {
+void fail_at(const std::string& file, const std::string& where, const std::string& what) {
     throw AssetError(file + ": " + (where.empty() ? std::string("/") : where) + ": " + what);
 }
+
+const Value& require_key(const Value& object, const char* key, const std::string& file, const std::string& where) {
+    const Value* v = object.find(key);
+    if (!v) fail_at(file, where, std::string("missing \"") + key + "\"");
+    return *v;
+}
+
+Vec3 read_vec3_at(const Value& v, const std::string& file, const std::string& where) {
+    if (auto error = VecCodec<3>::check(v)) fail_at(file, where, *error);
+    const auto& l = v.as_list();
+    return {static_cast<float>(l[0].as_number()), static_cast<float>(l[1].as_number()),
+            static_cast<float>(l[2].as_number())};
+}
+
+void only_keys(const Value& object, std::initializer_list<const char*> known, const std::string& file,
+               const std::string& where) {
+    for (const auto& [key, v] : object.as_map()) {
+        bool ok = key == "comment";
+        for (const char* k : known) ok = ok || key == k;
+        if (!ok) fail_at(file, where + "/" + key, "unknown key");
+    }
+}
+
+namespace {
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
-}
-
-const Value& require(const Value& object, const char* key, const std::string& file, const std::string& where) {
-    const Value* v = object.find(key);
-    if (!v) fail(file, where, std::string("missing \"") + key + "\"");
-    return *v;
-}
-
-Vec3 read_vec3(const Value& v, const std::string& file, const std::string& where) {
-    if (auto error = VecCodec<3>::check(v)) fail(file, where, *error);
-    const auto& l = v.as_list();
-    return {static_cast<float>(l[0].as_number()), static_cast<float>(l[1].as_number()),
-            static_cast<float>(l[2].as_number())};
 }
 
 }  // namespace
@@ -53,12 +63,6 @@ std::optional<std::size_t> Campaign::find(const std::string& wanted) const {
             folded = i;
         }
     return folded;
-}
-
-const ControllerSpec::Parameter* ControllerSpec::find(const std::string& parameter) const {
-    for (const auto& p : parameters)
-        if (p.name == parameter) return &p;
-    return nullptr;
 }
 
 Value read_json_file(const std::string& path) {
@@ -100,18 +104,18 @@ Campaign Assets::read_campaign(const std::string& name) const {
         throw AssetError("\"" + name + "\" is not a campaign name (letters, digits, '_' and '-')");
     const std::string file = "campaigns/" + name + ".json";
     const Value json = read_json_file(resource_path(file));
-    if (!json.is_map()) fail(file, "", "expected an object");
-    const Value& scenes = require(json, "scenes", file, "");
-    if (!scenes.is_list() || scenes.as_list().empty()) fail(file, "/scenes", "expected a non-empty list");
+    if (!json.is_map()) fail_at(file, "", "expected an object");
+    const Value& scenes = require_key(json, "scenes", file, "");
+    if (!scenes.is_list() || scenes.as_list().empty()) fail_at(file, "/scenes", "expected a non-empty list");
     Campaign campaign;
     campaign.name = name;
     for (std::size_t i = 0; i < scenes.as_list().size(); ++i) {
         const Value& entry = scenes.as_list()[i];
         const std::string where = "/scenes/" + std::to_string(i);
-        if (!entry.is_map()) fail(file, where, "expected an object with \"name\" and \"file\"");
-        const Value& scene_name = require(entry, "name", file, where);
-        const Value& scene_file = require(entry, "file", file, where);
-        if (!scene_name.is_string() || !scene_file.is_string()) fail(file, where, "\"name\" and \"file\" are strings");
+        if (!entry.is_map()) fail_at(file, where, "expected an object with \"name\" and \"file\"");
+        const Value& scene_name = require_key(entry, "name", file, where);
+        const Value& scene_file = require_key(entry, "file", file, where);
+        if (!scene_name.is_string() || !scene_file.is_string()) fail_at(file, where, "\"name\" and \"file\" are strings");
         campaign.scenes.emplace_back(scene_name.as_string(), scene_file.as_string());
     }
     return campaign;
@@ -128,11 +132,11 @@ std::shared_ptr<const SceneSpec> Assets::scene_file(const std::string& file) {
 std::shared_ptr<const SceneSpec> Assets::read_scene(const std::string& file) {
     const std::string rel = "scenes/" + file + ".json";
     const Value json = read_json_file(resource_path(rel));
-    if (!json.is_map()) fail(rel, "", "expected an object");
+    if (!json.is_map()) fail_at(rel, "", "expected an object");
     for (const auto& [key, v] : json.as_map())
-        if (key != "objects" && key != "comment") fail(rel, "/" + key, "unknown key");
-    const Value& objects = require(json, "objects", rel, "");
-    if (!objects.is_list()) fail(rel, "/objects", "expected a list");
+        if (key != "objects" && key != "comment") fail_at(rel, "/" + key, "unknown key");
+    const Value& objects = require_key(json, "objects", rel, "");
+    if (!objects.is_list()) fail_at(rel, "/objects", "expected a list");
     auto spec = std::make_shared<SceneSpec>();
     spec->file = file;
     std::vector<std::string> stack;
@@ -147,68 +151,73 @@ Template Assets::template_named(const std::string& name) {
 }
 
 std::shared_ptr<const ObjectSpec> Assets::read_template(const std::string& name, std::vector<std::string>& stack) {
-    auto it = templates_.find(name);
+    return read_template_file("templates/" + name + ".json", name, stack);
+}
+
+// Templates are kept by file, so a resource template and a scene template never mix.
+std::shared_ptr<const ObjectSpec> Assets::read_template_file(const std::string& rel, const std::string& name,
+                                                            std::vector<std::string>& stack) {
+    auto it = templates_.find(rel);
     if (it != templates_.end()) return it->second;
-    const std::string rel = "templates/" + name + ".json";
-    if (std::find(stack.begin(), stack.end(), name) != stack.end()) fail(rel, "", "template contains itself");
+    if (std::find(stack.begin(), stack.end(), rel) != stack.end()) fail_at(rel, "", "template contains itself");
     if (!std::filesystem::exists(resource_path(rel))) throw AssetError("no template named \"" + name + "\" (" + rel + ")");
     const Value json = read_json_file(resource_path(rel));
-    if (!json.is_map()) fail(rel, "", "expected an object");
-    const Value& root = require(json, "object", rel, "");
-    stack.push_back(name);
+    if (!json.is_map()) fail_at(rel, "", "expected an object");
+    const Value& root = require_key(json, "object", rel, "");
+    stack.push_back(rel);
     const int context = next_context_++;
     ObjectSpec spec = read_object(root, rel, "/object", context, stack);
     spec.context_id = context;
     stack.pop_back();
     auto shared = std::make_shared<const ObjectSpec>(std::move(spec));
-    templates_[name] = shared;
+    templates_[rel] = shared;
     return shared;
 }
 
 ObjectSpec Assets::read_object(const Value& json, const std::string& file, const std::string& where, int context,
                                std::vector<std::string>& stack) {
-    if (!json.is_map()) fail(file, where, "expected an object");
+    if (!json.is_map()) fail_at(file, where, "expected an object");
     ObjectSpec spec;
     bool instance = false;
     if (const Value* t = json.find("template")) {
-        if (!t->is_string()) fail(file, where + "/template", "expected a template name");
+        if (!t->is_string()) fail_at(file, where + "/template", "expected a template name");
         try {
             spec = *read_template(t->as_string(), stack);
         } catch (const AssetError& e) {
-            fail(file, where + "/template", e.what());
+            fail_at(file, where + "/template", e.what());
         }
         instance = true;
     } else {
-        const Value& name = require(json, "name", file, where);
-        if (!name.is_string()) fail(file, where + "/name", "expected a string");
+        const Value& name = require_key(json, "name", file, where);
+        if (!name.is_string()) fail_at(file, where + "/name", "expected a string");
     }
     spec.where = file + ": " + where;
     for (const auto& [key, v] : json.as_map()) {
         const std::string at = where + "/" + key;
         if (key == "template" || key == "comment") {
         } else if (key == "name") {
-            if (!v.is_string()) fail(file, at, "expected a string");
+            if (!v.is_string()) fail_at(file, at, "expected a string");
             spec.name = v.as_string();
         } else if (key == "tag") {
-            if (!v.is_string()) fail(file, at, "expected a string");
+            if (!v.is_string()) fail_at(file, at, "expected a string");
             spec.tag = v.as_string();
         } else if (key == "active") {
-            if (!v.is_bool()) fail(file, at, "expected a bool");
+            if (!v.is_bool()) fail_at(file, at, "expected a bool");
             spec.active = v.as_bool();
         } else if (key == "position") {
-            spec.position = read_vec3(v, file, at);
+            spec.position = read_vec3_at(v, file, at);
         } else if (key == "rotation") {
-            spec.rotation = quat_from_euler(read_vec3(v, file, at));
+            spec.rotation = quat_from_euler(read_vec3_at(v, file, at));
         } else if (key == "scale") {
-            spec.scale = read_vec3(v, file, at);
+            spec.scale = read_vec3_at(v, file, at);
         } else if (key == "components") {
             read_components(v, file, at, context, spec, instance);
         } else if (key == "children") {
-            if (!v.is_list()) fail(file, at, "expected a list");
+            if (!v.is_list()) fail_at(file, at, "expected a list");
             for (std::size_t i = 0; i < v.as_list().size(); ++i)
                 spec.children.push_back(read_object(v.as_list()[i], file, at + "/" + std::to_string(i), context, stack));
         } else {
-            fail(file, at, "unknown key (expected name, tag, active, position, rotation, scale, components, children or template)");
+            fail_at(file, at, "unknown key (expected name, tag, active, position, rotation, scale, components, children or template)");
         }
     }
     return spec;
@@ -218,16 +227,16 @@ ObjectSpec Assets::read_object(const Value& json, const std::string& file, const
 // type (adding the component when the template has none); elsewhere each entry is a component.
 void Assets::read_components(const Value& json, const std::string& file, const std::string& where, int context,
                              ObjectSpec& into, bool overrides) {
-    if (!json.is_list()) fail(file, where, "expected a list");
+    if (!json.is_list()) fail_at(file, where, "expected a list");
     for (std::size_t i = 0; i < json.as_list().size(); ++i) {
         const Value& c = json.as_list()[i];
         const std::string at = where + "/" + std::to_string(i);
-        if (!c.is_map()) fail(file, at, "expected an object with \"type\"");
-        const Value& type = require(c, "type", file, at);
-        if (!type.is_string()) fail(file, at + "/type", "expected a string");
+        if (!c.is_map()) fail_at(file, at, "expected an object with \"type\"");
+        const Value& type = require_key(c, "type", file, at);
+        if (!type.is_string()) fail_at(file, at + "/type", "expected a string");
         const ClassInfo* cls = Registry::instance().find(type.as_string());
-        if (!cls) fail(file, at + "/type", "unknown component \"" + type.as_string() + "\"");
-        if (!cls->create) fail(file, at + "/type", "component \"" + type.as_string() + "\" cannot be placed in a file");
+        if (!cls) fail_at(file, at + "/type", "unknown component \"" + type.as_string() + "\"");
+        if (!cls->create) fail_at(file, at + "/type", "component \"" + type.as_string() + "\" cannot be placed in a file");
 
         ComponentSpec* target = nullptr;
         if (overrides)
@@ -244,62 +253,58 @@ void Assets::read_components(const Value& json, const std::string& file, const s
             const std::string field_at = at + "/" + key;
             if (key == "type" || key == "comment") continue;
             if (key == "enabled") {
-                if (!v.is_bool()) fail(file, field_at, "expected a bool");
+                if (!v.is_bool()) fail_at(file, field_at, "expected a bool");
                 target->enabled = v.as_bool();
                 continue;
             }
             const FieldInfo* field = cls->field(key);
-            if (!field) fail(file, field_at, "unknown field \"" + key + "\" of " + cls->name);
-            if (auto error = field->check(v)) fail(file, field_at, *error);
+            if (!field) fail_at(file, field_at, "unknown field \"" + key + "\" of " + cls->name);
+            if (auto error = field->check(v)) fail_at(file, field_at, *error);
             target->fields.push_back(FieldSpec{field, v, context, file + ": " + field_at});
         }
     }
-}
-
-std::shared_ptr<const ControllerSpec> Assets::controller(const std::string& name) {
-    auto it = controllers_.find(name);
-    if (it != controllers_.end()) return it->second;
-    const std::string rel = "controllers/" + name + ".json";
-    if (!std::filesystem::exists(resource_path(rel))) throw AssetError("no controller named \"" + name + "\" (" + rel + ")");
-    const Value json = read_json_file(resource_path(rel));
-    if (!json.is_map()) fail(rel, "", "expected an object");
-    const Value& params = require(json, "parameters", rel, "");
-    if (!params.is_map()) fail(rel, "/parameters", "expected an object of name: kind");
-    auto spec = std::make_shared<ControllerSpec>();
-    spec->name = name;
-    for (const auto& [key, v] : params.as_map()) {
-        const std::string at = "/parameters/" + key;
-        if (!v.is_string()) fail(rel, at, "expected \"bool\", \"float\" or \"trigger\"");
-        ControllerSpec::Parameter p{key, ControllerSpec::Kind::boolean, 0.0f};
-        if (v.as_string() == "bool")
-            p.kind = ControllerSpec::Kind::boolean;
-        else if (v.as_string() == "float")
-            p.kind = ControllerSpec::Kind::floating;
-        else if (v.as_string() == "trigger")
-            p.kind = ControllerSpec::Kind::trigger;
-        else
-            fail(rel, at, "expected \"bool\", \"float\" or \"trigger\"");
-        spec->parameters.push_back(p);
-    }
-    controllers_[name] = spec;
-    return spec;
 }
 
 Value Assets::settings(const std::string& name) {
     return read_json_file(resource_path("settings/" + name + ".json"));
 }
 
+bool Assets::is_resource_name(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    const std::string normal = std::filesystem::path(name).lexically_normal().generic_string();
+    return normal == name && name.rfind("..", 0) != 0;
+}
+
 AudioClip Assets::sound(const std::string& name) const {
     // Names are plain relative paths: nothing outside resources/sounds can be reached.
-    const bool plain = !name.empty() && name.front() != '/' && name.find('\\') == std::string::npos &&
-                       std::filesystem::path(name).lexically_normal().generic_string() == name &&
-                       name.rfind("..", 0) != 0;
-    if (!plain) throw AssetError("\"" + name + "\" is not a sound name (a plain path under resources/sounds)");
+    if (!is_resource_name(name)) throw AssetError("\"" + name + "\" is not a sound name (a plain path under resources/sounds)");
+    if (AudioClip clip = resource_sound(name)) return clip;
+    throw AssetError("no sound named \"" + name + "\" (resources/sounds/" + name + ".wav or .ogg)");
+}
+
+AudioClip Assets::resource_sound(const std::string& name) const {
+    if (!is_resource_name(name)) return {};
     for (const char* extension : {".wav", ".ogg"}) {
         const std::string rel = "resources/sounds/" + name + extension;
         if (std::filesystem::is_regular_file(resource_path(rel))) return AudioClip(name, resource_path(rel));
     }
-    throw AssetError("no sound named \"" + name + "\" (resources/sounds/" + name + ".wav or .ogg)");
+    return {};
+}
+
+std::string Assets::resource_sprite_path(const std::string& name) const {
+    if (!is_resource_name(name)) return {};
+    const std::string path = resource_path("resources/sprites/" + name + ".bmp");
+    return std::filesystem::is_regular_file(path) ? path : std::string();
+}
+
+Template Assets::resource_template(const std::string& name) {
+    if (!is_resource_name(name)) return {};
+    const std::string rel = "resources/templates/" + name + ".json";
+    if (!std::filesystem::is_regular_file(resource_path(rel))) return {};
+    std::vector<std::string> stack;
+    return Template(name, read_template_file(rel, name, stack));
 }
 
 }  // namespace cs

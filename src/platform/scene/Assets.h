@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/anim/ClipSpec.h"
 #include "platform/core/Template.h"
 #include "platform/scene/ObjectSpec.h"
 
@@ -23,21 +24,8 @@ struct Campaign {
     std::optional<std::size_t> find(const std::string& name) const;
 };
 
-// A controller file: the parameters an animator offers, with their kinds and defaults.
-struct ControllerSpec {
-    enum class Kind { boolean, floating, trigger };
-    struct Parameter {
-        std::string name;
-        Kind kind;
-        float default_value = 0.0f;
-    };
-    std::string name;
-    std::vector<Parameter> parameters;
-    const Parameter* find(const std::string& parameter) const;
-};
-
 // The game's files under one asset folder, read once and kept: campaigns, scenes, templates,
-// controllers, settings. Every reader checks what it reads and throws AssetError naming the file
+// clips, controllers, settings, resources. Every reader checks what it reads and throws AssetError naming the file
 // and the JSON place of the first fault.
 class Assets {
 public:
@@ -58,11 +46,21 @@ public:
     std::shared_ptr<const SceneSpec> scene_file(const std::string& file);
     Template template_named(const std::string& name);
     std::shared_ptr<const ControllerSpec> controller(const std::string& name);
+    ClipHandle clip(const std::string& name);
     // assets/settings/NAME.json as a Value.
     Value settings(const std::string& name);
     // The sound NAME under resources/sounds (.wav, then .ogg); AssetError when there is none.
     AudioClip sound(const std::string& name) const;
     std::string resource_path(const std::string& relative) const { return dir_ + "/" + relative; }
+
+    // Resources looked up by name at run time (Resources), under resources/: the sound, sprite
+    // or template NAME, or none (empty) when there is no resource of that kind by that name.
+    AudioClip resource_sound(const std::string& name) const;
+    std::string resource_sprite_path(const std::string& name) const;
+    Template resource_template(const std::string& name);
+    // A name that stays inside its resource folder: relative, no "..", no backslash or control
+    // character; spaces are fine ("Button Click").
+    static bool is_resource_name(const std::string& name);
 
 private:
     std::shared_ptr<const SceneSpec> read_scene(const std::string& file);
@@ -71,12 +69,17 @@ private:
     void read_components(const Value& json, const std::string& file, const std::string& where, int context,
                          ObjectSpec& into, bool overrides);
     std::shared_ptr<const ObjectSpec> read_template(const std::string& name, std::vector<std::string>& stack);
+    std::shared_ptr<const ObjectSpec> read_template_file(const std::string& rel, const std::string& name,
+                                                          std::vector<std::string>& stack);
+    std::shared_ptr<const ControllerSpec> read_controller(const std::string& name);
+    ClipHandle read_clip(const std::string& name);
 
     std::string dir_;
     Campaign campaign_;
     std::map<std::string, std::shared_ptr<const SceneSpec>> scenes_;
     std::map<std::string, std::shared_ptr<const ObjectSpec>> templates_;
     std::map<std::string, std::shared_ptr<const ControllerSpec>> controllers_;
+    std::map<std::string, ClipHandle> clips_;
     int next_context_ = 1;
 };
 

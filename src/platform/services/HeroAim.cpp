@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -21,6 +22,7 @@ CS_REGISTER(HeroAim) {
         .field("crosshair_viewport", &HeroAim::crosshair_viewport)
         .field("range", &HeroAim::range)
         .field("assist_radius", &HeroAim::assist_radius)
+        .field("body_radius", &HeroAim::body_radius)
         .field("enemy_tag", &HeroAim::enemy_tag)
         .field("dead_flag", &HeroAim::dead_flag)
         .field("free_color", &HeroAim::free_color)
@@ -81,7 +83,7 @@ SceneObject* HeroAim::assisted_target(const Camera& camera, const Vec3& muzzle) 
     const float aspect = screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f;
     engine().find_all_with_tag(enemy_tag, enemies_);
     SceneObject* best = nullptr;
-    float best_offset = assist_radius;
+    float best_offset = std::numeric_limits<float>::max();
     for (SceneObject* enemy : enemies_) {
         if (const auto* animator = enemy->get_component<Animator>(); animator && animator->get_bool(dead_flag)) continue;
         const Vec3 p = enemy->position();
@@ -89,7 +91,9 @@ SceneObject* HeroAim::assisted_target(const Camera& camera, const Vec3& muzzle) 
         const Vec3 v = camera.world_to_viewport(p);
         if (v.z <= 0.0f) continue;
         const float offset = std::hypot((v.x - crosshair_viewport.x) * aspect, v.y - crosshair_viewport.y);
-        if (offset >= best_offset) continue;
+        // A near soldier fills more of the screen, so the crosshair anywhere on its body counts.
+        const float body = screen.y > 0.0f ? body_radius * camera.pixels_per_unit(v.z, screen.y) / screen.y : 0.0f;
+        if (offset >= assist_radius + body || offset >= best_offset) continue;
         // Only what the muzzle can see: a soldier behind a wall is not a target.
         const Vec3 to = p - muzzle;
         const float d = glm::length(to);

@@ -1,0 +1,24 @@
+#include "platform/scene/Resources.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Error.h"
+#include "platform/scene/Assets.h"
+
+namespace cs {
+
+AudioClip load_sound(Engine& engine, const std::string& name) { return engine.assets().resource_sound(name); }
+
+std::string load_sprite(Engine& engine, const std::string& name) {
+    return engine.assets().resource_sprite_path(name).empty() ? std::string() : name;
+}
+
+Template load_template(Engine& engine, const std::string& name) {
+    try {
+        return engine.assets().resource_template(name);
+    } catch (const AssetError& e) {
+        engine.log().write(std::string("resource template \"") + name + "\": " + e.what());
+        return {};
+    }
+}
+
+}  // namespace cs

@@ -1,0 +1,77 @@
+#include "platform/services/HeroAim.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Assets.h"
+
+namespace {
+
+// A hero at the origin facing +z with a camera 8 back and 3 up looking the same way; a
+// soldier stands where each test puts it, and a wall may stand between them.
+struct Aim : ::testing::Test {
+    cs::Engine engine;
+    cs::SceneObject& hero = engine.create_object("Hero");
+    cs::SceneObject& camera = engine.create_object("Camera", &hero);
+    cs::SceneObject& muzzle = engine.create_object("Muzzle", &hero);
+    cs::SceneObject& soldier = engine.create_object("Soldier");
+    cs::SceneObject& wall = engine.create_object("Wall");
+    cs::HeroAim* aim = nullptr;
+
+    Aim() {
+        camera.set_local_position({0.0f, 3.0f, -8.0f});
+        camera.add_component<cs::Camera>().field_of_view = 60.0f;
+        aim = &hero.add_component<cs::HeroAim>();
+        aim->view = camera.ref();
+        aim->aimed = {muzzle.ref()};
+        soldier.set_tag("Enemy");
+        soldier.add_component<cs::CapsuleCollider>();
+        auto controller = std::make_shared<cs::ControllerSpec>();
+        controller->parameters.push_back({"Death", cs::ControllerSpec::Kind::boolean, 0.0f});
+        soldier.set_active(false);  // the animator reads its controller when first switched on
+        soldier.add_component<cs::Animator>().controller.spec = controller;
+        soldier.set_active(true);
+        wall.set_local_scale({6.0f, 6.0f, 0.5f});
+        wall.add_component<cs::BoxCollider>();
+        wall.set_active(false);
+    }
+    cs::SceneObject* locked_at(const cs::Vec3& where) {
+        soldier.set_position(where);
+        engine.step(1.0 / 60.0);
+        return aim->target();
+    }
+};
+
+TEST_F(Aim, holds_a_soldier_drawn_near_the_crosshair_and_turns_the_muzzle_to_it) {
+    // 30 ahead and 2 below the camera's line: a few pixels under the crosshair.
+    EXPECT_EQ(locked_at({0.5f, 1.0f, 30.0f}), &soldier);
+    const cs::Vec3 to = glm::normalize(soldier.position() - muzzle.position());
+    EXPECT_GT(glm::dot(muzzle.forward(), to), 0.999f);
+}
+
+TEST_F(Aim, lets_go_of_a_soldier_far_off_the_crosshair) {
+    EXPECT_EQ(locked_at({12.0f, 0.0f, 30.0f}), nullptr);
+}
+
+TEST_F(Aim, a_near_soldier_counts_when_its_body_is_under_the_crosshair) {
+    // 3 ahead of the hero and 2 below the line: its origin is drawn far from the crosshair, its
+    // body covers it.
+    EXPECT_EQ(locked_at({0.8f, 1.2f, 3.0f}), &soldier);
+    aim->body_radius = 0.0f;
+    EXPECT_EQ(locked_at({0.8f, 1.2f, 3.0f}), nullptr);
+}
+
+TEST_F(Aim, skips_soldiers_behind_walls_and_the_dead) {
+    wall.set_position({0.5f, 1.0f, 15.0f});
+    wall.set_active(true);
+    EXPECT_EQ(locked_at({0.5f, 1.0f, 30.0f}), nullptr);
+    wall.set_active(false);
+    soldier.require_component<cs::Animator>().set_bool("Death", true);
+    EXPECT_EQ(locked_at({0.5f, 1.0f, 30.0f}), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Plans a hero scenario that a player could have played: it drives `citystrike sim` with the
+player's controls only (keys, the FIRE button, the panels' buttons), deciding each tenth of a
+second from what the game shows, and writes down every key it pressed and when. The written
+scenario holds only the keys and the waits, so it replays the same game (the sim is
+deterministic) and fails when the content stops being winnable that way.
+
+    tools/plan_hero_run.py OUT.sim MISSION [MISSION...]   e.g. 0, or 0 1 2 ... 14
+
+The run starts at the splash on an empty store, answers the consent question, picks the first
+mission in the level selection, and after each win presses NEXT for the following one. Run it
+again after changing a hero mission's content, then read the new scenario before committing.
+"""
+import json, math, os, subprocess, sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BINARY = os.environ.get("CITYSTRIKE", os.path.join(HERE, "..", "build", "citystrike"))
+STEP = 3                 # frames between decisions
+SQUARE = 37.0            # the open plaza around the middle (no buildings within it): fly the street until inside it
+FIRE_RANGE = 30.0
+DEBUG = os.environ.get("PLAN_DEBUG") == "1"
+# For trying one late mission quickly: opens the level selection up to it (not for committed scenarios).
+UNLOCK = os.environ.get("PLAN_UNLOCK")
+
+
+class Sim:
+    def __init__(self):
+        self.p = subprocess.Popen([BINARY, "sim"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.script = []
+
+    def send(self, line):
+        self.script.append(line)
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+
+    def ask(self, query):
+        self.p.stdin.write(query + "\n")
+        self.p.stdin.flush()
+        while True:
+            out = self.p.stdout.readline()
+            if not out:
+                raise SystemExit(f"the sim stopped at: {query}")
+            if not out.startswith("log:"):
+                return out.strip()
+
+    def value(self, query):
+        answer = self.ask(query)
+        return None if answer.endswith("absent") else answer.split("= ", 1)[1]
+
+    def position(self, path):
+        v = self.value("position " + path)
+        return None if v is None else json.loads(v)
+
+
+def fight(sim, mission):
+    """Flies to the mission's soldiers and shoots them down; returns when the last one is dying."""
+    held, firing = set(), False
+
+    def key(name, down):
+        if down and name not in held:
+            sim.send(f"key {name} down")
+            held.add(name)
+        elif not down and name in held:
+            sim.send(f"key {name} up")
+            held.discard(name)
+
+    def fire(on):
+        nonlocal firing
+        if on != firing:
+            sim.send("down Canvas/FireButton" if on else "up Canvas/FireButton")
+            firing = on
+
+    for _ in range(60 * int(os.environ.get("PLAN_LIMIT", "300")) // STEP):
+        hero = sim.position("Superman")
+        ahead = sim.position("Superman/RayGun/AimEnd")  # fixed on the hero, 20 ahead
+        heading = [ahead[0] - hero[0], ahead[2] - hero[2]]
+        n = math.hypot(*heading)
+        heading = [heading[0] / n, heading[1] / n]
+        target = None
+        for k in range(10):
+            path = f"Levels/Level{mission}/Soldier{k}"
+            p = sim.position(path)
+            if p is None or float(sim.value(f"{path} DestroyByContact.enemyhealth")) <= 0:
+                continue
+            d = math.dist(p, hero)
+            if target is None or d < target[0]:
+                target = (d, p)
+        if target is None:
+            break
+        d, p = target
+        if DEBUG and len(sim.script) % 40 == 0:
+            print(f"hero {[round(v, 1) for v in hero]} target {[round(v, 1) for v in p]} d {d:.1f} held {sorted(held)} fire {firing}"
+                  f" health {sim.value('@GameManager GameManager.playerhealth')}", file=sys.stderr)
+        # A player puts the crosshair on the soldier: the camera sits over the hero's shoulder, so
+        # turn by the line from the camera, not from the hero.
+        eye = sim.position("Superman/MainCamera")
+        to = [p[0] - eye[0], p[2] - eye[2]]
+        flat = math.hypot(p[0] - hero[0], p[2] - hero[2])
+        # Positive: the soldier is to the right of the heading.
+        turn = math.degrees(math.atan2(heading[1] * to[0] - heading[0] * to[1], heading[0] * to[0] + heading[1] * to[1]))
+        in_square = max(abs(hero[0]), abs(hero[2])) < SQUARE
+        if not in_square:  # down the street the spawn point faces, low over it
+            key("TurnRight", False), key("TurnLeft", False)
+            key("Forward", True), key("Back", False)
+        else:
+            key("TurnRight", turn > 5), key("TurnLeft", turn < -5)
+            key("Forward", flat > 12 and abs(turn) < 45), key("Back", flat < 7)
+        key("Sink", hero[1] > 2.4), key("Rise", hero[1] < 1.7)
+        # Fire as a player does: while the crosshair shows red (the aim holds a soldier) and the
+        # laser bar is not empty; holding it on nothing only drains the bar.
+        locked = json.loads(sim.value("Canvas/Crosshair/Dot Image.color"))[1] < 0.5
+        energy = float(sim.value("fill Canvas/LazerFrame/LazerBar"))
+        fire(in_square and locked and energy > 0.01 and d < FIRE_RANGE)
+        sim.send(f"frames {STEP}")
+    else:
+        with open(sim.out + ".failed", "w") as f:
+            f.write("\n".join(sim.script) + "\n")
+        raise SystemExit(f"mission {mission}: not won in 300 s; the run so far is in {sim.out}.failed")
+    for name in sorted(held):
+        key(name, False)
+    fire(False)
+
+
+def main():
+    out, missions = sys.argv[1], [int(m) for m in sys.argv[2:]]
+    sim = Sim()
+    sim.out = out
+    first = missions[0]
+    sim.send("# Played with the player's controls only; planned by tools/plan_hero_run.py.")
+    sim.send("frames 1")
+    sim.send("press Canvas/GDPR_panel/Accept")
+    sim.send("until scene == MainManu within 3")
+    if UNLOCK:
+        sim.send(f"pref set ulevels int {UNLOCK}")
+    sim.send("press Canvas/Play")
+    sim.send("until scene == LevelSelection within 3")
+    sim.send("frames 1")
+    sim.send(f"press Canvas/Missions/Mission{first}")
+    for i, mission in enumerate(missions):
+        sim.send(f"# Mission {mission}: the intro camera hands over after 6 s, then the player flies.")
+        sim.send("until scene == GamePlay within 3" if i == 0 else "frames 1")
+        sim.send(f"expect pref level == {mission}")
+        sim.send("until active Superman/MainCamera == true within 7")
+        fight(sim, mission)
+        last = mission == 14
+        panel = "Canvas/GameCompletePanel" if last else "Canvas/CompletePanel"
+        sim.send(f"until active {panel} == true within 6")
+        sim.send("frames 1")
+        sim.send("expect text Canvas/ScoreText == \"0  \"")
+        sim.send("expect active Canvas/FailedPanel == false")
+        if last:
+            sim.send("expect active Canvas/CompletePanel == false")
+        # A new store starts with 800 coins; every mission won pays 200.
+        sim.send(f"expect pref Coins == {800 + 200 * (i + 1)}")
+        sim.send("until timescale == 0 within 3.1")
+        if i + 1 < len(missions):
+            sim.send("press Canvas/CompletePanel/Next")
+    # Merge runs of frames into one wait.
+    merged = []
+    for line in sim.script:
+        if line.startswith("frames ") and merged and merged[-1].startswith("frames "):
+            merged[-1] = "frames %d" % (int(merged[-1].split()[1]) + int(line.split()[1]))
+        else:
+            merged.append(line)
+    with open(out, "w") as f:
+        f.write("\n".join(merged) + "\n")
+    print(f"{out}: missions {missions} won, hero health {sim.value('@GameManager GameManager.playerhealth')}")
+
+
+main()
