@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/MovedList.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/DenseSlots.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -56,9 +57,10 @@ struct PhysicsWorld::Impl {
         std::uint64_t written_step = 0;  // the step that last wrote the body's pose back
         bool aabb_stale = false;         // Bullet's broadphase box lags the pose (listed in stale_aabbs)
     };
-    struct Slot {
-        std::uint32_t dense = 0;
-        std::uint32_t generation = 0;
+    struct Joint {
+        JointId id;
+        PhysicsId a, b;  // b invalid: held to the world
+        std::unique_ptr<btTypedConstraint> constraint;
     };
 
     // Which pairs Bullet looks at: only those that can raise a hook.
@@ -78,9 +80,11 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     // ---- entries (PhysicsWorld.cpp) ----
-    Entry* find(PhysicsId id);
-    const Entry* find(PhysicsId id) const;
-    Entry* entry_of(const btCollisionObject* o);
+    Entry* find(PhysicsId id) { return entries.find(id); }
+    const Entry* find(PhysicsId id) const { return entries.find(id); }
+    Entry* entry_of(const btCollisionObject* o) {
+        return o ? entries.in_slot(static_cast<std::uint32_t>(o->getUserIndex())) : nullptr;
+    }
     static std::uint64_t key_of(PhysicsId id) { return (std::uint64_t{id.slot} << 32) | id.generation; }
 
     // ---- sync (PhysicsSync.cpp) ----
@@ -113,9 +117,8 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world;
     PairFilter filter;
 
-    std::vector<Entry> entries;
-    std::vector<Slot> slots;
-    std::vector<std::uint32_t> free_slots;
+    DenseSlots<Entry, PhysicsId> entries;
+    DenseSlots<Joint, JointId> joints;
     std::vector<PhysicsId> unconfigured;  // new entries, and entries whose body came or went
     std::vector<PhysicsId> stale_aabbs;
     MovedList::Cursor moved_cursor;

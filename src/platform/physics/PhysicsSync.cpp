@@ -127,7 +127,7 @@ void PhysicsWorld::Impl::sync() {
     if (settings_seen != watched_writes) {
         // Some collider or body setting was written somewhere: each entry compares its own.
         settings_seen = watched_writes;
-        for (Entry& e : entries) configure(e);
+        for (Entry& e : entries.items()) configure(e);
     }
     for (std::size_t i = 0; i < unconfigured.size(); ++i)
         if (Entry* e = find(unconfigured[i])) {
@@ -137,7 +137,7 @@ void PhysicsWorld::Impl::sync() {
     unconfigured.clear();
     const bool followed = engine.moved().drain(moved_cursor, [this](SceneObject& o) { follow_moved(o); });
     if (!followed)  // the list was cleared before this world read it: look at every entry once
-        for (Entry& e : entries) {
+        for (Entry& e : entries.items()) {
             configure(e);
             follow_pose(e);
         }
@@ -155,7 +155,7 @@ void PhysicsWorld::Impl::refresh_stale_aabbs() {
 }
 
 void PhysicsWorld::Impl::push_velocities_and_forces() {
-    for (Entry& e : entries) {
+    for (Entry& e : entries.items()) {
         if (!e.body) continue;
         if (e.mode == Mode::dynamic) {
             btRigidBody& rb = *e.object;
@@ -168,7 +168,7 @@ void PhysicsWorld::Impl::push_velocities_and_forces() {
 }
 
 void PhysicsWorld::Impl::write_back() {
-    for (Entry& e : entries) {
+    for (Entry& e : entries.items()) {
         if (e.mode != Mode::dynamic || !e.body) continue;
         const btTransform& t = e.object->getWorldTransform();
         const Quat rotation = glm::normalize(from_bt(t.getRotation()));

@@ -82,24 +82,9 @@ PhysicsWorld::Impl::Impl(Engine& e, const Vec3& world_gravity)
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (int i = world.getNumConstraints() - 1; i >= 0; --i) world.removeConstraint(world.getConstraint(i));
-    for (auto& e : entries)
+    for (auto& j : joints.items()) world.removeConstraint(j.constraint.get());
+    for (auto& e : entries.items())
         if (e.object) world.removeRigidBody(e.object.get());
-}
-
-PhysicsWorld::Impl::Entry* PhysicsWorld::Impl::find(PhysicsId id) {
-    if (!id.valid() || id.slot >= slots.size() || slots[id.slot].generation != id.generation) return nullptr;
-    return &entries[slots[id.slot].dense];
-}
-
-const PhysicsWorld::Impl::Entry* PhysicsWorld::Impl::find(PhysicsId id) const {
-    return const_cast<Impl*>(this)->find(id);
-}
-
-PhysicsWorld::Impl::Entry* PhysicsWorld::Impl::entry_of(const btCollisionObject* o) {
-    if (!o) return nullptr;
-    const auto slot = static_cast<std::uint32_t>(o->getUserIndex());
-    return slot < slots.size() ? &entries[slots[slot].dense] : nullptr;
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_((route_bullet_to_pool(), std::make_unique<Impl>(engine, gravity))) {}
@@ -120,18 +105,7 @@ void reconfigure_object(PhysicsWorld::Impl& impl, SceneObject& o) {
 
 void PhysicsWorld::add(Collider& collider) {
     if (impl_->find(collider.physics_id_)) return;
-    std::uint32_t slot;
-    if (!impl_->free_slots.empty()) {
-        slot = impl_->free_slots.back();
-        impl_->free_slots.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(impl_->slots.size());
-        impl_->slots.push_back({0, 1});
-    }
-    Impl::Slot& s = impl_->slots[slot];
-    s.dense = static_cast<std::uint32_t>(impl_->entries.size());
-    Impl::Entry& e = impl_->entries.emplace_back();
-    e.id = {slot, s.generation};
+    Impl::Entry& e = impl_->entries.add();
     e.collider = &collider;
     collider.physics_id_ = e.id;
     collider.object().count_physics_link(1);
@@ -141,18 +115,9 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::remove(Collider& collider) {
     Impl::Entry* e = impl_->find(collider.physics_id_);
     if (!e) return;
-    const PhysicsId id = e->id;
+    remove_joints_of(e->id);
     if (e->object) impl_->world.removeRigidBody(e->object.get());
-    // Dense: the last entry takes the place of the one that goes.
-    Impl::Entry& last = impl_->entries.back();
-    if (&last != e) {
-        *e = std::move(last);
-        impl_->slots[e->id.slot].dense = impl_->slots[id.slot].dense;
-    }
-    impl_->entries.pop_back();
-    Impl::Slot& s = impl_->slots[id.slot];
-    s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
-    impl_->free_slots.push_back(id.slot);
+    impl_->entries.remove(e->id);
     collider.physics_id_ = {};
     collider.object().count_physics_link(-1);
     reconfigure_object(*impl_, collider.object());
@@ -160,7 +125,7 @@ void PhysicsWorld::remove(Collider& collider) {
 
 void PhysicsWorld::body_changed(PhysicsBody& body) { reconfigure_object(*impl_, body.object()); }
 
-int PhysicsWorld::collider_count() const { return static_cast<int>(impl_->entries.size()); }
+int PhysicsWorld::collider_count() const { return static_cast<int>(impl_->entries.items().size()); }
 
 std::uint64_t PhysicsWorld::step_count() const { return impl_->steps; }
 
