@@ -22,7 +22,8 @@ namespace cs {
 
 struct Engine::Invocation {
     std::weak_ptr<Component> target;
-    const OperationInfo* operation;
+    const OperationInfo* operation;  // or, for a timer, `timer`
+    void (*timer)(Component&, std::uint64_t);
     double due;
     float period;  // 0: once
     std::uint64_t sequence;
@@ -210,7 +211,15 @@ void Engine::run_invocations() {
             again.sequence = next_sequence_++;  // keeps its place after calls already waiting
             deferred.push_back(again);
         }
-        call(*target, *due.operation, Value());
+        if (due.timer) {
+            try {
+                due.timer(*target, due.sequence);
+            } catch (const PlatformError& e) {
+                log_failure(*target, "timer", e.what());
+            }
+        } else {
+            call(*target, *due.operation, Value());
+        }
     }
     for (auto& d : deferred) {
         invocations_.push_back(d);
@@ -655,9 +664,17 @@ void Engine::invoke(Component& component, const std::string& operation, float de
         return;
     }
     invocations_.push_back(
-        {component.weak_from_this(), op, time_.game_time + delay, std::max(period, 0.0f), next_sequence_++});
+        {component.weak_from_this(), op, nullptr, time_.game_time + delay, std::max(period, 0.0f), next_sequence_++});
     std::push_heap(invocations_.begin(), invocations_.end(),
                    [](const Invocation& a, const Invocation& b) { return later(a, b); });
+}
+
+std::uint64_t Engine::call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t)) {
+    const std::uint64_t ticket = next_sequence_++;
+    invocations_.push_back({component.weak_from_this(), nullptr, fire, game_time, 0.0f, ticket});
+    std::push_heap(invocations_.begin(), invocations_.end(),
+                   [](const Invocation& a, const Invocation& b) { return later(a, b); });
+    return ticket;
 }
 
 void Engine::cancel_invokes(Component& component) {

@@ -116,6 +116,11 @@ public:
     void call(Component& component, const OperationInfo& operation, const Value& arg);
     void invoke(Component& component, const std::string& operation, float delay, float period);
     void cancel_invokes(Component& component);
+    // A pending timer for engine-side code: calls `fire(component, ticket)` with the delayed
+    // calls of the first frame whose game time reaches `game_time`, unless the component is gone.
+    // Returns the ticket, so that a component restarting its timer can tell a stale call from
+    // the live one. Like a delayed call it survives switching the object off.
+    std::uint64_t call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t));
     void start_routine(Component& component, Routine routine);
     // Runs `body` as hook `hook` of `component`, in the failure convention.
     void guarded(Component& component, const char* hook, const std::function<void()>& body);
