@@ -116,11 +116,16 @@ void EnemyRaycastShooting::shot_effect_ends(cs::Component& component, std::uint6
     self.beam_timer_ = 0;
     // Every effect due by now ends in this frame, as their steps would have.
     const double now = self.engine().time().game_time + 1e-7;
-    while (self.beam_off_next_ < self.beam_off_times_.size() && self.beam_off_times_[self.beam_off_next_] <= now)
-        ++self.beam_off_next_;
-    if (self.beam_off_next_ < self.beam_off_times_.size())
-        self.beam_timer_ = self.engine().call_at(self, self.beam_off_times_[self.beam_off_next_],
-                                                 &EnemyRaycastShooting::shot_effect_ends);
+    auto& times = self.beam_off_times_;
+    while (self.beam_off_next_ < times.size() && times[self.beam_off_next_] <= now) ++self.beam_off_next_;
+    // Under steady fire the list never runs empty: what has passed goes, and the storage stays.
+    if (self.beam_off_next_ * 2 > times.size()) {
+        times.erase(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(self.beam_off_next_));
+        self.beam_off_next_ = 0;
+    }
+    if (self.beam_off_next_ < times.size())
+        self.beam_timer_ =
+            self.engine().call_at(self, times[self.beam_off_next_], &EnemyRaycastShooting::shot_effect_ends);
     self.laserLine->set_enabled(false);
 }
 

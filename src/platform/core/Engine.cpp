@@ -419,17 +419,33 @@ std::vector<SceneObject*> Engine::roots() const {
     return out;
 }
 
+namespace {
+
+// Depth first in scene order; false from `visit` stops the walk. A template, not a
+// std::function, because the finds below run every frame.
+template <class Visit>
+bool walk_from(SceneObject& o, bool active_only, Visit& visit) {
+    if (active_only && !o.active_in_hierarchy()) return true;  // nor is anything below it
+    if (!visit(o)) return false;
+    const auto& children = o.children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (!walk_from(*children[i], active_only, visit)) return false;
+    return true;
+}
+
+template <class Visit>
+void walk_roots(const std::vector<std::shared_ptr<SceneObject>>& scene,
+                const std::vector<std::shared_ptr<SceneObject>>& persistent, bool active_only, Visit visit) {
+    for (std::size_t i = 0; i < scene.size(); ++i)
+        if (!walk_from(*scene[i], active_only, visit)) return;
+    for (std::size_t i = 0; i < persistent.size(); ++i)
+        if (!walk_from(*persistent[i], active_only, visit)) return;
+}
+
+}  // namespace
+
 void Engine::for_each_object(const std::function<bool(SceneObject&)>& visit) const {
-    std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!visit(o)) return false;
-        for (std::size_t i = 0; i < o.children().size(); ++i)
-            if (!walk(*o.children()[i])) return false;
-        return true;
-    };
-    for (std::size_t i = 0; i < scene_roots_.size(); ++i)
-        if (!walk(*scene_roots_[i])) return;
-    for (std::size_t i = 0; i < persistent_roots_.size(); ++i)
-        if (!walk(*persistent_roots_[i])) return;
+    walk_roots(scene_roots_, persistent_roots_, false, [&](SceneObject& o) { return visit(o); });
 }
 
 SceneObject* Engine::find_path(std::string_view path) const {
@@ -449,8 +465,8 @@ SceneObject* Engine::find(std::string_view name) const {
         return o && o->active_in_hierarchy() ? o : nullptr;
     }
     SceneObject* found = nullptr;
-    for_each_object([&](SceneObject& o) {
-        if (o.active_in_hierarchy() && !o.destroy_pending() && o.name() == name) found = &o;
+    walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
+        if (!o.destroy_pending() && o.name() == name) found = &o;
         return found == nullptr;
     });
     return found;
@@ -458,8 +474,8 @@ SceneObject* Engine::find(std::string_view name) const {
 
 SceneObject* Engine::find_with_tag(std::string_view tag) const {
     SceneObject* found = nullptr;
-    for_each_object([&](SceneObject& o) {
-        if (o.active_in_hierarchy() && !o.destroy_pending() && o.tag() == tag) found = &o;
+    walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
+        if (!o.destroy_pending() && o.tag() == tag) found = &o;
         return found == nullptr;
     });
     return found;
@@ -473,8 +489,8 @@ std::vector<SceneObject*> Engine::find_all_with_tag(std::string_view tag) const 
 
 void Engine::find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const {
     out.clear();
-    for_each_object([&](SceneObject& o) {
-        if (o.active_in_hierarchy() && !o.destroy_pending() && o.tag() == tag) out.push_back(&o);
+    walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
+        if (!o.destroy_pending() && o.tag() == tag) out.push_back(&o);
         return true;
     });
 }

@@ -44,6 +44,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionShape> shape;
         std::unique_ptr<btRigidBody> object;
         ColliderShape built;
+        Vec3 scale_seen{0.0f};  // the object's world scale when `built` was worked out
         Mode mode = Mode::fixed;
         bool trigger = false;
         float mass = 0.0f;

@@ -43,6 +43,7 @@ void PhysicsWorld::Impl::configure(Entry& e) {
     const float mass = mode == Mode::dynamic ? std::max<float>(body->mass, min_size) : 0.0f;
     const bool freeze = body && body->freeze_rotation;
     const ColliderShape shape = c.world_shape();
+    e.scale_seen = o.lossy_scale();
     const bool fresh = !e.object;
     if (!fresh && body == e.body && shape == e.built && mode == e.mode && c.is_trigger == e.trigger &&
         mass == e.mass && freeze == e.freeze_rotation && c.layer == e.layer && c.ignore_layers == e.ignore_layers)
@@ -118,7 +119,8 @@ void PhysicsWorld::Impl::follow_moved(SceneObject& o) {
         auto* c = dynamic_cast<Collider*>(comp.get());
         Entry* e = c ? find(c->physics_id()) : nullptr;
         if (!e) continue;
-        configure(*e);  // a new world scale may change its shape
+        // Settings and bodies are watched elsewhere; only a new world scale changes the shape.
+        if (o.lossy_scale() != e->scale_seen) configure(*e);
         follow_pose(*e);
     }
 }
