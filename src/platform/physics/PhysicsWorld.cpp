@@ -129,6 +129,8 @@ int PhysicsWorld::collider_count() const { return static_cast<int>(impl_->entrie
 
 std::uint64_t PhysicsWorld::step_count() const { return impl_->steps; }
 
+std::uint64_t PhysicsWorld::query_count() const { return impl_->queries; }
+
 Collider* PhysicsWorld::collider(PhysicsId id) const {
     const Impl::Entry* e = impl_->find(id);
     return e ? e->collider : nullptr;

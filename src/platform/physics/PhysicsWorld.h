@@ -134,6 +134,8 @@ public:
 
     int collider_count() const;
     std::uint64_t step_count() const;
+    // Ray casts, sweeps and overlap tests answered so far (for the benchmarks).
+    std::uint64_t query_count() const;
 
     // The world's own state, shared by its parts under physics/.
     struct Impl;
