@@ -102,6 +102,7 @@ void hero_mission_busiest_fight(benchmark::State& state) {
     std::int64_t frames = 0;
     double bolts = 0.0;
     double firing = 0.0;
+    double hits = 0.0;
     std::vector<cs::SceneObject*> tagged;  // kept, so that counting bolts allocates nothing per frame
     for (auto _ : state) {
         fight.frame();
@@ -110,6 +111,8 @@ void hero_mission_busiest_fight(benchmark::State& state) {
         engine.find_all_with_tag("Bullet", tagged);
         bolts += static_cast<double>(tagged.size());
         for (auto* s : fight.shooters) firing += s->distance <= 20.0f ? 1.0 : 0.0;
+        // Each bolt that strikes a soldier takes 40 from the 100 it was topped up to.
+        for (auto* s : fight.soldiers) hits += (100.0f - s->enemyhealth) / 40.0f;
         state.ResumeTiming();
     }
     const double n = static_cast<double>(frames ? frames : 1);
@@ -117,6 +120,8 @@ void hero_mission_busiest_fight(benchmark::State& state) {
     state.counters["allocations_per_frame"] = static_cast<double>(g_allocations.load() - before) / n;
     state.counters["bolts_in_flight"] = bolts / n;
     state.counters["soldiers_firing"] = firing / n;
+    // A frame time bought by bolts that miss shows here as few hits.
+    state.counters["hits_per_second"] = hits / n * 60.0;
     state.counters["rays_per_frame"] = static_cast<double>(engine.physics().query_count() - queries_before) / n;
 }
 

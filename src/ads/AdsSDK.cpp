@@ -58,7 +58,7 @@ void AdsSDK::write_log(const std::string& line) { engine().log().write(line); }
 // ---- creation --------------------------------------------------------------------------
 
 void AdsSDK::on_create() {
-    engine().keep_across_loads(object().root());
+    engine().keep_across_loads(object());
     if (instance) {
         engine().destroy(object());
         return;

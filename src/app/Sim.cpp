@@ -67,11 +67,23 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// NaN and infinity are never meant: a wait of NaN seconds would never end.
 double parse_number(const std::string& text, const char* what) {
     double v = 0.0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) malformed(std::string("expected ") + what + ", got \"" + text + "\"");
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
+        malformed(std::string("expected ") + what + ", got \"" + text + "\"");
     return v;
+}
+
+// A day of play is more than any script needs; beyond it a typo would run for hours.
+constexpr double kMaxSeconds = 86400.0;
+
+double parse_seconds(const std::string& text) {
+    const double s = parse_number(text, "seconds");
+    if (s < 0.0 || s > kMaxSeconds)
+        malformed("seconds must be from 0 to " + std::to_string(static_cast<long long>(kMaxSeconds)) + ", got " + text);
+    return s;
 }
 
 long long parse_integer(const std::string& text, const char* what) {
@@ -106,7 +118,8 @@ public:
     }
 
     // On an engine that lives on after the script, whose owner prints its log.
-    Sim(Engine& engine, double dt, std::ostream& out) : out_(out), engine_(&engine) {
+    Sim(Engine& engine, double dt, long long max_frames, std::ostream& out)
+        : out_(out), engine_(&engine), max_frames_(max_frames) {
         options_.dt = dt;
         log_cursor_ = engine_->log().next_index();
     }
@@ -135,11 +148,13 @@ public:
             }
         } else if (command == "frames") {
             need(tokens, 2, "frames N");
-            run_frames(parse_integer(tokens[1].text, "a frame count"));
+            const long long n = parse_integer(tokens[1].text, "a frame count");
+            if (n < 0 || n > max_frames_)
+                malformed("a frame count is from 0 to " + std::to_string(max_frames_) + ", got " + tokens[1].text);
+            run_frames(n);
         } else if (command == "seconds") {
             need(tokens, 2, "seconds S");
-            const double s = parse_number(tokens[1].text, "seconds");
-            run_frames(static_cast<long long>(std::ceil(s / options_.dt - 1e-6)));
+            run_frames(frames_for(parse_seconds(tokens[1].text)));
         } else if (command == "press" || command == "down" || command == "up") {
             need(tokens, 2, command + " PATH");
             pointer(command, tokens[1].text);
@@ -193,11 +208,14 @@ private:
         std::string line;
     };
 
+    // A comment is '#' followed by a blank or the line's end; '#' before a name is a tag path.
     static std::size_t find_comment(const std::string& line) {
         bool quoted = false;
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (line[i] == '"' && (i == 0 || line[i - 1] != '\\')) quoted = !quoted;
-            if (line[i] == '#' && !quoted) return i;
+            if (line[i] == '#' && !quoted &&
+                (i + 1 == line.size() || std::isspace(static_cast<unsigned char>(line[i + 1]))))
+                return i;
         }
         return std::string::npos;
     }
@@ -222,6 +240,13 @@ private:
         return trim(i < line.size() ? line.substr(i) : std::string());
     }
 
+    long long frames_for(double seconds) const {
+        const double n = std::ceil(seconds / options_.dt - 1e-6);
+        if (n > static_cast<double>(max_frames_))
+            malformed("more than " + std::to_string(max_frames_) + " frames at this frame time");
+        return static_cast<long long>(n);
+    }
+
     void run_frames(long long n) {
         for (long long i = 0; i < n; ++i) engine_->step(options_.dt);
     }
@@ -238,16 +263,20 @@ private:
         return nullptr;
     }
 
-    // PATH: names from a root joined by '/', or @TYPE, @TYPE[K], @TYPE.FIELD, each optionally
-    // followed by /child/names.
+    // PATH: names from a root joined by '/'; or @TYPE, @TYPE[K], @+TYPE[K] (active objects only),
+    // @TYPE.FIELD, #TAG, #TAG[K] (active objects with that tag); each optionally followed by
+    // /child/names.
     SceneObject* resolve(const std::string& path) {
-        if (path.empty() || path[0] != '@') return engine_->find_path(path);
+        if (path.empty() || (path[0] != '@' && path[0] != '#')) return engine_->find_path(path);
+        const bool by_tag = path[0] == '#';
+        const bool active_only = by_tag || (path.size() > 1 && path[1] == '+');
         const auto slash = path.find('/');
-        std::string head = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+        const std::size_t start = by_tag || !active_only ? 1 : 2;
+        std::string head = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const std::string tail = slash == std::string::npos ? std::string() : path.substr(slash + 1);
         std::string field;
         long long index = 0;
-        if (const auto dot = head.find('.'); dot != std::string::npos) {
+        if (const auto dot = head.find('.'); dot != std::string::npos && !by_tag) {
             field = head.substr(dot + 1);
             head = head.substr(0, dot);
         }
@@ -256,20 +285,23 @@ private:
             index = parse_integer(head.substr(bracket + 1, head.size() - bracket - 2), "an index");
             head = head.substr(0, bracket);
         }
-        const ClassInfo& info = class_or_exit(head);
+        if (head.empty()) malformed("bad path \"" + path + "\"");
+        const ClassInfo* info = by_tag ? nullptr : &class_or_exit(head);
         const FieldInfo* fi = nullptr;
         if (!field.empty()) {
-            fi = info.field(field);
-            if (!fi) malformed(info.name + " has no field \"" + field + "\"");
+            fi = info->field(field);
+            if (!fi) malformed(info->name + " has no field \"" + field + "\"");
         }
         SceneObject* found = nullptr;
         long long seen = 0;
         engine_->for_each_object([&](SceneObject& o) {
-            if (component_of(o, info) && seen++ == index) found = &o;
+            const bool counts = (by_tag ? o.tag() == head : component_of(o, *info) != nullptr) &&
+                                (!active_only || o.active_in_hierarchy());
+            if (counts && seen++ == index) found = &o;
             return found == nullptr;
         });
         if (found && fi) {
-            const Value v = fi->get(*component_of(*found, info));
+            const Value v = fi->get(*component_of(*found, *info));
             found = v.is_string() ? engine_->find_path(v.as_string()) : nullptr;
         }
         if (found && !tail.empty()) found = found->find_child(tail);
@@ -328,8 +360,9 @@ private:
     void set_field(const std::string& path, const std::string& member, const std::string& json) {
         SceneObject& o = object_or_exit(path);
         auto [info, name] = split_member(member);
-        auto value = Value::parse_json(json);
-        if (!value) malformed("not JSON: " + json);
+        std::string why;
+        auto value = Value::parse_json(json, &why);
+        if (!value) malformed("not JSON (" + why + "): " + (json.size() > 80 ? json.substr(0, 80) + "..." : json));
         Component* c = component_of(o, *info);
         if (!c) malformed("\"" + path + "\" has no " + info->name);
         if (const FieldInfo* f = info->field(name)) {
@@ -400,8 +433,11 @@ private:
         } else if (q == "tagged" && tokens.size() == 2) {
             r.value = Value(static_cast<std::int64_t>(engine_->find_all_with_tag(tokens[1].text).size()));
             r.line = "tagged " + tokens[1].text + " = " + r.value.to_json();
-        } else if ((q == "active" || q == "text" || q == "fill" || q == "position") && tokens.size() == 2) {
+        } else if ((q == "active" || q == "text" || q == "fill" || q == "position" || q == "rotation") &&
+                   tokens.size() == 2) {
             object_query(q, tokens[1].text, r);
+        } else if (q == "enabled" && tokens.size() == 3) {
+            enabled_query(tokens[1].text, tokens[2].text, r);
         } else if (tokens.size() == 2 && tokens[1].text.find('.') != std::string::npos) {
             field_query(tokens[0].text, tokens[1].text, r);
         } else {
@@ -426,12 +462,28 @@ private:
         } else if (q == "fill") {
             if (Image* i = o->get_component<Image>()) value = Value(i->shown_fill());
         } else {
-            const Vec3 p = o->position();
+            // + 0: a -0.0 angle prints as 0.0
+            const Vec3 p = q == "position" ? o->position() : o->euler_angles() + Vec3(0.0f);
             value = Value(Value::List{Value(p.x), Value(p.y), Value(p.z)});
         }
         r.absent = !value;
         if (value) r.value = *value;
         r.line = head + (value ? " = " + value->to_json() : std::string(" absent"));
+    }
+
+    // The component's own flag, whether or not its object is active.
+    void enabled_query(const std::string& path, const std::string& type, Result& r) {
+        const ClassInfo& info = class_or_exit(type);
+        SceneObject* o = resolve(path);
+        const Component* c = o ? component_of(*o, info) : nullptr;
+        r.line = "enabled " + path + " " + type;
+        if (!c) {
+            r.absent = true;
+            r.line += " absent";
+            return;
+        }
+        r.value = Value(c->enabled());
+        r.line += " = " + r.value.to_json();
     }
 
     void field_query(const std::string& path, const std::string& member, Result& r) {
@@ -493,7 +545,8 @@ private:
     void until(const std::string& text) {
         const auto within = text.rfind(" within ");
         if (within == std::string::npos) malformed("until QUERY == VALUE within S");
-        const double limit = parse_number(trim(text.substr(within + 8)), "seconds");
+        const double limit = parse_seconds(trim(text.substr(within + 8)));
+        frames_for(limit);
         auto [q, expected] = split_check(text.substr(0, within));
         Result r;
         double waited = 0.0;
@@ -510,6 +563,7 @@ private:
     std::unique_ptr<Engine> owned_;
     Engine* engine_ = nullptr;
     std::uint64_t log_cursor_ = 0;
+    long long max_frames_ = kMaxSimFrames;  // per command
 };
 
 int run_lines(Sim& sim, std::istream& script, std::ostream& out, std::ostream& err) {
@@ -527,6 +581,12 @@ int run_lines(Sim& sim, std::istream& script, std::ostream& out, std::ostream& e
             out.flush();
             err << "error: line " << number << ": " << e.what() << std::endl;
             return 1;
+        } catch (const std::exception& e) {
+            // Whatever else a line set off ends the script with a line, not an abort that would
+            // lose the store's unsaved writes.
+            out.flush();
+            err << "error: line " << number << ": " << e.what() << std::endl;
+            return 2;
         }
         out.flush();
     }
@@ -549,8 +609,9 @@ int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, 
     return run_lines(*sim, script, out, err);
 }
 
-int run_sim_script(Engine& engine, double dt, std::istream& script, std::ostream& out, std::ostream& err) {
-    Sim sim(engine, dt, out);
+int run_sim_script(Engine& engine, double dt, std::istream& script, std::ostream& out, std::ostream& err,
+                   long long max_frames) {
+    Sim sim(engine, dt, max_frames, out);
     return run_lines(sim, script, out, err);
 }
 

@@ -10,6 +10,11 @@ namespace cs {
 
 class Engine;
 
+// The frame time a script may ask for: above 0, at most this many seconds.
+inline constexpr double kMaxSimDt = 10.0;
+// The frames one command may run (`frames`, `seconds`, an `until`'s wait).
+inline constexpr long long kMaxSimFrames = 10'000'000;
+
 struct SimOptions {
     std::string campaign;  // empty: the one the store keeps, else hero
     std::string store = ":memory:";
@@ -25,7 +30,9 @@ struct SimOptions {
 int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, std::ostream& err);
 
 // The same commands on an engine that runs on after them (a screenshot taken after a script);
-// frames advance by `dt`. Returns the exit code as run_sim does.
-int run_sim_script(Engine& engine, double dt, std::istream& script, std::ostream& out, std::ostream& err);
+// frames advance by `dt`, at most `max_frames` for one command. Returns the exit code as
+// run_sim does.
+int run_sim_script(Engine& engine, double dt, std::istream& script, std::ostream& out, std::ostream& err,
+                   long long max_frames = kMaxSimFrames);
 
 }  // namespace cs

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <set>
 
+#include "platform/anim/AnimationStage.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneBuilder.h"
@@ -34,9 +35,15 @@ std::unique_ptr<Engine> engine_for(const std::string& asset_dir, const std::stri
     return std::make_unique<Engine>(options);
 }
 
+// Every clip track of a built object's animators finds its child.
+void check_animated_children(const SceneObject& root, const std::string& file) {
+    if (std::string fault = first_unbound_track(root); !fault.empty()) throw AssetError(file + ": " + fault);
+}
+
 // Builds a scene file as a load would, without starting it.
 void build_scene_file(Engine& engine, const std::string& file) {
-    SceneBuilder(engine, engine.assets()).build(*engine.assets().scene_file(file));
+    for (const auto& root : SceneBuilder(engine, engine.assets()).build(*engine.assets().scene_file(file)))
+        check_animated_children(*root, "scenes/" + file + ".json");
 }
 
 }  // namespace
@@ -78,7 +85,7 @@ int validate_assets(const std::string& asset_dir, std::ostream& out) {
         for (const auto& name : names_under(asset_dir + "/templates"))
             check("template " + name, [&] {
                 Template t = engine->assets().template_named(name);
-                SceneBuilder(*engine, engine->assets()).build(t.spec());
+                check_animated_children(*SceneBuilder(*engine, engine->assets()).build(t.spec()), "templates/" + name + ".json");
             });
         for (const auto& name : names_under(asset_dir + "/clips"))
             check("clip " + name, [&] { engine->assets().clip(name); });
@@ -87,7 +94,8 @@ int validate_assets(const std::string& asset_dir, std::ostream& out) {
         for (const auto& name : names_under(asset_dir + "/resources/templates"))
             check("resource template " + name, [&] {
                 Template t = engine->assets().resource_template(name);
-                SceneBuilder(*engine, engine->assets()).build(t.spec());
+                check_animated_children(*SceneBuilder(*engine, engine->assets()).build(t.spec()),
+                                        "resources/templates/" + name + ".json");
             });
         for (const auto& file : names_under(asset_dir + "/scenes"))
             if (!scene_files.count(file)) check("scene file " + file, [&] { build_scene_file(*engine, file); });

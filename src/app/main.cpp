@@ -19,9 +19,11 @@ namespace {
 const char* usage =
     "usage:\n"
     "  citystrike [--campaign NAME] [--store PATH] [--scene NAME] [--fullscreen] [--window WxH]\n"
+    "             [--seed N]\n"
     "      plays in a window (progress in $XDG_DATA_HOME/citystrike/progress.db or\n"
     "      ~/.local/share/citystrike/progress.db; --store :memory: keeps none); without --campaign\n"
-    "      the game starts in the mission kind last chosen in the main menu, at first hero\n"
+    "      the game starts in the mission kind last chosen in the main menu, at first hero; the\n"
+    "      random seed is new each run and printed, --seed N plays with that one\n"
     "  citystrike --screenshot FILE [--frames N] [--sim SCRIPT] [--debug-view] [--scene NAME]\n"
     "             [--window WxH] [...]\n"
     "      runs the sim commands in SCRIPT, then N frames (default 60 without a script, else 0),\n"
@@ -30,15 +32,28 @@ const char* usage =
     "      renders N frames and prints frames per second, milliseconds and heap allocations\n"
     "      per frame\n"
     "  citystrike sim [--campaign NAME] [--store PATH] [--seed N] [--dt SECONDS] [--scene NAME]\n"
-    "                 [--ads KEY=VALUE]... [SCRIPT]\n"
+    "                 [--assets DIR] [--ads KEY=VALUE]... [SCRIPT]\n"
     "      runs the game headless, driven by the commands in SCRIPT (or standard input);\n"
-    "      --ads sets how the simulated ad services behave, over assets/settings/ads.json\n"
-    "      (e.g. --ads video.init=fail --ads network.load_seconds=2)\n"
+    "      'citystrike sim --help' tells more\n"
     "  citystrike validate [--assets DIR]\n"
     "      checks every campaign, scene, template, clip, controller and resource template\n"
     "  citystrike --help | --version\n"
     "in the window: WASD fly, E/Q rise and sink, drag or arrows turn, hold Space to fire,\n"
     "Esc pause, F11 full screen, F3 debug lines\n";
+
+const char* sim_usage =
+    "usage: citystrike sim [OPTION]... [SCRIPT]\n"
+    "runs the game headless, driven by the commands in SCRIPT (or standard input), one a line\n"
+    "  --campaign NAME   the campaign to play (default hero)\n"
+    "  --store PATH      the progress file (default :memory:, which keeps nothing)\n"
+    "  --seed N          the random source's seed (default 1)\n"
+    "  --dt SECONDS      unscaled time per frame, above 0 and at most 10 (default 1/60)\n"
+    "  --scene NAME      the scene to start in (default the campaign's first)\n"
+    "  --assets DIR      another assets folder\n"
+    "  --ads KEY=VALUE   how the simulated ad services behave, over assets/settings/ads.json\n"
+    "                    (e.g. --ads video.init=fail --ads network.load_seconds=2); repeatable\n"
+    "  --help            this text\n"
+    "exit code: 0 every command held, 1 an expect or until failed, 2 a malformed script\n";
 
 // The value after the option at `i`, which moves past it.
 const std::string& option_value(const std::vector<std::string>& args, std::size_t& i) {
@@ -51,6 +66,15 @@ int fail_usage(const std::string& why) {
     return 2;
 }
 
+// A whole number from 0 up; stoull alone would take "-1" for the largest one.
+std::uint64_t seed_value(const std::string& text) {
+    std::size_t used = 0;
+    const std::uint64_t v = text.empty() || text[0] == '-' ? throw std::invalid_argument("--seed takes a whole number")
+                                                           : std::stoull(text, &used);
+    if (used != text.size()) throw std::invalid_argument("--seed takes a whole number");
+    return v;
+}
+
 int sim_main(const std::vector<std::string>& args) {
     cs::SimOptions options;
     std::string script;
@@ -58,9 +82,13 @@ int sim_main(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& { return option_value(args, i); };
         try {
-            if (a == "--campaign") options.campaign = value();
+            if (a == "--help" || a == "-h") {
+                std::cout << sim_usage;
+                return 0;
+            }
+            else if (a == "--campaign") options.campaign = value();
             else if (a == "--store") options.store = value();
-            else if (a == "--seed") options.seed = std::stoull(value());
+            else if (a == "--seed") options.seed = seed_value(value());
             else if (a == "--dt") options.dt = std::stod(value());
             else if (a == "--scene") options.scene = value();
             else if (a == "--assets") options.asset_dir = value();
@@ -84,7 +112,8 @@ int sim_main(const std::vector<std::string>& args) {
             return fail_usage(std::string("bad option value: ") + e.what());
         }
     }
-    if (options.dt <= 0.0) return fail_usage("--dt must be above 0");
+    if (!(options.dt > 0.0 && options.dt <= cs::kMaxSimDt))  // NaN fails this too
+        return fail_usage("--dt must be above 0 and at most " + std::to_string(static_cast<int>(cs::kMaxSimDt)) + " seconds");
     if (script.empty()) return cs::run_sim(options, std::cin, std::cout, std::cerr);
     std::ifstream in(script);
     if (!in) {
@@ -115,6 +144,7 @@ int desktop_main(const std::vector<std::string>& args) {
             else if (a == "--frames") options.frames = positive(value(), "--frames");
             else if (a == "--sim") options.sim_script = value();
             else if (a == "--debug-view") options.debug_view = true;
+            else if (a == "--seed") options.seed = seed_value(value());
             else if (a == "--bench-frames") options.bench_frames = positive(value(), "--bench-frames");
             else if (a == "--window") {
                 const std::string& size = value();

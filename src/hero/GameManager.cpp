@@ -1,6 +1,7 @@
 #include "hero/GameManager.h"
 
 #include <array>
+#include <limits>
 #include <string>
 
 #include "ads/AdsSDK.h"
@@ -259,7 +260,10 @@ void GameManager::loadOnloading() { engine().load_scene(scenes::loading); }
 
 // ---- timed operations ------------------------------------------------------------------
 
-void GameManager::CalculateTime() { time -= 1; }
+// The countdown has no lower bound, but an int cannot go below its smallest value.
+void GameManager::CalculateTime() {
+    if (time > std::numeric_limits<std::int32_t>::min()) time -= 1;
+}
 
 void GameManager::OffCamer() {
     animcam->set_active(false);

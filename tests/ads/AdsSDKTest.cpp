@@ -98,6 +98,22 @@ TEST(AdsSDK, second_manager_removes_itself_and_leaves_the_first) {
     EXPECT_EQ(run.count("network.initialize"), 1);
 }
 
+TEST(AdsSDK, a_nested_manager_keeps_only_its_own_object) {
+    AdsRun run;
+    cs::SceneObject& menu = run.engine().create_object("Menu");
+    run.engine().create_object("Entry").set_parent(&menu);
+    cs::SceneObject& holder = run.engine().create_object("Ads");
+    holder.set_active(false);
+    holder.set_parent(&menu);
+    holder.add_component<AdsSDK>();
+    holder.set_active(true);
+    run.engine().load_scene_now("Splash");
+    EXPECT_EQ(run.engine().find_path("Menu"), nullptr) << "the manager's parent and siblings go with their scene";
+    ASSERT_NE(AdsSDK::instance.get(), nullptr);
+    EXPECT_EQ(&AdsSDK::instance->object(), &holder);
+    EXPECT_EQ(holder.parent(), nullptr);
+}
+
 TEST(AdsSDK, readiness_loads_placements_then_requests_network_ads_in_order) {
     AdsRun run;
     run.add_manager();

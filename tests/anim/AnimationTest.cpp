@@ -2,6 +2,7 @@
 // small figures built in code over clip and controller files written for each test.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -264,6 +265,23 @@ TEST_F(AnimationTest, the_clip_player_plays_cross_fades_and_queues) {
     EXPECT_EQ(player.playing(), "fall");
 }
 
+TEST_F(AnimationTest, a_scene_file_sets_up_a_clip_player_that_plays_on_start) {
+    write("scenes/a.json", R"({"objects": [{"name": "Figure", "children": [{"name": "Arm"}],
+        "components": [{"type": "ClipPlayer", "clips": ["swing", "fall"], "play_on_start": "swing"}]}]})");
+    engine().load_scene_now("A");
+    frames(2, 0.25);
+    EXPECT_EQ(engine().find_path("Figure")->get_component<cs::ClipPlayer>()->playing(), "swing");
+    EXPECT_NEAR(arm().local_position().x, 5.0f, 1e-4);
+    write("scenes/a.json", R"({"objects": [{"name": "F", "components": [{"type": "ClipPlayer", "clips": ["nowhere"]}]}]})");
+    engine_.reset();
+    try {
+        engine().load_scene_now("A");
+        ADD_FAILURE() << "loaded a clip player of a missing clip";
+    } catch (const cs::AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes/a.json: /objects/0/components/0/clips: no clip named \"nowhere\""), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(AnimationTest, upward_messages_reach_ancestors_and_need_no_receiver) {
     cs::SceneObject& top = engine().create_object("Top");
     cs::SceneObject& middle = engine().create_object("Middle", &top);
@@ -354,6 +372,25 @@ TEST_F(AnimationTest, clip_and_controller_faults_name_the_file_and_place) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// `citystrike validate` builds every template and scene and finds a track without its child.
+TEST_F(AnimationTest, validate_names_a_track_whose_child_is_missing) {
+    write("templates/one_armed.json", R"({"object": {"name": "OneArmed", "children": [{"name": "Arm"}],
+        "components": [{"type": "Animator", "controller": "figure"}]}})");
+    write("templates/whole.json", R"({"object": {"name": "Whole", "children": [{"name": "Arm"}, {"name": "Leg"}],
+        "components": [{"type": "Animator", "controller": "figure"}]}})");
+    const std::string command = std::string(CITYSTRIKE_BINARY) + " validate --assets " + dir + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    EXPECT_NE(pclose(pipe), 0);
+    EXPECT_NE(out.find("templates/one_armed.json: \"OneArmed\": clip \"rest\" animates \"Leg\", which it does not have"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("1 faults"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -16,13 +17,13 @@ struct SimRun {
 };
 
 // Runs `citystrike sim` on a script, capturing standard output and error together.
-SimRun sim(const std::string& script) {
+SimRun sim(const std::string& script, const std::string& options = "--scene GamePlay") {
     // One file per run: ctest runs the tests of this file in parallel processes.
     static int runs = 0;
     const std::string path = testing::TempDir() + "citystrike-sim-" + std::to_string(getpid()) + "-" +
                              std::to_string(runs++) + ".sim";
     std::ofstream(path) << script;
-    const std::string command = std::string(CITYSTRIKE_BINARY) + " sim --scene GamePlay " + path + " 2>&1";
+    const std::string command = std::string(CITYSTRIKE_BINARY) + " sim " + options + " " + path + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     std::array<char, 4096> buffer{};
@@ -51,6 +52,13 @@ TEST(SimClient, exit_codes_tell_a_failed_check_from_a_malformed_script) {
         {"press Canvas/NoSuchButton\n", 2, "error: line 1: no object at \"Canvas/NoSuchButton\""},
         {"set @GameManager GameManager.time \"soon\"\n", 2, "GameManager.time: expected an int"},
         {"call @GameManager GameManager.OnPause 3\n", 2, "GameManager.OnPause takes no argument"},
+        {"seconds nan\n", 2, "error: line 1: expected seconds, got \"nan\""},
+        {"seconds inf\n", 2, "error: line 1: expected seconds, got \"inf\""},
+        {"seconds 1e30\n", 2, "error: line 1: seconds must be from 0 to 86400, got 1e30"},
+        {"until timescale == 0 within nan\n", 2, "error: line 1: expected seconds, got \"nan\""},
+        {"frames -5\n", 2, "error: line 1: a frame count is from 0 to"},
+        {"move Superman nan 0 0\n", 2, "error: line 1: expected X, got \"nan\""},
+        {"expect text Canvas/ScoreText == \"\xff\"\n", 1, "error: line 1: expected text Canvas/ScoreText == "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -72,6 +80,72 @@ TEST(SimClient, queries_print_one_line_each) {
                              "@GameManager.Superman Animator.Laser = false\n", "tagged Bullet = 0\n",
                              "log: AdsSDK: ShowInterstitialAds skipped, no ad is loaded\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+}
+
+TEST(SimClient, input_that_would_hang_or_crash_is_refused_with_a_line) {
+    const SimRun deep = sim("set @GameManager GameManager.time " + std::string(100000, '[') + "\n");
+    EXPECT_EQ(deep.code, 2);
+    EXPECT_NE(deep.out.find("nested deeper than 256 levels"), std::string::npos) << deep.out.substr(0, 300);
+
+    for (const char* dt : {"nan", "inf", "0", "-1", "1e30"}) {
+        const SimRun r = sim("frames 1\n", std::string("--scene GamePlay --dt ") + dt);
+        EXPECT_EQ(r.code, 2) << dt;
+        EXPECT_NE(r.out.find("--dt must be above 0 and at most 10 seconds"), std::string::npos) << r.out;
+    }
+
+    // Bytes that are not UTF-8 print replaced, and the writes before a failing line are saved.
+    const std::string store = testing::TempDir() + "citystrike-sim-utf8-" + std::to_string(getpid()) + ".db";
+    std::remove(store.c_str());
+    const SimRun bad = sim("pref set who string \xff\xfe\npref who\nexpect text Canvas/ScoreText == \"\xc3\"\n",
+                           "--scene GamePlay --store " + store);
+    EXPECT_EQ(bad.code, 1) << bad.out;
+    EXPECT_NE(bad.out.find("pref who = \"\xef\xbf\xbd\xef\xbf\xbd\"\n"), std::string::npos) << bad.out;
+    const SimRun after = sim("pref who\n", "--scene GamePlay --store " + store);
+    EXPECT_NE(after.out.find("pref who = \""), std::string::npos) << after.out;
+    std::remove(store.c_str());
+}
+
+// Paths by tag and by active objects, and the rotation and enabled queries, on a scene of three.
+TEST(SimClient, tag_and_active_paths_find_the_kth_object_in_scene_order) {
+    const std::string dir = testing::TempDir() + "citystrike-sim-assets-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir + "/campaigns");
+    std::filesystem::create_directories(dir + "/scenes");
+    std::ofstream(dir + "/campaigns/test.json") << R"({"scenes": [{"name": "S", "file": "s"}]})";
+    std::ofstream(dir + "/scenes/s.json") << R"({"objects": [
+        {"name": "A", "tag": "T", "active": false, "components": [{"type": "Text", "text": "a"}]},
+        {"name": "B", "tag": "T", "rotation": [10, 20, 30],
+         "components": [{"type": "Text", "text": "b", "enabled": false}], "children": [{"name": "Child", "tag": "T"}]},
+        {"name": "C", "components": [{"type": "Text", "text": "c"}]}]})";
+    const SimRun r = sim(
+        "expect text @Text == a\nexpect text @+Text == b\nexpect text @+Text[1] == c\nexpect text #T == b\n"
+        "expect position #T[1] == [0, 0, 0]\nexpect active #T/Child == true\nexpect rotation B == [10, 20, 30]\n"
+        "expect enabled B Text == false\nexpect enabled A Text == true\nexpect enabled C Image == absent\n"
+        "active #T[2]\nenabled B Text # a comment after a blank\n",
+        "--assets " + dir + " --campaign test");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("#T[2] absent\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("enabled B Text = false\n"), std::string::npos) << r.out;
+}
+
+TEST(SimClient, help_lists_every_option) {
+    FILE* pipe = popen((std::string(CITYSTRIKE_BINARY) + " sim --help").c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0);
+    for (const char* option : {"--campaign NAME", "--store PATH", "--seed N", "--dt SECONDS", "--scene NAME",
+                               "--assets DIR", "--ads KEY=VALUE", "--help"})
+        EXPECT_NE(out.find(option), std::string::npos) << option << " in\n" << out;
+}
+
+TEST(SimClient, what_the_store_says_while_opening_is_printed) {
+    const std::string store = testing::TempDir() + "citystrike-sim-damaged-" + std::to_string(getpid()) + ".db";
+    std::ofstream(store) << "not a database at all, but long enough to be looked at by SQLite";
+    const SimRun r = sim("frames 1\n", "--scene GamePlay --store " + store);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("log: progress store " + store + " is damaged ("), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("and started from an empty store\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

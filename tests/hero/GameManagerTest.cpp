@@ -1,6 +1,8 @@
 // The hero director on the real hero mission scene.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "hero/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/store/ProgressStore.h"
@@ -59,6 +61,14 @@ TEST(GameManager, a_number_beyond_the_table_keeps_the_scene_values) {
     EXPECT_EQ(s.director->counter, 0);
     EXPECT_EQ(s.director->time, 0);
     EXPECT_FALSE(s.director->gamecomplete);
+}
+
+TEST(GameManager, the_countdown_stops_at_the_smallest_int) {
+    Started s = start_mission(0);
+    s.director->time = std::numeric_limits<std::int32_t>::min() + 1;
+    s.director->CalculateTime();
+    s.director->CalculateTime();
+    EXPECT_EQ(s.director->time, std::numeric_limits<std::int32_t>::min());
 }
 
 TEST(GameManager, laser_energy_lasts_across_missions_but_the_bar_starts_full) {

@@ -81,6 +81,12 @@ TEST_F(SceneFileTest, faults_name_the_file_and_the_place) {
         {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position: expected a list of 3 numbers"},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour: unknown key"},
         {R"({"objects": [ {"name": )", "scenes/bad.json: not valid JSON"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Text", "font_size": 4294967328}]}]})",
+         "/objects/0/components/0/font_size: expected an int within 32 bits, got int 4294967328"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Text", "font_size": 18446744073709551615}]}]})",
+         "/objects/0/components/0/font_size: expected an int within 32 bits"},
+        {R"({"objects": [{"name": "A", "template": "../settings/links"}]})",
+         "/objects/0/template: \"../settings/links\" is not a template name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -95,6 +101,48 @@ TEST_F(SceneFileTest, faults_name_the_file_and_the_place) {
         }
         EXPECT_EQ(engine.scene_name(), "Good") << "the running scene stays";
         EXPECT_NE(engine.find_path("Canvas/Label"), nullptr);
+    }
+}
+
+// Files that would overflow the stack or fill the memory are refused with a line that says why.
+TEST_F(SceneFileTest, nesting_and_multiplying_stop_at_a_limit) {
+    std::string deep_comment(50000, '[');
+    deep_comment += std::string(50000, ']');
+    write("scenes/deep.json", R"({"comment": )" + deep_comment + R"(, "objects": []})");
+    // t9 holds ten t8, each ten t7, ...: ten to the ninth objects if nothing stopped it.
+    write("templates/t0.json", R"({"object": {"name": "Leaf"}})");
+    for (int k = 1; k <= 9; ++k) {
+        std::string children;
+        for (int i = 0; i < 10; ++i) children += std::string(i ? ", " : "") + R"({"template": "t)" + std::to_string(k - 1) + "\"}";
+        write("templates/t" + std::to_string(k) + ".json",
+              R"({"object": {"name": "N", "children": [)" + children + "]}}");
+    }
+    write("scenes/many.json", R"({"objects": [{"template": "t9"}]})");
+    // A chain of templates, each one level on its own, nested past the limit.
+    for (int k = 0; k < 70; ++k)
+        write("templates/chain" + std::to_string(k) + ".json",
+              R"({"object": {"name": "C", "children": [{"template": "chain)" + std::to_string(k + 1) + "\"}]}}");
+    write("templates/chain70.json", R"({"object": {"name": "End"}})");
+    write("scenes/tall.json", R"({"objects": [{"template": "chain0"}]})");
+    write("campaigns/test.json", R"({"scenes": [{"name": "Good", "file": "good"}, {"name": "Deep", "file": "deep"},
+        {"name": "Many", "file": "many"}, {"name": "Tall", "file": "tall"}]})");
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"Deep", "scenes/deep.json: not valid JSON: nested deeper than 256 levels"},
+        {"Many", "more than 100000 objects in one scene (through templates t9 > t8 > t7 > t6 > t5)"},
+        {"Tall", "objects nested more than 64 levels deep (through templates chain0 > chain1"},
+    };
+    cs::Engine engine(options());
+    engine.load_scene_now("Good");
+    for (const auto& [scene, message] : cases) {
+        SCOPED_TRACE(scene);
+        try {
+            engine.load_scene_now(scene);
+            ADD_FAILURE() << "loaded";
+        } catch (const cs::AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(engine.scene_name(), "Good");
     }
 }
 

@@ -220,6 +220,56 @@ def check_firing(c, binary, display, out_dir):
              f"{sum(map(debug_green, debug_view))} pixels")
 
 
+def peak_rss_mb(binary, display, out_dir, frames):
+    """Peak resident memory of a screenshot run whose sim script runs `frames` frames."""
+    script = os.path.join(out_dir, f"frames{frames}.sim")
+    with open(script, "w") as f:
+        f.write(f"load GamePlay\nframes {frames}\n")
+    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
+    env.pop("WAYLAND_DISPLAY", None)
+    # Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB: growth that is no leak.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "quarantine_size_mb=1"]))
+    run = subprocess.Popen([binary, "--screenshot", os.path.join(out_dir, "memory.png"), "--store", ":memory:",
+                            "--window", "320x240", "--sim", script], env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(run.pid, 0)
+    if status != 0:
+        raise RuntimeError(f"citystrike --sim {script} failed ({status})")
+    return usage.ru_maxrss / 1024
+
+
+def check_memory(c, binary, display, out_dir):
+    # Frames a script runs are rendered too; unless each is finished, the driver queues them all.
+    short, long = peak_rss_mb(binary, display, out_dir, 60), peak_rss_mb(binary, display, out_dir, 600)
+    c.expect("a script's frames keep the memory flat", long < short + 60, f"{short:.0f} MB after 60, {long:.0f} after 600")
+
+
+def window_seed(binary, display, extra=()):
+    """The seed a windowed run prints at its start, or None; the run is then ended as a desktop
+    would (SIGTERM reaches the game as a quit)."""
+    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
+    env.pop("WAYLAND_DISPLAY", None)
+    run = subprocess.Popen([binary, "--store", ":memory:", "--window", "320x240", *extra], env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    seed = None
+    try:
+        for line in run.stderr:
+            if line.startswith("citystrike: random seed "):
+                seed = line.split()[3]
+            if line.startswith("log: "):  # the first scene has started: the seed line came before
+                break
+    finally:
+        run.terminate()
+        run.communicate(timeout=30)
+    return seed
+
+
+def check_seed(c, binary, display):
+    first, second = window_seed(binary, display), window_seed(binary, display)
+    c.expect("each windowed run draws a new random seed", first and second and first != second, f"{first}, {second}")
+    c.expect("--seed N plays with that seed, unannounced", window_seed(binary, display, ["--seed", "7"]) is None)
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -231,6 +281,8 @@ def main():
         check_menu(c, binary, display, out_dir)
         check_mission(c, binary, display, out_dir)
         check_firing(c, binary, display, out_dir)
+        check_memory(c, binary, display, out_dir)
+        check_seed(c, binary, display)
     finally:
         xvfb.terminate()
         xvfb.wait(timeout=10)

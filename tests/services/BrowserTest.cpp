@@ -38,6 +38,10 @@ TEST(Browser, refuses_what_is_not_an_http_or_https_address) {
         EXPECT_EQ(log.line(log.next_index() - 1).rfind("browser: refused to open", 0), 0u) << url;
     }
     EXPECT_TRUE(browser.opened().empty());
+    browser.open("https://example.org/\nbrowser: open https://forged.example\\");
+    EXPECT_EQ(log.line(log.next_index() - 1),
+              "browser: refused to open \"https://example.org/\\x0abrowser: open https://forged.example\\x5c\": "
+              "not an http or https address");
 }
 
 TEST(Browser, headless_records_and_logs_without_opening) {

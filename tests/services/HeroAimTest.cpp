@@ -58,11 +58,17 @@ TEST_F(Aim, lets_go_of_a_soldier_far_off_the_crosshair) {
 }
 
 TEST_F(Aim, a_near_soldier_counts_when_its_body_is_under_the_crosshair) {
-    // 3 ahead of the hero and 2 below the line: its origin is drawn far from the crosshair, its
+    // 3 ahead of the hero and 1.6 to its right: its origin is drawn well off the crosshair, its
     // body covers it.
-    EXPECT_EQ(locked_at({0.8f, 1.2f, 3.0f}), &soldier);
+    EXPECT_EQ(locked_at({1.6f, 2.5f, 3.0f}), &soldier);
     aim->body_radius = 0.0f;
-    EXPECT_EQ(locked_at({0.8f, 1.2f, 3.0f}), nullptr);
+    EXPECT_EQ(locked_at({1.6f, 2.5f, 3.0f}), nullptr);
+}
+
+TEST_F(Aim, reaches_farther_up_and_down_than_across_since_the_player_cannot_pitch) {
+    // 30 ahead: 6 below the line is held, 6 to the side is not.
+    EXPECT_EQ(locked_at({0.0f, -6.0f, 30.0f}), &soldier);
+    EXPECT_EQ(locked_at({6.0f, 0.0f, 30.0f}), nullptr);
 }
 
 TEST_F(Aim, skips_soldiers_behind_walls_and_the_dead) {
@@ -72,6 +78,17 @@ TEST_F(Aim, skips_soldiers_behind_walls_and_the_dead) {
     wall.set_active(false);
     soldier.require_component<cs::Animator>().set_bool("Death", true);
     EXPECT_EQ(locked_at({0.5f, 1.0f, 30.0f}), nullptr);
+}
+
+TEST_F(Aim, shows_the_crosshair_only_through_the_play_camera) {
+    cs::SceneObject& crosshair = engine.create_object("Crosshair");
+    aim->crosshair = crosshair.ref();
+    camera.set_active(false);  // an intro camera has the view
+    engine.step(1.0 / 60.0);
+    EXPECT_FALSE(crosshair.active_self());
+    camera.set_active(true);
+    engine.step(1.0 / 60.0);
+    EXPECT_TRUE(crosshair.active_self());
 }
 
 }  // namespace

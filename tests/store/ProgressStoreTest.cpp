@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -416,6 +418,151 @@ TEST_F(ProgressStoreTest, UnusablePathKeepsValuesInMemory) {
         EXPECT_EQ(listing(), before) << "what is in the way must be left alone, not taken for damage";
         sqlite3_close(other_process);
         other_process = nullptr;
+    }
+}
+
+}  // namespace
+}  // namespace cs
+
+namespace cs {
+namespace {
+
+class ProgressStoreFiles : public ProgressStoreTest {};
+
+TEST_F(ProgressStoreFiles, FloatsAreRealsAndOldBitPatternsStillRead) {
+    const std::string path = file();
+    {
+        ProgressStore store(path, collect());
+        store.set_float("half", 0.5f);
+        store.set_float("third", 1.0f / 3.0f);
+        store.set_float("negative_zero", -0.0f);
+        store.set_float("nan", std::bit_cast<float>(std::uint32_t{0x7fc01234}));
+    }
+    const struct {
+        const char* key;
+        const char* type;
+    } stored[] = {{"half", "real"}, {"third", "real"}, {"negative_zero", "real"}, {"nan", "integer"}};
+    for (const auto& s : stored)
+        EXPECT_EQ(query(path, std::string("SELECT typeof(value) FROM prefs WHERE key = '") + s.key + "'"), s.type)
+            << s.key;
+    EXPECT_EQ(query(path, "SELECT value FROM prefs WHERE key = 'half'"), "0.5");
+
+    // A file from before: the float's bit pattern in an integer.
+    query(path, "INSERT INTO prefs(key, kind, value) VALUES('old', 1, 1056964608)");
+    ProgressStore store(path, collect());
+    EXPECT_EQ(store.get_float("old"), 0.5f);
+    EXPECT_EQ(store.get_float("third"), 1.0f / 3.0f);
+    EXPECT_TRUE(std::signbit(store.get_float("negative_zero")));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(store.get_float("nan")), 0x7fc01234u);
+    EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+// Two game processes on one file: each saves only what it changed, so neither wipes the
+// other's keys, and a start that meets the other's save waits for it instead of starting empty.
+TEST_F(ProgressStoreFiles, TwoProcessesKeepEachOthersProgress) {
+    const std::string path = file();
+    { ProgressStore(path).set_int("start", 1); }
+    constexpr int kRounds = 150;
+    const auto game = [&](const std::string& me) {
+        ProgressStore store(path, [](const std::string& line) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+            _exit(5);  // the store had something to say: a lock it gave up on
+        });
+        for (int round = 1; round <= kRounds; ++round) {
+            store.set_int(me + ".round", round);
+            store.set_string(me + ".name", me + std::to_string(round));
+            store.save();
+            // A second start in the same process, as a game launched again would do.
+            ProgressStore again(path, [](const std::string&) { _exit(6); });
+            if (again.get_int("start") != 1 || again.get_int(me + ".round") != round) _exit(7);
+        }
+        _exit(0);
+    };
+    pid_t children[2];
+    const char* names[] = {"a", "b"};
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        ASSERT_NE(children[i], -1);
+        if (children[i] == 0) game(names[i]);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    ProgressStore store(path, collect());
+    EXPECT_EQ(store.get_int("start"), 1);
+    for (const char* me : names) {
+        EXPECT_EQ(store.get_int(std::string(me) + ".round"), kRounds) << me;
+        EXPECT_EQ(store.get_string(std::string(me) + ".name"), me + std::to_string(kRounds)) << me;
+    }
+    EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+TEST_F(ProgressStoreFiles, AStartWaitsForAnotherProcessesLock) {
+    const std::string path = file();
+    { ProgressStore(path).set_int("coins", 800); }
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    const pid_t holder = fork();
+    ASSERT_NE(holder, -1);
+    if (holder == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(4);
+        if (write(locked[1], "x", 1) != 1) _exit(4);
+        usleep(300'000);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    char byte;
+    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+    {
+        ProgressStore store(path, collect());
+        EXPECT_EQ(store.get_int("coins"), 800);
+        EXPECT_TRUE(store.on_disk());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(log_.empty()) << log_.front();
+    close(locked[0]);
+    close(locked[1]);
+}
+
+TEST_F(ProgressStoreFiles, DamagedFileIsNamedForThePlayer) {
+    const std::string path = file();
+    write_bytes(path, "not a database at all, but long enough to be looked at by SQLite");
+    ProgressStore store(path, collect());
+    ASSERT_FALSE(store.kept_aside_as().empty());
+    EXPECT_TRUE(fs::exists(store.kept_aside_as()));
+    EXPECT_TRUE(store.on_disk());
+    EXPECT_TRUE(ProgressStore(file("other.db")).kept_aside_as().empty());
+}
+
+TEST(ProgressStoreDefaultFile, FollowsTheXdgRule) {
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* path;
+        const char* note;  // a part of the note, or "" for none
+    } cases[] = {
+        {"/data", "/home/p", "/data/citystrike/progress.db", ""},
+        {nullptr, "/home/p", "/home/p/.local/share/citystrike/progress.db", ""},
+        {"", "/home/p", "/home/p/.local/share/citystrike/progress.db", ""},
+        {"rel/data", "/home/p", "/home/p/.local/share/citystrike/progress.db", "XDG_DATA_HOME (rel/data) is not an absolute path"},
+        {nullptr, nullptr, ":memory:", "neither XDG_DATA_HOME nor HOME is set: progress is kept in memory only"},
+        {"", "", ":memory:", "neither XDG_DATA_HOME nor HOME is set"},
+        {"rel", nullptr, ":memory:", "and HOME is not set: progress is kept in memory only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        std::string note = "left over";
+        EXPECT_EQ(default_progress_file(c.xdg, c.home, note), c.path);
+        if (*c.note)
+            EXPECT_NE(note.find(c.note), std::string::npos) << note;
+        else
+            EXPECT_EQ(note, "");
     }
 }
 

@@ -23,6 +23,8 @@ constexpr KeyBinding key_bindings[] = {
     {SDLK_w, "Forward"},     {SDLK_UP, "Forward"},       {SDLK_s, "Back"},        {SDLK_DOWN, "Back"},
     {SDLK_a, "Left"},        {SDLK_d, "Right"},          {SDLK_LEFT, "TurnLeft"}, {SDLK_RIGHT, "TurnRight"},
     {SDLK_e, "Rise"},        {SDLK_PAGEUP, "Rise"},      {SDLK_q, "Sink"},        {SDLK_PAGEDOWN, "Sink"},
+    // The first-person kit's: look up and down, the scope, a reload.
+    {SDLK_PAGEUP, "LookUp"}, {SDLK_PAGEDOWN, "LookDown"}, {SDLK_z, "Zoom"},       {SDLK_r, "Reload"},
 };
 
 // Buttons the shortcuts reach, by object name, in the order they are tried.
@@ -127,6 +129,8 @@ void Controls::controller_button(Uint8 button, bool down) {
             break;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: engine_.input().set_button("Rise", down); break;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: engine_.input().set_button("Sink", down); break;
+        case SDL_CONTROLLER_BUTTON_Y: engine_.input().set_button("Zoom", down); break;
+        case SDL_CONTROLLER_BUTTON_X: engine_.input().set_button("Reload", down); break;
         default: break;
     }
 }
@@ -153,7 +157,10 @@ void Controls::handle(const SDL_Event& e, int width, int height, float scale) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             mouse_ = at(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             const Pointer* p = pointer(mouse_id);
-            if (right_held_ || (p && p->turning)) turn_pixels_ += static_cast<float>(e.motion.xrel) * scale;
+            if (right_held_ || (p && p->turning)) {
+                turn_pixels_ += static_cast<float>(e.motion.xrel) * scale;
+                pitch_pixels_ -= static_cast<float>(e.motion.yrel) * scale;
+            }
             break;
         }
         case SDL_FINGERDOWN:
@@ -163,7 +170,10 @@ void Controls::handle(const SDL_Event& e, int width, int height, float scale) {
             pointer_up(e.tfinger.fingerId, {e.tfinger.x * width, (1.0f - e.tfinger.y) * height}, width, height);
             break;
         case SDL_FINGERMOTION:
-            if (const Pointer* p = pointer(e.tfinger.fingerId); p && p->turning) turn_pixels_ += e.tfinger.dx * width;
+            if (const Pointer* p = pointer(e.tfinger.fingerId); p && p->turning) {
+                turn_pixels_ += e.tfinger.dx * width;
+                pitch_pixels_ -= e.tfinger.dy * height;
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -191,10 +201,13 @@ void Controls::begin_frame(int width, int height) {
     Input& input = engine_.input();
     input.set_axis("Mouse X", std::clamp(turn_pixels_ / pixels_per_turn_unit, -1.0f, 1.0f));
     turn_pixels_ = 0.0f;
+    input.set_axis("Mouse Y", std::clamp(pitch_pixels_ / pixels_per_turn_unit, -1.0f, 1.0f));
+    pitch_pixels_ = 0.0f;
     if (controller_) {
         input.set_axis("Horizontal", stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)));
         input.set_axis("Vertical", -stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)));
         input.set_axis("Turn", stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTX)));
+        input.set_axis("Pitch", -stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTY)));
         // The right trigger holds fire like Space.
         const bool trigger = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
         if (trigger != trigger_held_) shortcut_hold(trigger);

@@ -73,6 +73,7 @@ private:
     std::weak_ptr<Component> fire_held_;
     Vec2 mouse_{-1.0f};
     float turn_pixels_ = 0.0f;
+    float pitch_pixels_ = 0.0f;  // up positive
     bool right_held_ = false;
     bool trigger_held_ = false;
     const Button* hovered_ = nullptr;

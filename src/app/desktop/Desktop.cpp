@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iomanip>
 #include <memory>
+#include <random>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -18,10 +19,12 @@
 #include "app/desktop/Png.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/Sound.h"
+#include "app/desktop/StoreNotice.h"
 #include "app/desktop/TestAdOverlay.h"
 #include "app/desktop/UiRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Assets.h"
+#include "platform/store/ProgressStore.h"
 
 namespace cs::desktop {
 
@@ -125,12 +128,11 @@ bool save_screenshot(const std::string& path, int width, int height, std::ostrea
 
 }  // namespace
 
-std::string default_store_path() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data) return std::string(data) + "/citystrike/progress.db";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/citystrike/progress.db";
-    return ":memory:";
+std::string default_store_path(std::ostream& err) {
+    std::string note;
+    std::string path = default_progress_file(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), note);
+    if (!note.empty()) err << "citystrike: " << note << "\n";
+    return path;
 }
 
 int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
@@ -163,13 +165,21 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
 
     EngineOptions eo;
     eo.campaign = o.campaign;
-    eo.store_path = !o.store.empty() ? o.store : offscreen ? ":memory:" : default_store_path();
+    eo.store_path = !o.store.empty() ? o.store : offscreen ? ":memory:" : default_store_path(err);
     eo.headless = offscreen;  // a screenshot or benchmark opens no web pages
+    if (o.seed) {
+        eo.seed = *o.seed;
+    } else if (!offscreen) {
+        std::random_device device;
+        eo.seed = (std::uint64_t{device()} << 32) | device();
+        err << "citystrike: random seed " << eo.seed << " (--seed " << eo.seed << " plays with it again)\n";
+    }
     try {
         Engine engine(eo);
         Log& log = engine.log();
         for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) err << "log: " << log.line(i) << "\n";
         log.add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
+        const StoreNotice store_notice(engine);
 
         SceneRenderer scene;
         scene.set_debug_view(o.debug_view);
@@ -195,6 +205,10 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
             scene.draw(engine, width, height);
             ui.draw(engine, walker, width, height, {controls.hovered()});
             ad.draw(engine, ui, width, height);
+            store_notice.draw(engine, ui, width, height);
+            // Offscreen nothing swaps, so nothing waits for the GPU: without this the driver
+            // queues every frame of a long script (gigabytes), not only the ones measured.
+            if (offscreen) glFinish();
         };
 
         std::string first = o.scene;
@@ -212,7 +226,6 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         if (!o.screenshot.empty()) {
             const int frames = o.frames >= 0 ? o.frames : o.sim_script.empty() ? 60 : 0;
             for (int i = 0; i < frames; ++i) engine.step(fixed_dt);
-            glFinish();
             if (!save_screenshot(o.screenshot, width, height, err)) return 1;
             out << "screenshot " << o.screenshot << ": " << width << "x" << height << ", scene " << engine.scene_name()
                 << ", " << engine.frame_count() << " frames\n";
@@ -220,13 +233,9 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         }
         if (o.bench_frames > 0) {
             for (int i = 0; i < 10; ++i) engine.step(fixed_dt);  // past the start
-            glFinish();
             const std::uint64_t allocations_before = heap_allocations();
             const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < o.bench_frames; ++i) {
-                engine.step(fixed_dt);
-                glFinish();
-            }
+            for (int i = 0; i < o.bench_frames; ++i) engine.step(fixed_dt);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const double allocations =
                 static_cast<double>(heap_allocations() - allocations_before) / static_cast<double>(o.bench_frames);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace cs::desktop {
@@ -16,11 +18,14 @@ struct DesktopOptions {
     int bench_frames = 0;    // frames timed instead of playing
     std::string sim_script;  // sim commands run before the screenshot or the timed frames
     bool debug_view = false; // start with the development view (F3) on
+    // The random source's seed; unset: a new one each time the window opens (and printed, so
+    // that a run can be played again), 1 for screenshots and benchmarks, as in the sim.
+    std::optional<std::uint64_t> seed;
 };
 
-// The default progress file: $XDG_DATA_HOME/citystrike/progress.db, else under
-// ~/.local/share; ":memory:" when neither can be known.
-std::string default_store_path();
+// The default progress file (see default_progress_file); a note about the environment goes
+// to `err`.
+std::string default_store_path(std::ostream& err);
 
 // Opens the window and plays, or takes a screenshot or times frames. Returns the exit code;
 // 3 when there is no display to open a window on.

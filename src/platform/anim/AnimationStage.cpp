@@ -64,3 +64,39 @@ void AnimationStage::run(float dt) {
 }
 
 }  // namespace cs
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/ClipPlayer.h"
+
+namespace cs {
+
+namespace {
+
+std::string unbound_in(const SceneObject& object, const ClipSpec* clip) {
+    if (!clip) return {};
+    for (const auto& track : clip->tracks)
+        if (!object.find_child(track.path))
+            return "\"" + object.path() + "\": clip \"" + clip->name + "\" animates \"" + track.path +
+                   "\", which it does not have";
+    return {};
+}
+
+}  // namespace
+
+std::string first_unbound_track(const SceneObject& root) {
+    for (const auto& c : root.components()) {
+        std::string fault;
+        if (const auto* a = dynamic_cast<const Animator*>(c.get()); a && a->controller.spec)
+            for (const auto& s : a->controller.spec->states)
+                if (fault.empty()) fault = unbound_in(root, s.clip.get());
+        if (const auto* p = dynamic_cast<const ClipPlayer*>(c.get()))
+            for (const auto& clip : p->clips)
+                if (fault.empty()) fault = unbound_in(root, clip.spec.get());
+        if (!fault.empty()) return fault;
+    }
+    for (const auto& child : root.children())
+        if (std::string fault = first_unbound_track(*child); !fault.empty()) return fault;
+    return {};
+}
+
+}  // namespace cs

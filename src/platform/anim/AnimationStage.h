@@ -46,3 +46,13 @@ private:
 };
 
 }  // namespace cs
+
+namespace cs {
+
+class SceneObject;
+
+// For validation: the first animator or clip player under `root` (itself included) whose clips
+// key a child that its object does not have, as a message; "" when every track finds its child.
+std::string first_unbound_track(const SceneObject& root);
+
+}  // namespace cs

@@ -1,7 +1,6 @@
 #include "platform/anim/Animator.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Messages.h"
 #include "platform/scene/Assets.h"
 
 namespace cs {

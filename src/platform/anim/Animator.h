@@ -10,8 +10,6 @@
 
 namespace cs {
 
-struct ControllerSpec;
-
 // The controller file an animator plays (assets/controllers/NAME.json).
 struct ControllerRef {
     std::shared_ptr<const ControllerSpec> spec;

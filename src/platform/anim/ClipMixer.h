@@ -38,14 +38,14 @@ public:
 
     int current() const { return current_.clip; }
     bool playing() const { return current_.clip >= 0; }
-    // Seconds into the current clip's present pass, and passes completed (a looping clip's loops).
+    // Seconds into the current clip's present pass (a looping clip's present loop).
     float time() const { return current_.time; }
     // Clip lengths played since the current clip started: 1.5 is halfway through its second loop.
     float normalized_time() const;
     // A clip that does not loop and has reached its end.
     bool finished() const;
-    // The current clip's value of `curve` (an index into its curves), blended with the clip it fades
-    // from when that one drives the same parameter.
+    // The current clip's curve value for `parameter`, blended with the clip it fades from when that
+    // one drives it too; `fallback` when the current clip has no curve for it.
     float curve_value(const std::string& parameter, float fallback) const;
 
 private:

@@ -11,10 +11,13 @@ public:
     explicit Random(std::uint64_t seed = 1) : engine_(seed) {}
     void reseed(std::uint64_t seed) { engine_.seed(seed); }
 
-    // An integer in [min, max); min when the range is empty.
-    int range(int min, int max) {
-        if (max <= min) return min;
-        return std::uniform_int_distribution<int>(min, max - 1)(engine_);
+    // An integer from `first` up to `second`, the first bound included and the second excluded,
+    // in either order: range(0, 3) draws 0, 1 or 2; range(680, 580) draws 581 to 680. Equal
+    // bounds give `first`.
+    int range(int first, int second) {
+        if (first < second) return std::uniform_int_distribution<int>(first, second - 1)(engine_);
+        if (first > second) return std::uniform_int_distribution<int>(second + 1, first)(engine_);
+        return first;
     }
     // A float in [min, max].
     float range(float min, float max) {

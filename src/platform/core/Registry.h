@@ -209,7 +209,11 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<std::int32_t> {
     static const char* kind() { return "int"; }
-    static std::optional<std::string> check(const Value& v) { return expect_kind(v, v.is_int(), "an int"); }
+    // A number outside 32 bits would be cut to another value without a word.
+    static std::optional<std::string> check(const Value& v) {
+        return expect_kind(v, v.is_int() && v.as_int() >= INT32_MIN && v.as_int() <= INT32_MAX,
+                           "an int within 32 bits");
+    }
     static std::int32_t decode(const Value& v, RefResolver&) { return static_cast<std::int32_t>(v.as_int()); }
     static Value encode(std::int32_t i) { return Value(std::int64_t{i}); }
 };

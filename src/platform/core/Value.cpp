@@ -33,7 +33,12 @@ Value from_nlohmann(const nlohmann::ordered_json& j) {
     switch (j.type()) {
         case nlohmann::json::value_t::boolean: return Value(j.get<bool>());
         case nlohmann::json::value_t::number_integer: return Value(j.get<std::int64_t>());
-        case nlohmann::json::value_t::number_unsigned: return Value(static_cast<std::int64_t>(j.get<std::uint64_t>()));
+        case nlohmann::json::value_t::number_unsigned: {
+            // Above the int64 range the number stays a number (a float), not a negative int.
+            const std::uint64_t u = j.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(INT64_MAX)) return Value(static_cast<double>(u));
+            return Value(static_cast<std::int64_t>(u));
+        }
         case nlohmann::json::value_t::number_float: return Value(j.get<double>());
         case nlohmann::json::value_t::string: return Value(j.get<std::string>());
         case nlohmann::json::value_t::array: {
@@ -62,6 +67,13 @@ const Value* Value::find(const std::string& key) const {
 
 namespace {
 
+// Strings may hold any bytes (a script's or a file's): invalid UTF-8 prints as U+FFFD
+// rather than throwing.
+std::string dump_text(const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+std::string dump_text(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
 void write_json(const Value& v, std::string& out) {
     if (std::holds_alternative<double>(v.data)) {
         // Values that came from a float print as that float's shortest form (94.99985, not
@@ -88,13 +100,13 @@ void write_json(const Value& v, std::string& out) {
         for (const auto& [k, e] : v.as_map()) {
             if (!first) out += ", ";
             first = false;
-            out += nlohmann::json(k).dump();
+            out += dump_text(nlohmann::json(k));
             out += ": ";
             write_json(e, out);
         }
         out += '}';
     } else {
-        out += to_nlohmann(v).dump();
+        out += dump_text(to_nlohmann(v));
     }
 }
 
@@ -106,7 +118,37 @@ std::string Value::to_json() const {
     return out;
 }
 
+namespace {
+
+// Reading, copying and freeing a Value recurses once per level, so a file nested thousands
+// deep would overflow the stack. The depth is counted on the text before anything is built.
+std::optional<std::size_t> too_deep(const std::string& text) {
+    int depth = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > Value::kMaxDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Value> Value::parse_json(const std::string& text, std::string* error) {
+    if (const auto at = too_deep(text)) {
+        if (error)
+            *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels (at byte " + std::to_string(*at) + ")";
+        return std::nullopt;
+    }
     try {
         return from_nlohmann(nlohmann::ordered_json::parse(text));
     } catch (const nlohmann::json::exception& e) {

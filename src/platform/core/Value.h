@@ -46,7 +46,9 @@ struct Value {
 
     // Compact JSON text; floats keep a decimal point so that 100.0 stays a float.
     std::string to_json() const;
-    // Parses JSON text; nullopt (with `error` set) when it is not JSON.
+    // Parses JSON text; nullopt (with `error` set) when it is not JSON or is nested more than
+    // kMaxDepth lists and objects deep.
+    static constexpr int kMaxDepth = 256;
     static std::optional<Value> parse_json(const std::string& text, std::string* error = nullptr);
     // Equality as tests want it: numbers compare within `tolerance`, the rest exactly.
     bool loosely_equals(const Value& other, double tolerance = 1e-4) const;

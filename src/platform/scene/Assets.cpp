@@ -46,6 +46,22 @@ std::string lower(std::string s) {
     return s;
 }
 
+// The templates being read, outermost first, by name ("hero/Soldier").
+std::string template_chain(const std::vector<std::string>& stack) {
+    if (stack.empty()) return "";
+    std::string chain;
+    for (std::string name : stack) {
+        if (name.rfind("templates/", 0) == 0) name = name.substr(10);
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) name.resize(name.size() - 5);
+        chain += (chain.empty() ? "" : " > ") + name;
+    }
+    return " (through templates " + chain + ")";
+}
+
+std::string too_many_objects(const std::vector<std::string>& stack) {
+    return "more than " + std::to_string(kMaxObjectsPerScene) + " objects in one scene" + template_chain(stack);
+}
+
 }  // namespace
 
 const ObjectSpec& Template::spec() const {
@@ -140,8 +156,13 @@ std::shared_ptr<const SceneSpec> Assets::read_scene(const std::string& file) {
     auto spec = std::make_shared<SceneSpec>();
     spec->file = file;
     std::vector<std::string> stack;
-    for (std::size_t i = 0; i < objects.as_list().size(); ++i)
-        spec->roots.push_back(read_object(objects.as_list()[i], rel, "/objects/" + std::to_string(i), 0, stack));
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < objects.as_list().size(); ++i) {
+        const std::string where = "/objects/" + std::to_string(i);
+        spec->roots.push_back(read_object(objects.as_list()[i], rel, where, 0, stack));
+        count += spec->roots.back().objects;
+        if (count > kMaxObjectsPerScene) fail_at(rel, where, too_many_objects(stack));
+    }
     return spec;
 }
 
@@ -155,6 +176,8 @@ Template Assets::template_named(const std::string& name) {
 }
 
 std::shared_ptr<const ObjectSpec> Assets::read_template(const std::string& name, std::vector<std::string>& stack) {
+    // Like sound names, a plain path inside the folder: "../settings/links" is no template.
+    if (!is_resource_name(name)) throw AssetError("\"" + name + "\" is not a template name (a plain path under templates)");
     return read_template_file("templates/" + name + ".json", name, stack);
 }
 
@@ -218,8 +241,18 @@ ObjectSpec Assets::read_object(const Value& json, const std::string& file, const
             read_components(v, file, at, context, spec, instance);
         } else if (key == "children") {
             if (!v.is_list()) fail_at(file, at, "expected a list");
-            for (std::size_t i = 0; i < v.as_list().size(); ++i)
-                spec.children.push_back(read_object(v.as_list()[i], file, at + "/" + std::to_string(i), context, stack));
+            for (std::size_t i = 0; i < v.as_list().size(); ++i) {
+                const std::string child_at = at + "/" + std::to_string(i);
+                spec.children.push_back(read_object(v.as_list()[i], file, child_at, context, stack));
+                // Counted as each child comes, so that copies of a big template stop at the limit.
+                spec.objects += spec.children.back().objects;
+                spec.levels = std::max(spec.levels, spec.children.back().levels + 1);
+                if (spec.objects > kMaxObjectsPerScene) fail_at(file, child_at, too_many_objects(stack));
+                if (spec.levels > kMaxObjectLevels)
+                    fail_at(file, child_at,
+                            "objects nested more than " + std::to_string(kMaxObjectLevels) + " levels deep" +
+                                template_chain(stack));
+            }
         } else {
             fail_at(file, at, "unknown key (expected name, tag, active, position, rotation, scale, components, children or template)");
         }

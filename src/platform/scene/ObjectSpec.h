@@ -39,7 +39,14 @@ struct ObjectSpec {
     std::vector<ObjectSpec> children;
     int context_id = 0;  // nonzero on the root of a template: its fields' paths start here
     std::string where;
+    std::size_t objects = 1;  // in this tree, this object included
+    int levels = 1;           // of objects from this one down, this one included
 };
+
+// What one scene or template may hold, templates counted in: a file whose templates multiply
+// past this is refused before it fills the memory, and building stays within the stack.
+inline constexpr std::size_t kMaxObjectsPerScene = 100000;
+inline constexpr int kMaxObjectLevels = 64;
 
 // A scene file: its root objects in order.
 struct SceneSpec {

@@ -14,6 +14,28 @@ extern char** environ;
 
 namespace cs {
 
+namespace {
+
+// A refused address comes from a settings file: its control characters are shown escaped, so
+// that a newline in it cannot start a log line of its own.
+std::string printable(const std::string& text) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < ' ' || u == 0x7f || c == '\\') {
+            out += "\\x";
+            out += digits[u >> 4];
+            out += digits[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 Browser::Browser(Log& log, bool headless, std::string opener)
     : log_(log), headless_(headless), opener_(std::move(opener)) {}
 
@@ -50,7 +72,7 @@ std::string Browser::encode_spaces(const std::string& url) {
 
 bool Browser::open(const std::string& url) {
     if (!is_web_address(url)) {
-        log_.write("browser: refused to open \"" + url + "\": not an http or https address");
+        log_.write("browser: refused to open \"" + printable(url) + "\": not an http or https address");
         return false;
     }
     const std::string address = encode_spaces(url);

@@ -22,6 +22,7 @@ CS_REGISTER(HeroAim) {
         .field("crosshair_viewport", &HeroAim::crosshair_viewport)
         .field("range", &HeroAim::range)
         .field("assist_radius", &HeroAim::assist_radius)
+        .field("vertical_assist", &HeroAim::vertical_assist)
         .field("body_radius", &HeroAim::body_radius)
         .field("enemy_tag", &HeroAim::enemy_tag)
         .field("dead_flag", &HeroAim::dead_flag)
@@ -69,6 +70,8 @@ void HeroAim::on_frame() {
         beam->set_local_scale(s);
     }
     if (crosshair) {
+        // No crosshair over the intro's flight or any other view than the play camera's.
+        if (crosshair->active_self() != eye.active_in_hierarchy()) crosshair->set_active(eye.active_in_hierarchy());
         const Color& color = locked ? locked_color : free_color;
         if (auto* image = crosshair->get_component<Image>()) image->color = color;
         for (const auto& part : crosshair->children())
@@ -76,8 +79,8 @@ void HeroAim::on_frame() {
     }
 }
 
-// The living enemy drawn nearest the crosshair, within `assist_radius` of it and `range` of the
-// hero, that the muzzle can see.
+// The living enemy drawn nearest the crosshair, within the assist ellipse around it and `range`
+// of the hero, that the muzzle can see.
 SceneObject* HeroAim::assisted_target(const Camera& camera, const Vec3& muzzle) {
     const Vec2 screen = engine().input().screen_size;
     const float aspect = screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f;
@@ -90,10 +93,12 @@ SceneObject* HeroAim::assisted_target(const Camera& camera, const Vec3& muzzle) 
         if (glm::distance(p, muzzle) > range) continue;
         const Vec3 v = camera.world_to_viewport(p);
         if (v.z <= 0.0f) continue;
-        const float offset = std::hypot((v.x - crosshair_viewport.x) * aspect, v.y - crosshair_viewport.y);
         // A near soldier fills more of the screen, so the crosshair anywhere on its body counts.
         const float body = screen.y > 0.0f ? body_radius * camera.pixels_per_unit(v.z, screen.y) / screen.y : 0.0f;
-        if (offset >= assist_radius + body || offset >= best_offset) continue;
+        // Inside an ellipse around the crosshair, taller than wide: 1 on its edge.
+        const float offset = std::hypot((v.x - crosshair_viewport.x) * aspect / (assist_radius + body),
+                                        (v.y - crosshair_viewport.y) / (vertical_assist + body));
+        if (offset >= 1.0f || offset >= best_offset) continue;
         // Only what the muzzle can see: a soldier behind a wall is not a target.
         const Vec3 to = p - muzzle;
         const float d = glm::length(to);

@@ -23,7 +23,8 @@ public:
     std::vector<Ref<SceneObject>> beams;
     Vec2 crosshair_viewport{0.5f, 0.5f};
     float range = 80.0f;
-    float assist_radius = 0.09f;  // in viewport heights, around the enemy's drawn body
+    float assist_radius = 0.09f;     // in viewport heights, across, around the enemy's drawn body
+    float vertical_assist = 0.22f;   // the same, up and down: the player turns but cannot pitch
     float body_radius = 1.0f;     // world units: how far from its origin an enemy's body is drawn
     std::string enemy_tag = "Enemy";
     std::string dead_flag = "Death";  // an enemy whose animator holds this bool is no target

@@ -1,12 +1,16 @@
 #include "platform/store/ProgressStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <thread>
 
 namespace cs {
 
@@ -42,6 +46,8 @@ struct Problem {
 
 Problem problem_from(sqlite3* db, int rc) {
     const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return {false, std::string("another program holds it locked: ") + sqlite3_errmsg(db)};
     return {primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT, sqlite3_errmsg(db)};
 }
 
@@ -104,8 +110,11 @@ std::optional<Problem> read_values(sqlite3* db, std::map<std::string, ProgressSt
         if (kind == kInt && type == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
             number <= std::numeric_limits<std::int32_t>::max()) {
             out[std::move(key)] = static_cast<std::int32_t>(number);
+        } else if (kind == kFloat && type == SQLITE_FLOAT) {
+            out[std::move(key)] = static_cast<float>(sqlite3_column_double(st.handle, 2));
         } else if (kind == kFloat && type == SQLITE_INTEGER && number >= 0 &&
                    number <= std::numeric_limits<std::uint32_t>::max()) {
+            // Files written before floats were REAL hold the bit pattern; so does a NaN today.
             out[std::move(key)] = std::bit_cast<float>(static_cast<std::uint32_t>(number));
         } else if (kind == kString && type == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 2));
@@ -122,13 +131,36 @@ std::optional<Problem> read_values(sqlite3* db, std::map<std::string, ProgressSt
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// Reads the whole file inside one read transaction, so another process's save is seen whole
+// or not at all.
+std::optional<Problem> read_file(sqlite3* db, bool& fresh, std::map<std::string, ProgressStore::Value>& out) {
+    const int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return problem_from(db, rc);
+    std::optional<Problem> problem = quick_check(db);
+    if (!problem) problem = check_schema(db, fresh);
+    if (!problem && !fresh) problem = read_values(db, out);
+    exec(db, problem ? "ROLLBACK" : "COMMIT");
+    return problem;
+}
+
+// Identifies the file at `path`, so that a damaged file is moved aside only while it is still
+// the one that was read (another game may have moved it and started a new one meanwhile).
+std::optional<std::pair<dev_t, ino_t>> file_identity(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return std::pair{st.st_dev, st.st_ino};
+}
+
 bool bind_value(sqlite3_stmt* st, const ProgressStore::Value& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value))
         return sqlite3_bind_int64(st, 2, kInt) == SQLITE_OK && sqlite3_bind_int64(st, 3, *i) == SQLITE_OK;
-    // The bit pattern, not a REAL: SQLite turns NaN into NULL, and the pattern reads back exactly.
-    if (const auto* f = std::get_if<float>(&value))
-        return sqlite3_bind_int64(st, 2, kFloat) == SQLITE_OK &&
-               sqlite3_bind_int64(st, 3, std::bit_cast<std::uint32_t>(*f)) == SQLITE_OK;
+    // A REAL holds every float exactly and reads as a number in any SQLite tool. SQLite turns
+    // NaN into NULL, so a NaN keeps its bit pattern in an integer, as older files hold floats.
+    if (const auto* f = std::get_if<float>(&value)) {
+        if (sqlite3_bind_int64(st, 2, kFloat) != SQLITE_OK) return false;
+        if (std::isnan(*f)) return sqlite3_bind_int64(st, 3, std::bit_cast<std::uint32_t>(*f)) == SQLITE_OK;
+        return sqlite3_bind_double(st, 3, static_cast<double>(*f)) == SQLITE_OK;
+    }
     const auto& s = std::get<std::string>(value);
     return sqlite3_bind_int64(st, 2, kString) == SQLITE_OK &&
            sqlite3_bind_text64(st, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
@@ -163,10 +195,30 @@ constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 struct ProgressStore::Db {
     sqlite3* handle = nullptr;
     bool write_failing = false;  // so a failing disk gives one line, not one a second
+    std::optional<std::pair<dev_t, ino_t>> identity;
+    std::chrono::milliseconds lock_wait{0};
+    std::chrono::steady_clock::time_point waiting_since{};
     ~Db() { sqlite3_close(handle); }
+
+    // SQLite's own timeout backs off to sleeps of 100 ms, so against another game that saves
+    // in a loop it keeps waking up to a lock taken again and can starve for the whole wait.
+    // Polling every millisecond finds the gaps between the other's transactions.
+    void wait_for_locks(std::chrono::milliseconds wait) {
+        lock_wait = wait;
+        sqlite3_busy_handler(handle, &Db::on_busy, this);
+    }
+    static int on_busy(void* self, int attempt) {
+        auto& db = *static_cast<Db*>(self);
+        const auto now = std::chrono::steady_clock::now();
+        if (attempt == 0) db.waiting_since = now;
+        if (now - db.waiting_since >= db.lock_wait) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+    }
 };
 
-ProgressStore::ProgressStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
+ProgressStore::ProgressStore(std::string path, LogFn log, std::chrono::milliseconds lock_wait)
+    : path_(std::move(path)), log_(std::move(log)), lock_wait_(lock_wait) {
     open_file();
 }
 
@@ -189,75 +241,94 @@ void ProgressStore::report(const std::string& line) const {
     }
 }
 
+void ProgressStore::memory_only(const std::string& what) {
+    report("progress store " + path_ + " " + what + "; progress is kept in memory only this session");
+    db_.reset();
+}
+
 std::chrono::steady_clock::time_point ProgressStore::now() const {
     return clock_ ? clock_() : std::chrono::steady_clock::now();
 }
 
 void ProgressStore::open_file() {
     if (path_ == ":memory:") return;
-    const std::string memory_only = "; progress is kept in memory only this session";
 
     const fs::path parent = fs::path(path_).parent_path();
     std::error_code ec;
     if (!parent.empty()) fs::create_directories(parent, ec);
     if (ec) {
-        report("progress store " + path_ + " cannot be created (folder " + parent.string() + ": " + ec.message() + ")" +
-               memory_only);
+        report("progress store " + path_ + " cannot be created (folder " + parent.string() + ": " + ec.message() +
+               "); progress is kept in memory only this session");
         return;
     }
+    if (!open_handle()) return;
+    load_file();
 
+    if (db_ && sqlite3_db_readonly(db_->handle, "main") == 1) memory_only("is read-only");
+}
+
+// Opens (or creates) the file at path_ into db_; false, with a line said, when it cannot be.
+bool ProgressStore::open_handle() {
     auto db = std::make_unique<Db>();
     const int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         report("progress store " + path_ + " cannot be opened (" +
-               (db->handle ? sqlite3_errmsg(db->handle) : sqlite3_errstr(rc)) + ")" + memory_only);
-        return;
+               (db->handle ? sqlite3_errmsg(db->handle) : sqlite3_errstr(rc)) +
+               "); progress is kept in memory only this session");
+        return false;
     }
     // FULL syncs the rollback journal before each commit, so a crash or power cut mid-save
     // leaves the previous save intact.
     exec(db->handle, "PRAGMA synchronous=FULL");
+    db->wait_for_locks(lock_wait_);
+    db->identity = file_identity(path_);
     db_ = std::move(db);
-    load_file();
-
-    if (db_ && sqlite3_db_readonly(db_->handle, "main") == 1) {
-        report("progress store " + path_ + " is read-only" + memory_only);
-        db_.reset();
-    }
+    return true;
 }
 
 void ProgressStore::load_file() {
-    sqlite3* db = db_->handle;
     bool fresh = false;
     std::map<std::string, Value> loaded;
-    std::optional<Problem> problem = quick_check(db);
-    if (!problem) problem = check_schema(db, fresh);
-    if (!problem && !fresh) problem = read_values(db, loaded);
-
+    const std::optional<Problem> problem = read_file(db_->handle, fresh, loaded);
     if (!problem) {
         values_ = std::move(loaded);
         if (fresh) create_schema();
     } else if (problem->damaged) {
         keep_damaged_file_aside(problem->why);
     } else {
-        report("progress store " + path_ + " cannot be read (" + problem->why +
-               "); progress is kept in memory only this session");
-        db_.reset();
+        // Never an empty start written over the file: it stays as it is for a later session.
+        memory_only("cannot be read (" + problem->why + ")");
     }
 }
 
 void ProgressStore::create_schema() {
-    // One transaction, so a crash cannot leave a table without the mark that it is ours.
+    // One transaction, so a crash cannot leave a table without the mark that it is ours. Two
+    // games starting on a new file at once: the second finds the first one's table here.
     sqlite3* db = db_->handle;
-    const std::string sql = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
-                            "; PRAGMA application_id=" + std::to_string(kApplicationId) + "; COMMIT;";
-    if (exec(db, sql.c_str())) return;
-    report("progress store " + path_ + " cannot be written (" + sqlite3_errmsg(db) +
-           "); progress is kept in memory only this session");
-    db_.reset();
+    bool fresh = false;
+    std::optional<Problem> problem;
+    if (!exec(db, "BEGIN IMMEDIATE")) {
+        problem = Problem{false, sqlite3_errmsg(db)};
+    } else {
+        problem = check_schema(db, fresh);
+        if (!problem && !fresh) problem = read_values(db, values_);
+        const std::string create = std::string(kCreateTable) + "; PRAGMA application_id=" +
+                                   std::to_string(kApplicationId) + ";";
+        if (!problem && fresh && !exec(db, create.c_str())) problem = Problem{false, sqlite3_errmsg(db)};
+        if (!problem && !exec(db, "COMMIT")) problem = Problem{false, sqlite3_errmsg(db)};
+        if (problem && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+    }
+    if (problem) memory_only("cannot be written (" + problem->why + ")");
 }
 
 void ProgressStore::keep_damaged_file_aside(const std::string& why) {
+    const auto identity = db_->identity;
     db_.reset();  // close before moving the file under SQLite's feet
+    if (!identity || file_identity(path_) != identity) {
+        // Another game set it aside first and started a new file: use that one.
+        if (open_handle()) load_file();
+        return;
+    }
 
     const std::string base = path_ + ".damaged-" + timestamp();
     std::string aside = base;
@@ -277,20 +348,10 @@ void ProgressStore::keep_damaged_file_aside(const std::string& why) {
         fs::rename(companion, aside + suffix, ec);
         if (ec) fs::remove(companion, ec);
     }
+    kept_aside_as_ = aside;
     report("progress store " + path_ + " is damaged (" + why + "); kept it as " + aside +
            " and started from an empty store");
-
-    auto db = std::make_unique<Db>();
-    const int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        report("progress store " + path_ + " cannot be opened (" +
-               (db->handle ? sqlite3_errmsg(db->handle) : sqlite3_errstr(rc)) +
-               "); progress is kept in memory only this session");
-        return;
-    }
-    exec(db->handle, "PRAGMA synchronous=FULL");
-    db_ = std::move(db);
-    create_schema();
+    if (open_handle()) create_schema();
 }
 
 std::int32_t ProgressStore::get_int(const std::string& key, std::int32_t fallback) const {
@@ -331,38 +392,45 @@ void ProgressStore::put(const std::string& key, Value value) {
     const auto it = values_.find(key);
     if (it != values_.end() && same_value(it->second, value)) return;
     values_.insert_or_assign(key, std::move(value));
-    mark_dirty();
+    mark_dirty(key);
 }
 
-void ProgressStore::mark_dirty() {
+void ProgressStore::mark_dirty(const std::string& key) {
     // The oldest unsaved write sets the deadline; later ones must not push it back.
-    if (dirty_) return;
-    dirty_ = true;
-    dirty_since_ = now();
+    if (changed_.empty()) dirty_since_ = now();
+    changed_.insert(key);
 }
 
 void ProgressStore::tick() {
-    if (dirty_ && now() - dirty_since_ >= kWriteThroughDelay) save();
+    if (!changed_.empty() && now() - dirty_since_ >= kWriteThroughDelay)
+        write_changes(std::min(lock_wait_, std::chrono::milliseconds(200)));
 }
 
-void ProgressStore::save() {
-    if (!dirty_) return;
-    dirty_ = false;
-    if (!db_) return;
-    sqlite3* db = db_->handle;
+void ProgressStore::save() { write_changes(lock_wait_); }
 
-    bool ok = exec(db, "BEGIN IMMEDIATE") && exec(db, "DELETE FROM prefs");
+// Only the keys this process changed: another game on the same file keeps what it saved.
+void ProgressStore::write_changes(std::chrono::milliseconds lock_wait) {
+    if (changed_.empty()) return;
+    if (!db_) {
+        changed_.clear();
+        return;
+    }
+    sqlite3* db = db_->handle;
+    db_->wait_for_locks(lock_wait);
+
+    bool ok = exec(db, "BEGIN IMMEDIATE");
     Statement insert;
-    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &insert.handle,
-                                  nullptr) == SQLITE_OK;
-    for (auto it = values_.begin(); ok && it != values_.end(); ++it) {
-        const std::string& key = it->first;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+                                  &insert.handle, nullptr) == SQLITE_OK;
+    for (auto it = changed_.begin(); ok && it != changed_.end(); ++it) {
+        const std::string& key = *it;
         ok = sqlite3_bind_text64(insert.handle, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK &&
-             bind_value(insert.handle, it->second) && sqlite3_step(insert.handle) == SQLITE_DONE &&
+             bind_value(insert.handle, values_.at(key)) && sqlite3_step(insert.handle) == SQLITE_DONE &&
              sqlite3_reset(insert.handle) == SQLITE_OK;
     }
     ok = ok && exec(db, "COMMIT");
     if (ok) {
+        changed_.clear();
         if (db_->write_failing) report("progress store " + path_ + " is being written again");
         db_->write_failing = false;
         return;
@@ -375,8 +443,19 @@ void ProgressStore::save() {
                "); progress is kept in memory and saving will be retried");
     db_->write_failing = true;
     // Retry after another second rather than every frame.
-    dirty_ = true;
     dirty_since_ = now();
+}
+
+std::string default_progress_file(const char* xdg_data_home, const char* home, std::string& note) {
+    note.clear();
+    const std::string data = xdg_data_home ? xdg_data_home : "";
+    if (!data.empty() && data.front() == '/') return data + "/citystrike/progress.db";
+    if (!data.empty()) note = "XDG_DATA_HOME (" + data + ") is not an absolute path and is ignored";
+    const std::string home_dir = home ? home : "";
+    if (!home_dir.empty()) return home_dir + "/.local/share/citystrike/progress.db";
+    note = (note.empty() ? std::string("neither XDG_DATA_HOME nor HOME is set") : note + ", and HOME is not set") +
+           ": progress is kept in memory only this session (--store PATH keeps it in a file)";
+    return ":memory:";
 }
 
 }  // namespace cs

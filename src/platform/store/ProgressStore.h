@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -15,14 +16,21 @@ namespace cs {
 // The persistent key-value store of the player's progress. Reads and writes happen in
 // memory at once; the file is brought up to date in one transaction at save(), at each
 // scene load, at normal exit and within a second of any other write (see tick()).
+// Several game processes may share one file: a save writes only the keys this process
+// changed, and a file another process holds locked is waited for, up to `lock_wait`.
 class ProgressStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
     using LogFn = std::function<void(const std::string&)>;
 
+    static constexpr std::chrono::milliseconds kLockWait{2000};
+
     // Opens PATH (":memory:" keeps nothing on disk). A damaged file is kept aside under a
-    // new name, a line saying so goes to `log`, and the store starts empty.
-    explicit ProgressStore(std::string path = ":memory:", LogFn log = {});
+    // new name, a line saying so goes to `log`, and the store starts empty. A file that
+    // cannot be used (read-only, locked past `lock_wait`, not creatable) is left as it is and
+    // the store keeps this session's progress in memory, with a line saying so.
+    explicit ProgressStore(std::string path = ":memory:", LogFn log = {},
+                           std::chrono::milliseconds lock_wait = kLockWait);
     ~ProgressStore();  // saves
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
@@ -39,9 +47,10 @@ public:
 
     bool has_key(const std::string& key) const;
 
-    // Writes every value to the file now, in one transaction.
+    // Writes the keys changed since the last save to the file now, in one transaction.
     void save();
     // Saves when a write is older than one second of wall time; the engine calls it every frame.
+    // It waits for another process's lock only briefly, so a frame never stalls for long.
     void tick();
 
     // Replaces steady_clock::now as the time of writes and ticks, so tests need not sleep.
@@ -50,25 +59,40 @@ public:
 
     const std::string& path() const { return path_; }
     const std::map<std::string, Value>& values() const { return values_; }
+    // True when the file is in use; false for ":memory:" and for a file that could not be used.
+    bool on_disk() const { return db_ != nullptr; }
+    // Where a damaged file was kept aside at opening, or empty when none was.
+    const std::string& kept_aside_as() const { return kept_aside_as_; }
 
 private:
     void open_file();
+    bool open_handle();
     void load_file();
     void keep_damaged_file_aside(const std::string& why);
-    void mark_dirty();
+    void mark_dirty(const std::string& key);
     void put(const std::string& key, Value value);
     void create_schema();
+    void write_changes(std::chrono::milliseconds lock_wait);
+    void memory_only(const std::string& what);
     void report(const std::string& line) const;
     std::chrono::steady_clock::time_point now() const;
 
     std::string path_;
     LogFn log_;
+    std::chrono::milliseconds lock_wait_;
     std::map<std::string, Value> values_;
+    std::set<std::string> changed_;  // keys written since the last save that reached the file
     struct Db;
     std::unique_ptr<Db> db_;
-    bool dirty_ = false;
     std::chrono::steady_clock::time_point dirty_since_{};
+    std::string kept_aside_as_;
     Clock clock_;
 };
+
+// The default progress file: $XDG_DATA_HOME/citystrike/progress.db when XDG_DATA_HOME is an
+// absolute path (a relative one is ignored, as the XDG rule says), else under
+// $HOME/.local/share; ":memory:" when neither gives a place. `note` receives a line for the
+// player when a variable was ignored or progress will not be kept.
+std::string default_progress_file(const char* xdg_data_home, const char* home, std::string& note);
 
 }  // namespace cs

@@ -1,0 +1,143 @@
+// The soak run: every scene of every campaign in turn, each played with random player input
+// (held keys, axes, presses on whatever button can be pressed now, scene changes included),
+// and the resident memory at the start and the end. Memory that grows from frame to frame
+// shows here long before a player notices. Run: build/soak [FRAMES] [--seed N]
+// (FRAMES in all, default 20000, quick enough for CI; a soak proper is 1000000).
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/scene/Assets.h"
+#include "platform/ui/Button.h"
+
+namespace {
+
+double resident_mb() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double peak_mb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// What a restless player does in one frame.
+class RandomPlayer {
+public:
+    explicit RandomPlayer(std::uint64_t seed) : random_(seed) {}
+
+    void act(cs::Engine& engine) {
+        static const char* const keys[] = {"Fire3", "Fire1", "Jump",  "Left",     "Right",    "Forward",
+                                           "Back",  "Rise",  "Sink",  "TurnLeft", "TurnRight"};
+        static const char* const axes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Turn"};
+        cs::Input& input = engine.input();
+        if (chance(0.05)) input.set_button(keys[pick(std::size(keys))], chance(0.5));
+        if (chance(0.05)) input.set_axis(axes[pick(std::size(axes))], static_cast<float>(unit(random_) * 2.0 - 1.0));
+        if (chance(1.0 / 20.0)) press_something(engine);
+    }
+
+private:
+    bool chance(double p) { return unit(random_) < p; }
+    std::size_t pick(std::size_t n) { return static_cast<std::size_t>(random_() % n); }
+
+    void press_something(cs::Engine& engine) {
+        buttons_.clear();
+        engine.for_each_object([&](cs::SceneObject& o) {
+            if (auto* b = o.get_component<cs::Button>(); b && b->pressable()) buttons_.push_back(b);
+            return true;
+        });
+        if (buttons_.empty()) return;
+        cs::Button* b = buttons_[pick(buttons_.size())];
+        switch (pick(3)) {
+            case 0: b->pointer_down(); break;
+            case 1: b->pointer_up(); break;
+            default: b->press(); break;
+        }
+    }
+
+    std::mt19937_64 random_;
+    std::uniform_real_distribution<double> unit{0.0, 1.0};
+    std::vector<cs::Button*> buttons_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long long frames = 20000;
+    std::uint64_t seed = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--seed" && i + 1 < argc)
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (!a.empty() && a[0] != '-')
+            frames = std::atoll(a.c_str());
+        else {
+            std::fprintf(stderr, "usage: soak [FRAMES] [--seed N]\n");
+            return 2;
+        }
+    }
+    if (frames <= 0) return 2;
+
+    // Each campaign's scenes, in list order; a file several names share is played once.
+    struct Stop {
+        std::string campaign, scene;
+    };
+    std::vector<Stop> stops;
+    for (const std::string& campaign : cs::Assets(CITYSTRIKE_ASSET_DIR).campaign_names()) {
+        cs::Assets assets(CITYSTRIKE_ASSET_DIR);
+        assets.use_campaign(campaign);
+        std::vector<std::string> files;
+        for (const auto& [name, file] : assets.campaign().scenes)
+            if (std::find(files.begin(), files.end(), file) == files.end()) {
+                files.push_back(file);
+                stops.push_back({campaign, name});
+            }
+    }
+    const long long per_stop = std::max<long long>(1, frames / static_cast<long long>(stops.size()));
+
+    RandomPlayer player(seed);
+    std::unique_ptr<cs::Engine> engine;
+    std::string campaign;
+    double start_mb = 0.0;
+    long long run = 0;
+    const auto began = std::chrono::steady_clock::now();
+    for (const Stop& stop : stops) {
+        if (stop.campaign != campaign) {
+            engine.reset();
+            cs::EngineOptions options;
+            options.campaign = campaign = stop.campaign;
+            options.seed = seed;
+            engine = std::make_unique<cs::Engine>(options);
+        }
+        engine->load_scene_now(stop.scene);
+        if (run == 0) {
+            for (int i = 0; i < 60; ++i) engine->step(1.0 / 60.0);  // past the first loads and clones
+            start_mb = resident_mb();
+        }
+        for (long long i = 0; i < per_stop; ++i) {
+            player.act(*engine);
+            engine->step(1.0 / 60.0);
+        }
+        run += per_stop;
+        std::printf("soak: %s %s: %lld frames, now in %s, RSS %.1f MB\n", stop.campaign.c_str(), stop.scene.c_str(),
+                    per_stop, engine->scene_name().c_str(), resident_mb());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("soak: %lld frames over %zu scenes in %.1f s: RSS %.1f MB at the start, %.1f MB at the end, "
+                "peak %.1f MB\n",
+                run, stops.size(), seconds, start_mb, resident_mb(), peak_mb());
+    return 0;
+}

@@ -1,0 +1,18 @@
+#include "sniper/checkpoint/LevelFailEnemy.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
+
+CS_REGISTER(LevelFailEnemy) { cls.field("MisisonFailed", &LevelFailEnemy::MisisonFailed).field("gun", &LevelFailEnemy::gun); }
+
+void LevelFailEnemy::on_start() {
+    auto* found = engine().find_component<cs::KitGun>();
+    gun = found ? found->ref_to<cs::KitGun>() : cs::Ref<cs::KitGun>();
+}
+
+void LevelFailEnemy::on_trigger_enter(cs::Collider& other) {
+    if (!other.object().compare_tag("Enemy")) return;
+    gun->set_zoomed(false);
+    MisisonFailed->set_active(true);
+}
