@@ -171,7 +171,6 @@ void stream(GLenum target, GLuint buffer, std::size_t& capacity, const void* dat
     if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-// A camera carried by a body is drawn between the body's last two physics steps, as the body is.
 Mat4 view_of(const Vec3& position, const Quat& rotation) {
     const Mat4 world = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
     // The game's camera looks along +z; GL's along -z.
@@ -504,6 +503,7 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
         forget_unseen_meshes();
         return;
     }
+    // A camera carried by a body sees from between the body's last two physics steps, as the body is drawn.
     Vec3 eye;
     Quat look;
     drawn_pose(engine, camera->object(), engine.physics_alpha(), eye, look);

@@ -1,5 +1,7 @@
 // Joints between physics entries: hinge, cone-twist and fixed, on Bullet's constraints.
 
+#include <optional>
+
 #include "platform/physics/PhysicsInternal.h"
 
 namespace cs {
@@ -16,18 +18,21 @@ btTransform world_frame(const Vec3& pivot, const Vec3& axis, const Vec3& lead) {
 }  // namespace
 
 // Both bodies must exist in Bullet before a joint can hold them, so the world is synced first.
+// `frame` (world space; none: where `a` stands) is handed to `make` as each body holds it.
 template <class Make>
-static JointId add_joint(PhysicsWorld::Impl& impl, PhysicsId a, PhysicsId b, Make&& make) {
+static JointId add_joint(PhysicsWorld::Impl& impl, PhysicsId a, PhysicsId b, std::optional<btTransform> frame,
+                         Make&& make) {
     impl.sync();
     PhysicsWorld::Impl::Entry* ea = impl.find(a);
     PhysicsWorld::Impl::Entry* eb = b.valid() ? impl.find(b) : nullptr;
     if (!ea || (b.valid() && !eb) || ea == eb) return {};
     btRigidBody& ra = *ea->object;
     btRigidBody& rb = eb ? *eb->object : btTypedConstraint::getFixedBody();
+    const btTransform at = frame ? *frame : ra.getWorldTransform();
     PhysicsWorld::Impl::Joint& joint = impl.joints.add();
     joint.a = a;
     joint.b = eb ? b : PhysicsId{};
-    joint.constraint = make(ra, rb);
+    joint.constraint = make(ra, rb, ra.getWorldTransform().inverse() * at, rb.getWorldTransform().inverse() * at);
     // The jointed pair stops colliding: a ragdoll's limbs overlap at their joints.
     impl.world.addConstraint(joint.constraint.get(), eb != nullptr);
     return joint.id;
@@ -35,32 +40,31 @@ static JointId add_joint(PhysicsWorld::Impl& impl, PhysicsId a, PhysicsId b, Mak
 
 JointId PhysicsWorld::add_hinge(PhysicsId a, PhysicsId b, const Vec3& pivot, const Vec3& axis, float low,
                                 float high) {
-    return add_joint(*impl_, a, b, [&](btRigidBody& ra, btRigidBody& rb) {
-        const btTransform frame = world_frame(pivot, axis, world_forward);  // a hinge turns about its frame's z
-        auto hinge = std::make_unique<btHingeConstraint>(ra, rb, ra.getWorldTransform().inverse() * frame,
-                                                         rb.getWorldTransform().inverse() * frame);
-        if (low <= high) hinge->setLimit(low, high);
-        return hinge;
-    });
+    // A hinge turns about its frame's z.
+    return add_joint(*impl_, a, b, world_frame(pivot, axis, world_forward),
+                     [&](btRigidBody& ra, btRigidBody& rb, const btTransform& in_a, const btTransform& in_b) {
+                         auto hinge = std::make_unique<btHingeConstraint>(ra, rb, in_a, in_b);
+                         if (low <= high) hinge->setLimit(low, high);
+                         return hinge;
+                     });
 }
 
 JointId PhysicsWorld::add_cone_twist(PhysicsId a, PhysicsId b, const Vec3& pivot, const Vec3& axis, float swing,
                                      float twist) {
-    return add_joint(*impl_, a, b, [&](btRigidBody& ra, btRigidBody& rb) {
-        const btTransform frame = world_frame(pivot, axis, world_right);  // a cone twists about its frame's x
-        auto cone = std::make_unique<btConeTwistConstraint>(ra, rb, ra.getWorldTransform().inverse() * frame,
-                                                            rb.getWorldTransform().inverse() * frame);
-        cone->setLimit(swing, swing, twist, 0.9f, 0.6f, 1.0f);  // corrects overshoot faster than the default
-        return cone;
-    });
+    // A cone twists about its frame's x.
+    return add_joint(*impl_, a, b, world_frame(pivot, axis, world_right),
+                     [&](btRigidBody& ra, btRigidBody& rb, const btTransform& in_a, const btTransform& in_b) {
+                         auto cone = std::make_unique<btConeTwistConstraint>(ra, rb, in_a, in_b);
+                         cone->setLimit(swing, swing, twist, 0.9f, 0.6f, 1.0f);  // corrects overshoot sooner
+                         return cone;
+                     });
 }
 
 JointId PhysicsWorld::add_fixed(PhysicsId a, PhysicsId b) {
-    return add_joint(*impl_, a, b, [&](btRigidBody& ra, btRigidBody& rb) {
-        const btTransform frame = ra.getWorldTransform();
-        return std::make_unique<btFixedConstraint>(ra, rb, btTransform::getIdentity(),
-                                                   rb.getWorldTransform().inverse() * frame);
-    });
+    return add_joint(*impl_, a, b, std::nullopt,
+                     [&](btRigidBody& ra, btRigidBody& rb, const btTransform& in_a, const btTransform& in_b) {
+                         return std::make_unique<btFixedConstraint>(ra, rb, in_a, in_b);
+                     });
 }
 
 void PhysicsWorld::remove_joint(JointId joint) {
