@@ -110,15 +110,16 @@ int main(int argc, char** argv) {
 
     RandomPlayer player(seed);
     std::unique_ptr<cs::Engine> engine;
-    std::string campaign;
     double start_mb = 0.0;
     long long run = 0;
     const auto began = std::chrono::steady_clock::now();
     for (const Stop& stop : stops) {
-        if (stop.campaign != campaign) {
+        // The random player may have chosen another mission kind in a main menu: each stop
+        // plays in its own campaign.
+        if (!engine || engine->assets().campaign().name != stop.campaign) {
             engine.reset();
             cs::EngineOptions options;
-            options.campaign = campaign = stop.campaign;
+            options.campaign = stop.campaign;
             options.seed = seed;
             engine = std::make_unique<cs::Engine>(options);
         }

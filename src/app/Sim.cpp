@@ -416,6 +416,12 @@ private:
         } else if (q == "timescale" && tokens.size() == 1) {
             r.value = Value(engine_->time().time_scale);
             r.line = "timescale = " + r.value.to_json();
+        } else if (q == "volume" && tokens.size() == 1) {
+            r.value = Value(engine_->audio().volume);
+            r.line = "volume = " + r.value.to_json();
+        } else if (q == "audiopaused" && tokens.size() == 1) {
+            r.value = Value(engine_->audio().paused);
+            r.line = "audiopaused = " + r.value.to_json();
         } else if (q == "pref" && tokens.size() == 2) {
             const auto v = engine_->store().get(tokens[1].text);
             if (!v) {

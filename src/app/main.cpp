@@ -39,7 +39,8 @@ const char* usage =
     "      checks every campaign, scene, template, clip, controller and resource template\n"
     "  citystrike --help | --version\n"
     "in the window: WASD fly, E/Q rise and sink, drag or arrows turn, hold Space to fire,\n"
-    "Esc pause, F11 full screen, F3 debug lines\n";
+    "Esc pause, F11 full screen, F3 debug lines; a rescue vehicle drives on W/S or the up and\n"
+    "down arrows, steers on A/D or left and right, brakes on Space\n";
 
 const char* sim_usage =
     "usage: citystrike sim [OPTION]... [SCRIPT]\n"

@@ -72,14 +72,34 @@ TEST(SimClient, queries_print_one_line_each) {
     const SimRun r = sim(
         "frames 1\nscene\ntimescale\npref Coins\npref nothing\ntext Canvas/ScoreText\nactive Canvas/PausePanel\n"
         "position Superman\nGhost GameManager.time\n@GameManager.Superman Animator.Laser\n"
-        "tagged Bullet\ncall @GameManager GameManager.OnPause\n");
+        "tagged Bullet\nvolume\naudiopaused\ncall @GameManager GameManager.OnPause\n");
     EXPECT_EQ(r.code, 0) << r.out;
     for (const char* line : {"scene GamePlay\n", "timescale = 1.0\n", "pref Coins = 800\n", "pref nothing absent\n",
                              "text Canvas/ScoreText = \"1  \"\n", "active Canvas/PausePanel = false\n",
                              "position Superman = [55.0, 12.0, 11.0]\n", "Ghost GameManager.time absent\n",
-                             "@GameManager.Superman Animator.Laser = false\n", "tagged Bullet = 0\n",
+                             "@GameManager.Superman Animator.Laser = false\n", "tagged Bullet = 0\n", "volume = 1.0\n",
+                             "audiopaused = false\n",
                              "log: AdsSDK: ShowInterstitialAds skipped, no ad is loaded\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+}
+
+TEST(SimClient, the_mission_kind_chosen_in_the_menu_is_where_the_next_run_starts) {
+    const std::string store = testing::TempDir() + "citystrike-kind-" + std::to_string(getpid()) + ".db";
+    std::remove(store.c_str());
+    const SimRun chose = sim("frames 1\npress Canvas/GDPR_panel/Accept\nuntil scene == MainManu within 2.1\nframes 1\n"
+                             "press Canvas/MissionKinds/Vehicle\nframes 1\ncampaign\npref save\n",
+                             "--store " + store);
+    EXPECT_EQ(chose.code, 0) << chose.out;
+    EXPECT_NE(chose.out.find("campaign vehicle\n"), std::string::npos) << chose.out;
+    const SimRun next = sim("campaign\npref campaign\nframes 1\nexpect active Canvas/GDPR_panel == false\n", "--store " + store);
+    EXPECT_EQ(next.code, 0) << next.out;
+    EXPECT_NE(next.out.find("campaign vehicle\n"), std::string::npos) << next.out;
+    EXPECT_NE(next.out.find("pref campaign = \"vehicle\"\n"), std::string::npos) << next.out;
+    // Naming a campaign starts there, and keeps the choice for the run after.
+    const SimRun named = sim("campaign\npref campaign\n", "--campaign hero --store " + store);
+    EXPECT_NE(named.out.find("campaign hero\n"), std::string::npos) << named.out;
+    EXPECT_NE(named.out.find("pref campaign = \"vehicle\"\n"), std::string::npos) << named.out;
+    std::remove(store.c_str());
 }
 
 TEST(SimClient, input_that_would_hang_or_crash_is_refused_with_a_line) {

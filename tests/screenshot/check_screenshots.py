@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Screenshot test of the desktop front-end: starts its own Xvfb, renders the main menu, a hero
-mission under its intro camera, and the same mission in play with fire held (plain and with the
-F3 development view), with Mesa's software OpenGL, and checks regions of the pictures (not exact
-pixels): the picture is not blank, the HUD sits where its anchors put it, the 3D view shows the
+mission under its intro camera, the same mission in play with fire held (plain and with the F3
+development view) and a vehicle mission on the road, with Mesa's software OpenGL, and checks
+regions of the pictures (not exact pixels): the picture is not blank, the HUD sits where its anchors put it, the 3D view shows the
 scene's own sky above and city below, beams show while firing, debug lines only in the
 development view. Usage: check_screenshots.py CITYSTRIKE OUT_DIR (the PNG files stay in OUT_DIR).
 """
@@ -220,6 +220,27 @@ def check_firing(c, binary, display, out_dir):
              f"{sum(map(debug_green, debug_view))} pixels")
 
 
+def check_vehicle(c, binary, display, out_dir):
+    script = ["--campaign", "vehicle", "--scene", "GamePlay", "--sim", os.path.join(HERE, "vehicle_driving.sim")]
+    w, h, rows = shoot(binary, display, os.path.join(out_dir, "vehicle.png"), script)
+    money = lambda p: p[1] > 200 and p[0] < 170 and p[2] < 180  # the balance's light green
+    balance = region(rows, 20, 10, 280, 74)
+    c.expect("vehicle: the balance is green text at the top left", share(balance, money) > 0.03, f"{share(balance, money):.2f}")
+    clock = region(rows, 560, 12, 720, 72)
+    c.expect("vehicle: the clock shows white digits at the top centre", share(clock, white) > 0.05, f"{share(clock, white):.2f}")
+    for name, (x, y) in {"left": (95, 625), "right": (245, 625), "down": (1025, 635), "up": (1185, 610)}.items():
+        arrow = region(rows, x - 40, y - 40, x + 40, y + 40)
+        c.expect(f"vehicle: the {name} arrow shows its white glyph", share(arrow, white) > 0.05, f"{share(arrow, white):.2f}")
+    # The chase camera holds the vehicle in the middle of the view, above the street.
+    vehicle = region(rows, 560, 300, 720, 470)
+    light = lambda p: min(p) > 180
+    c.expect("vehicle: the white rescue vehicle sits mid-screen", share(vehicle, light) > 0.35, f"{share(vehicle, light):.2f}")
+    c.expect("vehicle: with its red stripe", share(vehicle, red) > 0.02, f"{share(vehicle, red):.2f}")
+    street = region(rows, 300, 480, 560, 560)
+    c.expect("vehicle: the street is dark asphalt", share(street, lambda p: max(p) < 90) > 0.7,
+             f"{share(street, lambda p: max(p) < 90):.2f}")
+
+
 def peak_rss_mb(binary, display, out_dir, frames):
     """Peak resident memory of a screenshot run whose sim script runs `frames` frames."""
     script = os.path.join(out_dir, f"frames{frames}.sim")
@@ -281,6 +302,7 @@ def main():
         check_menu(c, binary, display, out_dir)
         check_mission(c, binary, display, out_dir)
         check_firing(c, binary, display, out_dir)
+        check_vehicle(c, binary, display, out_dir)
         check_memory(c, binary, display, out_dir)
         check_seed(c, binary, display)
     finally:

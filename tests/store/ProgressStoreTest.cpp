@@ -530,6 +530,45 @@ TEST_F(ProgressStoreFiles, AStartWaitsForAnotherProcessesLock) {
     close(locked[1]);
 }
 
+// A start that meets a lock must neither lose the file's progress nor the session's.
+TEST_F(ProgressStoreFiles, ALockedFileIsTriedAgainAndTakesTheSessionsWrites) {
+    using namespace std::chrono_literals;
+    const std::string path = file();
+    {
+        ProgressStore first(path);
+        first.set_int("level", 3);
+        first.set_int("coins", 100);
+    }
+    sqlite3* other = nullptr;
+    sqlite3_open(path.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        auto t = std::chrono::steady_clock::now();  // the opening's own time is the real one
+        ProgressStore store(path, collect(), 50ms);
+        store.set_clock([&] { return t; });
+        ASSERT_EQ(log_.size(), 1u);
+        EXPECT_NE(log_[0].find("the file is tried again every second"), std::string::npos) << log_[0];
+        store.set_int("coins", 250);  // won while the file was locked
+        t += 2s;
+        store.tick();  // still locked: one line said, no more
+        EXPECT_EQ(log_.size(), 1u);
+        EXPECT_FALSE(store.on_disk());
+
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        t += 2s;
+        store.tick();
+        EXPECT_TRUE(store.on_disk());
+        EXPECT_EQ(store.get_int("level"), 3) << "the file's progress is read once it is free";
+        EXPECT_EQ(store.get_int("coins"), 250) << "the session's write stays over it";
+        ASSERT_EQ(log_.size(), 2u);
+        EXPECT_NE(log_[1].find("is free again"), std::string::npos) << log_[1];
+    }
+    sqlite3_close(other);
+    ProgressStore after(path);
+    EXPECT_EQ(after.get_int("level"), 3);
+    EXPECT_EQ(after.get_int("coins"), 250);
+}
+
 TEST_F(ProgressStoreFiles, DamagedFileIsNamedForThePlayer) {
     const std::string path = file();
     write_bytes(path, "not a database at all, but long enough to be looked at by SQLite");

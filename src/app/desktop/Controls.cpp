@@ -23,13 +23,15 @@ constexpr KeyBinding key_bindings[] = {
     {SDLK_w, "Forward"},     {SDLK_UP, "Forward"},       {SDLK_s, "Back"},        {SDLK_DOWN, "Back"},
     {SDLK_a, "Left"},        {SDLK_d, "Right"},          {SDLK_LEFT, "TurnLeft"}, {SDLK_RIGHT, "TurnRight"},
     {SDLK_e, "Rise"},        {SDLK_PAGEUP, "Rise"},      {SDLK_q, "Sink"},        {SDLK_PAGEDOWN, "Sink"},
+    {SDLK_SPACE, "Brake"},
     // The first-person kit's: look up and down, the scope, a reload.
     {SDLK_PAGEUP, "LookUp"}, {SDLK_PAGEDOWN, "LookDown"}, {SDLK_z, "Zoom"},       {SDLK_r, "Reload"},
 };
 
-// Buttons the shortcuts reach, by object name, in the order they are tried.
+// Buttons the shortcuts reach, by object name, in the order they are tried: an open pause
+// dialog's resume before a pause button that stays pressable under it.
 constexpr const char* fire_buttons[] = {"FireButton"};
-constexpr const char* pause_buttons[] = {"PauseButton", "Resume"};
+constexpr const char* pause_buttons[] = {"Resume", "PauseButton"};
 
 float stick(Sint16 raw) {
     const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
@@ -163,13 +165,21 @@ void Controls::handle(const SDL_Event& e, int width, int height, float scale) {
             }
             break;
         }
-        case SDL_FINGERDOWN:
-            pointer_down(e.tfinger.fingerId, {e.tfinger.x * width, (1.0f - e.tfinger.y) * height}, width, height);
+        case SDL_FINGERDOWN: {
+            const Vec2 point{e.tfinger.x * width, (1.0f - e.tfinger.y) * height};
+            engine_.input().touch_down(static_cast<int>(e.tfinger.fingerId), point);
+            pointer_down(e.tfinger.fingerId, point, width, height);
             break;
-        case SDL_FINGERUP:
-            pointer_up(e.tfinger.fingerId, {e.tfinger.x * width, (1.0f - e.tfinger.y) * height}, width, height);
+        }
+        case SDL_FINGERUP: {
+            const Vec2 point{e.tfinger.x * width, (1.0f - e.tfinger.y) * height};
+            engine_.input().touch_up(static_cast<int>(e.tfinger.fingerId), point);
+            pointer_up(e.tfinger.fingerId, point, width, height);
             break;
+        }
         case SDL_FINGERMOTION:
+            engine_.input().touch_move(static_cast<int>(e.tfinger.fingerId),
+                                       {e.tfinger.x * width, (1.0f - e.tfinger.y) * height});
             if (const Pointer* p = pointer(e.tfinger.fingerId); p && p->turning) {
                 turn_pixels_ += e.tfinger.dx * width;
                 pitch_pixels_ -= e.tfinger.dy * height;

@@ -20,11 +20,12 @@ class TestAdOverlay;
 
 // Turns SDL's events into the game's input: pointers (mouse and fingers) press UI buttons with
 // pointer down, up and click (a click only when released over the button it went down on);
-// a drag on the open view or the right mouse button turns; keys and a game controller hold
+// a drag on the open view or the right mouse button turns (Mouse X) and tilts (Mouse Y); fingers
+// are also reported as touches; keys and a game controller hold
 // virtual buttons and axes and work the fire and pause shortcuts.
 //   W A S D / arrows   Forward Left Back Right; left and right arrows turn
 //   E / Page Up, Q / Page Down   Rise, Sink
-//   Space (held)       the fire button      Esc   the pause (or resume) button
+//   Space (held)       the fire button, and the vehicle's brake      Esc   the pause (or resume) button
 //   F11, Alt+Enter     full screen
 //   F3                 the development view (debug lines) on or off
 class Controls {

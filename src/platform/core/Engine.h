@@ -138,14 +138,16 @@ public:
     AdServices& ads() { return *ads_; }
     bool runs_on_ios() const { return options_.device == DevicePlatform::ios; }
     PhysicsWorld& physics() { return *physics_; }
+    // How far game time has run past the last physics step, as a share of the step (0..1): where
+    // between the last two steps a drawn body or a following camera stands.
+    float physics_alpha() const {
+        return time_.fixed_step > 0.0f ? static_cast<float>(physics_accumulator_ / time_.fixed_step) : 0.0f;
+    }
     // Objects whose world pose changed this frame; see MovedList.
     MovedList& moved() { return moved_; }
     const MovedList& moved() const { return moved_; }
     // What the scene draws, for the front-end.
     DrawList& draw_list() { return *draw_list_; }
-    // How far game time has run past the last physics step, as a fraction of a step: where
-    // the front-end draws bodies between their last two steps.
-    float physics_alpha() const { return static_cast<float>(physics_accumulator_ / time_.fixed_step); }
     DebugDraw& debug_draw() { return *debug_draw_; }
     AnimationStage& animation() { return *animation_; }
     const DebugDraw& debug_draw() const { return *debug_draw_; }

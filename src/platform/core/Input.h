@@ -2,10 +2,21 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Math.h"
 
 namespace cs {
+
+// One finger on the screen, as a frame sees it. A finger that went down and up between two
+// frames still shows for one frame, as ended.
+enum class TouchPhase { began, moved, stationary, ended, canceled };
+struct Touch {
+    int id = 0;
+    Vec2 position{0.0f};  // screen pixels, origin at the bottom left
+    Vec2 delta{0.0f};     // moved since the previous frame
+    TouchPhase phase = TouchPhase::began;
+};
 
 // Named virtual buttons ("Fire3", "Jump", ...) and the screen. Changes queue up and take effect
 // at the input stage of the next frame, so a whole frame sees one consistent state.
@@ -23,6 +34,15 @@ public:
         return it == axes_.end() ? 0.0f : it->second;
     }
 
+    // Fingers, reported by the front-end as they come; each frame sees them with their phases.
+    void touch_down(int id, Vec2 position) { touch_events_.push_back({id, position, TouchPhase::began}); }
+    void touch_move(int id, Vec2 position) { touch_events_.push_back({id, position, TouchPhase::moved}); }
+    void touch_up(int id, Vec2 position, bool canceled = false) {
+        touch_events_.push_back({id, position, canceled ? TouchPhase::canceled : TouchPhase::ended});
+    }
+    // The fingers of this frame, in the order they went down.
+    const std::vector<Touch>& touches() const { return touches_; }
+
     Vec2 screen_size{1280.0f, 720.0f};
     bool keep_screen_awake = false;
 
@@ -36,9 +56,39 @@ public:
             b.held = down;
         }
         queued_.clear();
+        begin_touches();
     }
 
 private:
+    struct TouchEvent {
+        int id;
+        Vec2 position;
+        TouchPhase phase;
+    };
+    void begin_touches() {
+        std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled; });
+        for (Touch& t : touches_) {
+            t.phase = TouchPhase::stationary;
+            t.delta = Vec2(0.0f);
+        }
+        for (const TouchEvent& e : touch_events_) {
+            Touch* t = nullptr;
+            for (Touch& existing : touches_)
+                if (existing.id == e.id) t = &existing;
+            if (e.phase == TouchPhase::began) {
+                if (!t) t = &touches_.emplace_back();
+                *t = Touch{e.id, e.position, Vec2(0.0f), TouchPhase::began};
+                continue;
+            }
+            if (!t) continue;  // a finger this frame never saw go down
+            t->delta += e.position - t->position;
+            t->position = e.position;
+            // A finger that began this frame keeps "began" until it lifts.
+            if (e.phase != TouchPhase::moved || t->phase != TouchPhase::began) t->phase = e.phase;
+        }
+        touch_events_.clear();
+    }
+
     struct Button {
         bool held = false, went_down = false, went_up = false;
     };
@@ -50,6 +100,8 @@ private:
     std::unordered_map<std::string, Button> buttons_;
     std::unordered_map<std::string, bool> queued_;
     std::unordered_map<std::string, float> axes_;
+    std::vector<Touch> touches_;
+    std::vector<TouchEvent> touch_events_;
 };
 
 }  // namespace cs

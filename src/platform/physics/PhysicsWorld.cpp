@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Pool.h"
+#include "platform/physics/BulletAccess.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace cs {
@@ -124,6 +125,14 @@ void PhysicsWorld::remove(Collider& collider) {
 }
 
 void PhysicsWorld::body_changed(PhysicsBody& body) { reconfigure_object(*impl_, body.object()); }
+
+btDiscreteDynamicsWorld& PhysicsWorldBullet::world(PhysicsWorld& physics) { return physics.impl_->world; }
+
+btRigidBody* PhysicsWorldBullet::dynamic_body(PhysicsWorld& physics, const PhysicsBody& body) {
+    for (auto& e : physics.impl_->entries.items())
+        if (e.body == &body && e.mode == Mode::dynamic && e.object) return e.object.get();
+    return nullptr;
+}
 
 int PhysicsWorld::collider_count() const { return static_cast<int>(impl_->entries.items().size()); }
 

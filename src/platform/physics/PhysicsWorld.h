@@ -143,6 +143,7 @@ public:
 private:
     void remove_joints_of(PhysicsId entry);
 
+    friend struct PhysicsWorldBullet;  // physics/BulletAccess.h
     std::unique_ptr<Impl> impl_;
 };
 

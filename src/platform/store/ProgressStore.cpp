@@ -42,12 +42,13 @@ struct Statement {
 struct Problem {
     bool damaged = false;
     std::string why;
+    bool locked = false;  // another process holds it: it is tried again later
 };
 
 Problem problem_from(sqlite3* db, int rc) {
     const int primary = rc & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return {false, std::string("another program holds it locked: ") + sqlite3_errmsg(db)};
+        return {false, std::string("another program holds it locked: ") + sqlite3_errmsg(db), true};
     return {primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT, sqlite3_errmsg(db)};
 }
 
@@ -268,7 +269,7 @@ void ProgressStore::open_file() {
 }
 
 // Opens (or creates) the file at path_ into db_; false, with a line said, when it cannot be.
-bool ProgressStore::open_handle() {
+bool ProgressStore::open_handle(std::chrono::milliseconds lock_wait) {
     auto db = std::make_unique<Db>();
     const int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -280,21 +281,27 @@ bool ProgressStore::open_handle() {
     // FULL syncs the rollback journal before each commit, so a crash or power cut mid-save
     // leaves the previous save intact.
     exec(db->handle, "PRAGMA synchronous=FULL");
-    db->wait_for_locks(lock_wait_);
+    db->wait_for_locks(lock_wait);
     db->identity = file_identity(path_);
     db_ = std::move(db);
     return true;
 }
 
 void ProgressStore::load_file() {
+    // Writes made while the file was locked stay over what it holds, and are saved into it.
+    std::map<std::string, Value> session;
+    for (const auto& key : changed_) session.emplace(key, values_.at(key));
     bool fresh = false;
     std::map<std::string, Value> loaded;
     const std::optional<Problem> problem = read_file(db_->handle, fresh, loaded);
     if (!problem) {
         values_ = std::move(loaded);
         if (fresh) create_schema();
+        for (auto& [key, value] : session) values_.insert_or_assign(key, std::move(value));
     } else if (problem->damaged) {
         keep_damaged_file_aside(problem->why);
+    } else if (problem->locked) {
+        wait_for_unlock(problem->why);
     } else {
         // Never an empty start written over the file: it stays as it is for a later session.
         memory_only("cannot be read (" + problem->why + ")");
@@ -308,7 +315,7 @@ void ProgressStore::create_schema() {
     bool fresh = false;
     std::optional<Problem> problem;
     if (!exec(db, "BEGIN IMMEDIATE")) {
-        problem = Problem{false, sqlite3_errmsg(db)};
+        problem = problem_from(db, sqlite3_errcode(db));
     } else {
         problem = check_schema(db, fresh);
         if (!problem && !fresh) problem = read_values(db, values_);
@@ -318,7 +325,31 @@ void ProgressStore::create_schema() {
         if (!problem && !exec(db, "COMMIT")) problem = Problem{false, sqlite3_errmsg(db)};
         if (problem && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
     }
-    if (problem) memory_only("cannot be written (" + problem->why + ")");
+    if (problem && problem->locked)
+        wait_for_unlock(problem->why);
+    else if (problem)
+        memory_only("cannot be written (" + problem->why + ")");
+}
+
+// A file another game holds locked past the wait is not given up: the session's progress is
+// kept in memory and the file is tried again every second, and once more at the final save.
+void ProgressStore::wait_for_unlock(const std::string& why) {
+    if (!waiting_said_)
+        report("progress store " + path_ + " cannot be used now (" + why +
+               "); progress is kept in memory and the file is tried again every second");
+    waiting_said_ = true;
+    reopen_ = true;
+    reopen_tried_ = now();
+    db_.reset();
+}
+
+void ProgressStore::reopen(std::chrono::milliseconds lock_wait) {
+    reopen_ = false;
+    if (!open_handle(lock_wait)) return;
+    load_file();
+    if (db_ && sqlite3_db_readonly(db_->handle, "main") == 1) memory_only("is read-only");
+    if (db_ && waiting_said_) report("progress store " + path_ + " is free again: its progress is read and saving resumes");
+    if (db_) waiting_said_ = false;
 }
 
 void ProgressStore::keep_damaged_file_aside(const std::string& why) {
@@ -402,17 +433,24 @@ void ProgressStore::mark_dirty(const std::string& key) {
 }
 
 void ProgressStore::tick() {
+    if (reopen_) {
+        if (now() - reopen_tried_ >= kWriteThroughDelay) reopen(std::min(lock_wait_, std::chrono::milliseconds(200)));
+        if (!db_) return;
+    }
     if (!changed_.empty() && now() - dirty_since_ >= kWriteThroughDelay)
         write_changes(std::min(lock_wait_, std::chrono::milliseconds(200)));
 }
 
-void ProgressStore::save() { write_changes(lock_wait_); }
+void ProgressStore::save() {
+    if (reopen_) reopen(lock_wait_);
+    write_changes(lock_wait_);
+}
 
 // Only the keys this process changed: another game on the same file keeps what it saved.
 void ProgressStore::write_changes(std::chrono::milliseconds lock_wait) {
     if (changed_.empty()) return;
     if (!db_) {
-        changed_.clear();
+        if (!reopen_) changed_.clear();  // kept for the file once it is free
         return;
     }
     sqlite3* db = db_->handle;

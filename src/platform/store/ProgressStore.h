@@ -27,8 +27,10 @@ public:
 
     // Opens PATH (":memory:" keeps nothing on disk). A damaged file is kept aside under a
     // new name, a line saying so goes to `log`, and the store starts empty. A file that
-    // cannot be used (read-only, locked past `lock_wait`, not creatable) is left as it is and
-    // the store keeps this session's progress in memory, with a line saying so.
+    // cannot be used (read-only, not creatable) is left as it is and the store keeps this
+    // session's progress in memory, with a line saying so. A file locked past `lock_wait` is
+    // tried again every second (see tick) and at save(); once read, this session's writes go
+    // over what it holds and are saved into it.
     explicit ProgressStore(std::string path = ":memory:", LogFn log = {},
                            std::chrono::milliseconds lock_wait = kLockWait);
     ~ProgressStore();  // saves
@@ -66,7 +68,10 @@ public:
 
 private:
     void open_file();
-    bool open_handle();
+    bool open_handle(std::chrono::milliseconds lock_wait);
+    bool open_handle() { return open_handle(lock_wait_); }
+    void wait_for_unlock(const std::string& why);
+    void reopen(std::chrono::milliseconds lock_wait);
     void load_file();
     void keep_damaged_file_aside(const std::string& why);
     void mark_dirty(const std::string& key);
@@ -87,6 +92,9 @@ private:
     std::chrono::steady_clock::time_point dirty_since_{};
     std::string kept_aside_as_;
     Clock clock_;
+    bool reopen_ = false;       // the file was locked: try it again
+    bool waiting_said_ = false; // the line about the lock was written
+    std::chrono::steady_clock::time_point reopen_tried_{};
 };
 
 // The default progress file: $XDG_DATA_HOME/citystrike/progress.db when XDG_DATA_HOME is an

@@ -12,7 +12,10 @@ struct Parsed {
     std::string error;
 };
 
-Parsed parse_call(const Value& v) {
+// A state binding's operation takes the button's state, so the file gives none.
+enum class ArgFrom { file, button_state };
+
+Parsed parse_call(const Value& v, ArgFrom from = ArgFrom::file) {
     Parsed p;
     const Value* target = v.find("target");
     const Value* call = v.find("call");
@@ -42,9 +45,25 @@ Parsed parse_call(const Value& v) {
         return p;
     }
     const Value* arg = v.find("arg");
+    if (from == ArgFrom::button_state) {
+        if (p.operation->arg != ArgKind::bool_arg)
+            p.error = p.cls->name + "." + p.operation->name + " takes " + arg_kind_name(p.operation->arg) +
+                      ", not the button's state (a bool)";
+        else if (arg)
+            p.error = "a state binding takes no \"arg\": the button gives its state";
+        return p;
+    }
     if (!coerce_arg(p.operation->arg, arg ? *arg : Value()))
         p.error = p.cls->name + "." + p.operation->name + " takes " + arg_kind_name(p.operation->arg);
     return p;
+}
+
+// The target object, checked to carry the operation's class.
+Ref<SceneObject> resolve_target(const std::string& path, const ClassInfo& cls, RefResolver& r) {
+    auto target = r.object_at(path);
+    for (const auto& c : target->components())
+        if (&c->info() == &cls) return Ref<SceneObject>(target);
+    throw_missing_component(path, cls.name.c_str());
 }
 
 }  // namespace
@@ -59,12 +78,7 @@ Binding FieldCodec<Binding>::decode(const Value& v, RefResolver& r) {
     Parsed p = parse_call(v);
     Binding b;
     b.target_path = v.find("target")->as_string();
-    auto target = r.object_at(b.target_path);
-    bool has = false;
-    for (const auto& c : target->components())
-        if (&c->info() == p.cls) has = true;
-    if (!has) throw_missing_component(b.target_path, p.cls->name.c_str());
-    b.target = Ref<SceneObject>(target);
+    b.target = resolve_target(b.target_path, *p.cls, r);
     b.cls = p.cls;
     b.operation = p.operation;
     const Value* arg = v.find("arg");
@@ -80,7 +94,23 @@ Value FieldCodec<Binding>::encode(const Binding& b) {
     return m;
 }
 
-void Binding::invoke(Engine& engine) const {
+std::optional<std::string> FieldCodec<StateBinding>::check(const Value& v) {
+    Parsed p = parse_call(v, ArgFrom::button_state);
+    if (!p.error.empty()) return p.error;
+    return std::nullopt;
+}
+
+StateBinding FieldCodec<StateBinding>::decode(const Value& v, RefResolver& r) {
+    Parsed p = parse_call(v, ArgFrom::button_state);
+    StateBinding s;
+    s.binding.target_path = v.find("target")->as_string();
+    s.binding.target = resolve_target(s.binding.target_path, *p.cls, r);
+    s.binding.cls = p.cls;
+    s.binding.operation = p.operation;
+    return s;
+}
+
+void Binding::invoke(Engine& engine, const Value& with) const {
     SceneObject* object = target.get();
     if (!object) {
         engine.log().write("UI action " + (cls ? cls->name : std::string("?")) + "." +
@@ -90,7 +120,7 @@ void Binding::invoke(Engine& engine) const {
     }
     for (const auto& c : object->components())
         if (&c->info() == cls) {
-            engine.call(*c, *operation, arg);
+            engine.call(*c, *operation, with);
             return;
         }
     engine.log().write("UI action: \"" + object->path() + "\" has no " + cls->name);

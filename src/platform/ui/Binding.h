@@ -17,7 +17,18 @@ struct Binding {
     std::string target_path;
 
     // Calls the operation on the target's first component of the class; logs when it is gone.
-    void invoke(Engine& engine) const;
+    void invoke(Engine& engine) const { invoke(engine, arg); }
+    // The same with another argument (a button's state).
+    void invoke(Engine& engine, const Value& with) const;
+};
+
+// A UI action that takes the button's state: its operation, which takes one bool, is called with
+// true when the pointer goes down on the button and false when it comes up. No "arg" is written.
+//   {"target": "Hud", "call": "GamePlayCanvasManager.UP"}
+struct StateBinding {
+    Binding binding;
+
+    void invoke(Engine& engine, bool state) const { binding.invoke(engine, Value(state)); }
 };
 
 template <>
@@ -26,6 +37,14 @@ struct FieldCodec<Binding> {
     static std::optional<std::string> check(const Value& v);
     static Binding decode(const Value& v, RefResolver& r);
     static Value encode(const Binding& b);
+};
+
+template <>
+struct FieldCodec<StateBinding> {
+    static const char* kind() { return "state binding"; }
+    static std::optional<std::string> check(const Value& v);
+    static StateBinding decode(const Value& v, RefResolver& r);
+    static Value encode(const StateBinding& b) { return FieldCodec<Binding>::encode(b.binding); }
 };
 
 }  // namespace cs

@@ -9,6 +9,7 @@ CS_REGISTER(Button) {
         .field("on_click", &Button::on_click)
         .field("on_down", &Button::on_down)
         .field("on_up", &Button::on_up)
+        .field("on_state", &Button::on_state)
         .op("press", &Button::press);
 }
 
@@ -20,18 +21,25 @@ void run(Engine& engine, const std::vector<Binding>& bindings) {
     for (const Binding& b : calls) b.invoke(engine);
 }
 
+void tell_state(Engine& engine, const std::vector<StateBinding>& bindings, bool state) {
+    const std::vector<StateBinding> calls = bindings;
+    for (const StateBinding& b : calls) b.invoke(engine, state);
+}
+
 }  // namespace
 
 void Button::pointer_down() {
     if (!pressable()) return;
     held_ = true;
     run(engine(), on_down);
+    tell_state(engine(), on_state, true);
 }
 
 void Button::pointer_up() {
     if (!held_) return;
     held_ = false;
     run(engine(), on_up);
+    tell_state(engine(), on_state, false);
 }
 
 void Button::click() {

@@ -1,0 +1,75 @@
+#include "platform/services/ChaseCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace cs {
+
+CS_REGISTER(ChaseCamera) {
+    cls.field("target", &ChaseCamera::target)
+        .field("target_tag", &ChaseCamera::target_tag)
+        .field("distance", &ChaseCamera::distance)
+        .field("height", &ChaseCamera::height)
+        .field("look_height", &ChaseCamera::look_height)
+        .field("follow_rate", &ChaseCamera::follow_rate)
+        .field("turn_rate", &ChaseCamera::turn_rate)
+        .field("margin", &ChaseCamera::margin);
+}
+
+namespace {
+
+constexpr float pi = std::numbers::pi_v<float>;
+
+// From `from` toward `to` by the shorter way round.
+float ease_angle(float from, float to, float amount) {
+    float diff = std::remainder(to - from, 2.0f * pi);
+    return from + diff * amount;
+}
+
+float ease(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
+
+}  // namespace
+
+SceneObject* ChaseCamera::find_target() {
+    SceneObject* t = target.get();
+    if (t && t->active_in_hierarchy()) return t;
+    if (target_tag.empty()) return nullptr;
+    t = engine().find_with_tag(target_tag);
+    if (t) {
+        target = t->ref();
+        placed_ = false;
+    }
+    return t;
+}
+
+void ChaseCamera::on_frame() {
+    SceneObject* t = find_target();
+    if (!t) return;
+    const float dt = engine().time().delta();
+    // Between two physics steps the vehicle is followed where it is drawn, not where the last
+    // step left it, so that the view does not stutter at a frame rate other than the step's.
+    Vec3 base = t->position();
+    Quat turn = t->rotation();
+    engine().physics().interpolated_pose(*t, engine().physics_alpha(), base, turn);
+    const Vec3 ahead = turn * world_forward;
+    const float heading = std::atan2(ahead.x, ahead.z);
+    yaw_ = placed_ ? ease_angle(yaw_, heading, ease(turn_rate, dt)) : heading;
+
+    const Vec3 back{-std::sin(yaw_), 0.0f, -std::cos(yaw_)};
+    const Vec3 pivot = base + Vec3(0.0f, height, 0.0f);
+    Vec3 wanted = pivot + back * distance;
+    if (auto hit = engine().physics().raycast(pivot, back, distance))
+        wanted = pivot + back * std::max(hit->distance - margin, 0.0f);
+
+    const Vec3 now = placed_ ? glm::mix(object().position(), wanted, ease(follow_rate, dt)) : wanted;
+    placed_ = true;
+    object().set_position(now);
+    object().look_at(base + Vec3(0.0f, look_height, 0.0f));
+}
+
+}  // namespace cs

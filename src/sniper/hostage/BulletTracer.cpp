@@ -1,0 +1,14 @@
+#include "sniper/hostage/BulletTracer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+
+CS_REGISTER(BulletTracer) {
+    cls.field("speed", &BulletTracer::speed).field("life", &BulletTracer::life).op("End", &BulletTracer::End);
+}
+
+void BulletTracer::on_start() { invoke("End", life); }
+
+void BulletTracer::on_frame() { object().translate(object().forward() * (speed * engine().time().delta())); }
+
+void BulletTracer::End() { engine().destroy(object()); }

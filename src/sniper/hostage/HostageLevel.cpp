@@ -1,0 +1,13 @@
+#include "sniper/hostage/HostageLevel.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/store/ProgressStore.h"
+#include "shell/GameKeys.h"
+
+CS_REGISTER(HostageLevel) {}
+
+void HostageLevel::on_create() {
+    auto& store = engine().store();
+    store.set_int(keys::hostage_level, store.get_int(keys::level) + 1);
+}

@@ -1,0 +1,383 @@
+#!/usr/bin/env python3
+"""Writes the vehicle campaign's files: its scene list, the rescue vehicles' templates, the
+mission scene (a city of streets and blocks, the vehicles, the targets for every mission, the
+HUD) and the briefings. The city is laid out here, from a fixed seed, so that a change of plan
+(another street, a target farther out) is one edit and a rerun:
+
+    tools/make_vehicle_scenes.py && build/citystrike validate
+"""
+
+import json
+import random
+from pathlib import Path
+
+ASSETS = Path(__file__).resolve().parent.parent / "assets"
+
+# ---- the city -------------------------------------------------------------------------
+
+STREETS = [-160, -120, -80, -40, 0, 40, 80, 120, 160]  # x of the north-south streets, z of the east-west ones
+ROAD = 12.0                                           # street width
+BLOCK = 40.0 - ROAD                                   # block side between streets
+EDGE = 180.0                                          # the city wall
+START = (0.0, -160.0)                                 # the rescue station's corner, facing north
+PARKS = {(-100, 60), (60, -60), (140, 100), (-140, -140), (20, 140)}
+STATION = (-20, -140)                                 # the hospital block
+
+ASPHALT = [0.2, 0.21, 0.23, 1]
+PAVEMENT = [0.55, 0.55, 0.52, 1]
+GRASS = [0.3, 0.5, 0.28, 1]
+LINE = [0.85, 0.75, 0.3, 1]
+FACADES = [[0.82, 0.78, 0.7, 1], [0.65, 0.68, 0.74, 1], [0.75, 0.62, 0.52, 1], [0.58, 0.6, 0.56, 1],
+           [0.88, 0.86, 0.8, 1], [0.5, 0.55, 0.66, 1], [0.7, 0.5, 0.45, 1]]
+
+# Where each mission's targets lie, on the streets, by mission number. Mission 0, the first
+# shift, chains three up the main street (its run ends at the third, the scene's CheckPoint 2);
+# missions 1..15 have one each, farther from the station as the missions go on, the first just
+# round the first corner.
+MISSION0 = [(0.0, -110.0), (0.0, -50.0), (0.0, 30.0)]
+SINGLE = [(30.0, -120.0), (60.0, -120.0), (-80.0, -100.0), (120.0, -120.0), (-40.0, -20.0), (0.0, 60.0),
+          (80.0, 0.0), (-140.0, -40.0), (120.0, 40.0), (40.0, 130.0), (-100.0, 80.0), (-40.0, 160.0),
+          (160.0, 100.0), (-160.0, 140.0), (160.0, 160.0)]
+
+
+def route(spot):
+    """Street distance from the station's corner."""
+    return abs(spot[0] - START[0]) + abs(spot[1] - START[1])
+
+
+assert all(route(a) < route(b) for a, b in zip(SINGLE, SINGLE[1:])), "targets must lie farther out mission by mission"
+assert all(x in STREETS or z in STREETS for x, z in SINGLE + MISSION0), "targets lie on streets"
+
+LEVEL_TIME_0 = 120  # the scene's clock, for mission 0 (and numbers past the table)
+TIMES = [250, 250, 250, 200, 200, 200] + [280] * 9
+
+
+def obj(name, position=None, rotation=None, scale=None, components=None, children=None, **extra):
+    o = {"name": name}
+    o.update(extra)
+    if position is not None:
+        o["position"] = [round(v, 3) for v in position]
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = [round(v, 3) for v in scale]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(shape, color, emissive=False):
+    m = {"type": "MeshRenderer", "mesh": shape, "color": color}
+    if emissive:
+        m["emissive"] = True
+    return m
+
+
+def solid(name, position, scale, color, shape="box"):
+    return obj(name, position, scale=scale, components=[mesh(shape, color), {"type": "BoxCollider"}])
+
+
+def city(rng):
+    parts = [obj("Ground", scale=[2 * EDGE + 40, 1, 2 * EDGE + 40],
+                 components=[mesh("plane", ASPHALT), {"type": "BoxCollider", "size": [1, 0.2, 1], "center": [0, -0.1, 0]}])]
+    length = STREETS[-1] - STREETS[0] + ROAD
+    for i, s in enumerate(STREETS):
+        parts.append(obj(f"LineNS{i}", [s, 0.02, 0], scale=[0.2, 1, length], components=[mesh("plane", LINE)]))
+        parts.append(obj(f"LineEW{i}", [0, 0.02, s], scale=[length, 1, 0.2], components=[mesh("plane", LINE)]))
+    for side, (x, z, sx, sz) in enumerate([(0, EDGE, 2 * EDGE, 1), (0, -EDGE, 2 * EDGE, 1), (EDGE, 0, 1, 2 * EDGE),
+                                            (-EDGE, 0, 1, 2 * EDGE)]):
+        parts.append(solid(f"Wall{side}", [x, 1.5, z], [sx, 3, sz], [0.6, 0.6, 0.62, 1]))
+    n = 0
+    centres = [s + 20 for s in STREETS[:-1]]
+    for bx in centres:
+        for bz in centres:
+            block = []
+            park = (bx, bz) in PARKS
+            block.append(obj("Kerb", [0, 0.08, 0], scale=[BLOCK, 0.16, BLOCK],
+                             components=[mesh("box", GRASS if park else PAVEMENT), {"type": "BoxCollider"}]))
+            if park:
+                for t in range(5):
+                    tx, tz = rng.uniform(-10, 10), rng.uniform(-10, 10)
+                    block.append(obj(f"Tree{t}", [tx, 0, tz], children=[
+                        solid("Trunk", [0, 1.5, 0], [0.5, 3, 0.5], [0.4, 0.28, 0.18, 1], "cylinder"),
+                        obj("Crown", [0, 4.2, 0], scale=[3.4, 3.4, 3.4], components=[mesh("sphere", [0.22, 0.45, 0.2, 1])])]))
+            elif (bx, bz) == STATION:
+                block.append(solid("Hospital", [0, 7, 2], [22, 14, 20], [0.93, 0.93, 0.9, 1]))
+                block.append(obj("CrossV", [6, 10, -8.05], scale=[1.2, 4, 0.1], components=[mesh("box", [0.9, 0.1, 0.1, 1], True)]))
+                block.append(obj("CrossH", [6, 10, -8.05], scale=[4, 1.2, 0.1], components=[mesh("box", [0.9, 0.1, 0.1, 1], True)]))
+            else:
+                lots = rng.choice([1, 2, 2, 4, 4])
+                spans = {1: [(0, 0, 24, 24)], 2: [(-6.5, 0, 11, 24), (6.5, 0, 11, 24)],
+                         4: [(-6.5, -6.5, 11, 11), (6.5, -6.5, 11, 11), (-6.5, 6.5, 11, 11), (6.5, 6.5, 11, 11)]}[lots]
+                for k, (ox, oz, w, d) in enumerate(spans):
+                    h = rng.choice([8, 12, 16, 20, 26, 32, 40]) if lots > 1 else rng.choice([20, 30, 44])
+                    block.append(solid(f"Building{k}", [ox, h / 2 + 0.16, oz], [w, h, d], rng.choice(FACADES)))
+            parts.append(obj(f"Block{n}", [bx, 0, bz], children=block))
+            n += 1
+    return obj("City", children=parts)
+
+
+# ---- the rescue vehicles ----------------------------------------------------------------
+
+WHEELS = [("WheelFL", -0.92, 1.45), ("WheelFR", 0.92, 1.45), ("WheelRL", -0.92, -1.45), ("WheelRR", 0.92, -1.45)]
+WHEEL_Y = 0.42
+
+
+def vehicle_template(name, body, stripe, lights):
+    wheels = [obj(w, [x, WHEEL_Y, z], children=[
+        obj("Tyre", rotation=[0, 0, 90], scale=[0.84, 0.34, 0.84], components=[mesh("cylinder", [0.1, 0.1, 0.11, 1])]),
+        obj("Hub", [0.18 if x > 0 else -0.18, 0, 0], rotation=[0, 0, 90], scale=[0.44, 0.02, 0.44],
+            components=[mesh("cylinder", [0.75, 0.75, 0.78, 1])])]) for w, x, z in WHEELS]
+    look = [
+        obj("Chassis", [0, 0.9, 0], scale=[2.0, 0.7, 4.5], components=[mesh("box", body)]),
+        obj("Box", [0, 1.75, -0.65], scale=[2.0, 1.1, 3.0], components=[mesh("box", body)]),
+        obj("Cab", [0, 1.55, 1.45], scale=[1.9, 0.75, 1.5], components=[mesh("box", body)]),
+        obj("Windscreen", [0, 1.6, 2.21], scale=[1.7, 0.5, 0.04], components=[mesh("box", [0.15, 0.22, 0.32, 1])]),
+        obj("Stripe", [0, 1.1, 0], scale=[2.04, 0.22, 4.54], components=[mesh("box", stripe)]),
+        obj("LightL", [-0.35, 2.03, 1.3], scale=[0.55, 0.14, 0.3], components=[mesh("box", lights[0], True)]),
+        obj("LightR", [0.35, 2.03, 1.3], scale=[0.55, 0.14, 0.3], components=[mesh("box", lights[1], True)]),
+        obj("HeadlightL", [-0.7, 0.95, 2.26], scale=[0.35, 0.2, 0.04], components=[mesh("box", [1, 0.97, 0.8, 1], True)]),
+        obj("HeadlightR", [0.7, 0.95, 2.26], scale=[0.35, 0.2, 0.04], components=[mesh("box", [1, 0.97, 0.8, 1], True)]),
+        obj("TailL", [-0.75, 1.0, -2.26], scale=[0.3, 0.25, 0.04], components=[mesh("box", [0.9, 0.05, 0.05, 1], True)]),
+        obj("TailR", [0.75, 1.0, -2.26], scale=[0.3, 0.25, 0.04], components=[mesh("box", [0.9, 0.05, 0.05, 1], True)]),
+        obj("RearDoors", [0, 1.75, -2.16], scale=[0.04, 1.0, 0.04], components=[mesh("box", [0.3, 0.3, 0.32, 1])]),
+        obj("RearWindowL", [-0.5, 2.0, -2.16], scale=[0.6, 0.35, 0.04], components=[mesh("box", [0.15, 0.22, 0.32, 1])]),
+        obj("RearWindowR", [0.5, 2.0, -2.16], scale=[0.6, 0.35, 0.04], components=[mesh("box", [0.15, 0.22, 0.32, 1])]),
+        obj("CrossV", [-1.02, 1.8, -0.65], scale=[0.04, 0.7, 0.22], components=[mesh("box", stripe)]),
+        obj("CrossH", [-1.02, 1.8, -0.65], scale=[0.04, 0.22, 0.7], components=[mesh("box", stripe)]),
+        obj("CrossV2", [1.02, 1.8, -0.65], scale=[0.04, 0.7, 0.22], components=[mesh("box", stripe)]),
+        obj("CrossH2", [1.02, 1.8, -0.65], scale=[0.04, 0.22, 0.7], components=[mesh("box", stripe)]),
+    ]
+    return {"object": obj(
+        name, tag="Player",
+        comment="A rescue vehicle on four ray-cast wheels; the chassis box is low, so that it corners without rolling.",
+        components=[
+            {"type": "BoxCollider", "size": [2.0, 0.8, 4.5], "center": [0, 0.95, 0]},
+            {"type": "PhysicsBody", "mass": 1200.0},
+            {"type": "RaycastVehicle", "wheels": [w[0] for w in WHEELS], "wheel_radius": WHEEL_Y,
+             "suspension_rest": 0.35},
+            {"type": "VehicleController"},
+            {"type": "PlayerTasks"},
+        ],
+        children=wheels + look)}
+
+
+VEHICLES = [
+    ("Ambulance", [0.95, 0.95, 0.93, 1], [0.85, 0.1, 0.1, 1], ([0.1, 0.3, 1, 1], [1, 0.15, 0.1, 1])),
+    ("FireRescue", [0.8, 0.12, 0.1, 1], [0.95, 0.85, 0.3, 1], ([1, 0.2, 0.1, 1], [1, 0.2, 0.1, 1])),
+    ("Paramedic", [0.95, 0.8, 0.2, 1], [0.1, 0.45, 0.25, 1], ([0.1, 0.3, 1, 1], [0.1, 0.3, 1, 1])),
+]
+
+
+# ---- the HUD ----------------------------------------------------------------------------
+
+def rect(anchor, offset, size, stretch=False, pivot=None):
+    r = {"type": "UiRect", "anchor": anchor, "offset": offset, "size": size}
+    if pivot:
+        r["pivot"] = pivot
+    if stretch:
+        r["stretch"] = True
+    return r
+
+
+def text(content, size, color=(1, 1, 1, 1), align="center"):
+    return {"type": "Text", "text": content, "font_size": size, "color": list(color), "align": align}
+
+
+def image(color):
+    return {"type": "Image", "color": color, "fill_amount": 1.0}
+
+
+def label(name, anchor, offset, size, content, font, color=(1, 1, 1, 1), **extra):
+    return obj(name, components=[rect(anchor, offset, size), text(content, font, color)], **extra)
+
+
+def button(name, offset, size, color, caption, font=30, click=None, state=None, anchor=(0.5, 0.5)):
+    b = {"type": "Button", "on_click": [], "on_down": [], "on_up": []}
+    if click:
+        b["on_click"] = [{"target": "GameManager", "call": "GamePlayCanvasManager." + click}]
+    if state:
+        b["on_state"] = [{"target": "GameManager", "call": "GamePlayCanvasManager." + state}]
+    return obj(name, components=[rect(list(anchor), offset, size), image(color), b], children=[
+        obj("Label", components=[rect([0.5, 0.5], [0, 0], size, stretch=True), text(caption, font)])])
+
+
+def dialog(name, title, title_color, message, buttons, sound=None):
+    comps = [rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True), image([0, 0, 0, 0.72])]
+    if sound:
+        comps.append({"type": "AudioSource", "clip": sound, "play_on_create": True})
+    return obj(name, active=False, components=comps, children=[
+        label("Title", [0.5, 0.5], [0, 170], [900, 90], title, 64, title_color),
+        label("Message", [0.5, 0.5], [0, 95], [1000, 50], message, 28, (0.85, 0.88, 0.95, 1)),
+    ] + buttons)
+
+
+GREEN, BLUE, GREY = [0.2, 0.7, 0.3, 1], [0.15, 0.45, 0.9, 1], [0.35, 0.38, 0.45, 1]
+
+
+def canvas():
+    pad = [0, 0, 0, 0.45]
+    return obj("Canvas", components=[rect([0.5, 0.5], [0, 0], [1280, 720]), {"type": "Canvas", "reference_size": [1280, 720]}],
+               children=[
+        obj("TimeBox", components=[rect([0.5, 1], [0, -42], [180, 64]), image(pad)],
+            children=[obj("TimeText", components=[rect([0.5, 0.5], [0, 0], [180, 64]), text("GO!", 44)])]),
+        label("TargetText", [0.5, 1], [0, -98], [360, 36], "", 24, (1, 0.9, 0.4, 1)),
+        obj("BalanceBox", components=[rect([0, 1], [150, -42], [260, 64]), image(pad)],
+            children=[obj("Balance", components=[rect([0.5, 0.5], [0, 0], [260, 64]), text("$ 0", 40, (0.5, 1, 0.55, 1))])]),
+        label("EarningText", [0, 1], [190, -98], [340, 36], "", 24, (0.5, 1, 0.55, 1)),
+        button("PauseButton", [-50, -45], [70, 70], [0, 0, 0, 0.5], "II", click="OnGamePause", anchor=(1, 1)),
+        button("Left", [95, 95], [130, 130], [0, 0, 0, 0.4], "\u25c0", 56, state="LEFT", anchor=(0, 0)),
+        button("Right", [245, 95], [130, 130], [0, 0, 0, 0.4], "\u25b6", 56, state="RIGHT", anchor=(0, 0)),
+        button("Down", [-255, 85], [120, 110], [0.5, 0.1, 0.1, 0.45], "\u25bc", 50, state="DOWN", anchor=(1, 0)),
+        button("Up", [-95, 110], [140, 160], [0.1, 0.5, 0.2, 0.45], "\u25b2", 60, state="UP", anchor=(1, 0)),
+        dialog("PauseDial", "PAUSED", (1, 1, 1, 1), "The patient is waiting.", [
+            button("Resume", [0, -5], [300, 80], GREEN, "RESUME", click="OnGameResume"),
+            button("Replay", [-170, -115], [300, 80], BLUE, "RESTART", click="OnGameReplay"),
+            button("Menu", [170, -115], [300, 80], GREY, "MAIN MENU", click="MainMenu")]),
+        dialog("GameOverDial", "TIME OUT", (1, 0.4, 0.35, 1), "The clock ran out before you got there.", [
+            button("Replay", [-170, -60], [300, 80], BLUE, "TRY AGAIN", click="OnGameReplay"),
+            button("Menu", [170, -60], [300, 80], GREY, "MAIN MENU", click="MainMenu")], sound="lose"),
+        dialog("LevelCompleteDial", "DELIVERED!", (0.4, 1, 0.5, 1), "The patient is in safe hands.", [
+            button("Next", [0, -5], [300, 80], GREEN, "NEXT MISSION", click="OnNextLevel"),
+            button("Replay", [-170, -115], [300, 80], BLUE, "REPLAY", click="OnGameReplay"),
+            button("Menu", [170, -115], [300, 80], GREY, "MAIN MENU", click="MainMenu")], sound="win"),
+        label("TimeUp", [0.5, 1], [0, -150], [900, 100], "TIME UP!", 80, (1, 0.3, 0.25, 1), active=False),
+    ])
+
+
+# ---- targets ----------------------------------------------------------------------------
+
+def target(i, spot, active):
+    return obj(f"Target{i}", [spot[0], 0, spot[1]], tag="BigCube", active=active, components=[
+        {"type": "BoxCollider", "is_trigger": True, "size": [9, 4, 9], "center": [0, 2, 0]}], children=[
+        obj("Pad", [0, 0.04, 0], scale=[9, 0.04, 9], components=[mesh("cylinder", [0.2, 0.9, 0.4, 1], True)]),
+        obj("Cross", [0, 0.07, 0], scale=[1.6, 0.04, 5.5], components=[mesh("box", [1, 1, 1, 1], True)]),
+        obj("Cross2", [0, 0.07, 0], scale=[5.5, 0.04, 1.6], components=[mesh("box", [1, 1, 1, 1], True)])])
+
+
+def marker(i, spot, active):
+    return obj(f"Marker{i}", [spot[0], 0, spot[1]], active=active, children=[
+        obj("Beam", [0, 35, 0], scale=[1.2, 70, 1.2], components=[mesh("cylinder", [0.35, 1, 0.5, 1], True)]),
+        obj("Beacon", [0, 71, 0], scale=[4, 4, 4], components=[mesh("sphere", [1, 0.95, 0.4, 1], True)])])
+
+
+def scene():
+    rng = random.Random(13)
+    start = [START[0], 0.3, START[1]]
+    ambulances = [{"template": f"vehicle/{name}", "name": name, "active": False, "position": start, "components": [
+        {"type": "PlayerTasks", "GameObj": "GameManager", "LevelComplete": "LevelComplete"},
+        {"type": "VehicleController", "arrows": "GameManager", "arrows_class": "GamePlayCanvasManager"}]}
+        for name, *_ in VEHICLES]
+    places = [obj("Mission0", children=[obj(f"Spot{i}", [x, 0, z]) for i, (x, z) in enumerate(MISSION0)])]
+    places += [obj(f"Mission{n + 1}", children=[obj("Spot0", [x, 0, z])]) for n, (x, z) in enumerate(SINGLE)]
+    hud = {"type": "GamePlayCanvasManager", "pauseDial": "Canvas/PauseDial", "gameOverDial": "Canvas/GameOverDial",
+           "levelCompleteDial": "Canvas/LevelCompleteDial", "nxtBtn": "Canvas/LevelCompleteDial/Next",
+           "timerText": "Canvas/TimeBox/TimeText", "earningtext": "Canvas/EarningText",
+           "totalearningtext": "Canvas/BalanceBox/Balance", "TimeUp": "Canvas/TimeUp", "levelTime": LEVEL_TIME_0,
+           "Ambulances": [name for name, *_ in VEHICLES], "CheckPoint": 2}
+    return {"objects": [
+        {"name": "AdsSDK", "components": [{"type": "AdsSDK", "_androidGameId": "5120001", "_iOSGameId": "5120002",
+                                           "_androidGame_IdBanner": "citystrike-android-banner",
+                                           "_iOSGame_IdBanner": "citystrike-ios-banner",
+                                           "_androidAdUnit_IdInterstitial": "citystrike-android-interstitial",
+                                           "_iOSAdUnit_IdInterstitial": "citystrike-ios-interstitial",
+                                           "_androidAdUnit_IdRewarededAd": "citystrike-android-rewarded",
+                                           "_iOSAdUnit_IdRewarededAd": "citystrike-ios-rewarded", "adPosition": 1}]},
+        obj("GameManager", components=[hud]),
+        obj("Sun", rotation=[50, -30, 0], components=[{"type": "Light", "kind": "directional",
+                                                       "color": [1.0, 0.95, 0.85, 1.0], "intensity": 1.0}]),
+        obj("Sky", comment="A clear afternoon, with a light haze that hides the far end of the streets.",
+            components=[{"type": "Environment", "sky_top": [0.3, 0.5, 0.82, 1], "sky_horizon": [0.72, 0.8, 0.9, 1],
+                         "fog_color": [0.72, 0.8, 0.9, 1], "fog_start": 120.0, "fog_end": 520.0,
+                         "ambient": [0.55, 0.57, 0.64, 1], "ground_ambient": [0.3, 0.3, 0.28, 1]}]),
+        city(rng),
+        obj("Missions", comment="Where each mission's targets lie, by mission number.",
+            components=[{"type": "TargetPlaces", "targets": "Targets", "markers": "Markers",
+                         "places": [f"Places/Mission{n}" for n in range(len(places))]}]),
+        obj("Places", children=places),
+        obj("Targets", tag="targetobj", comment="Mission 0's layout: its first target waits for the vehicle to switch it on.",
+            children=[target(i, spot, i > 0) for i, spot in enumerate(MISSION0)]),
+        obj("Markers", tag="noob", children=[marker(i, spot, True) for i, spot in enumerate(MISSION0)]),
+    ] + ambulances + [
+        obj("LevelComplete", active=False, comment="Shown by the vehicle 1 s after its final target: opens the complete dialog.",
+            components=[{"type": "ShowActions", "on_show": [{"target": "GameManager", "call": "GamePlayCanvasManager.OnLevelComplete"}]}]),
+        obj("MainCamera", tag="MainCamera", position=[0, 4, -170], components=[
+            {"type": "Camera", "field_of_view": 60},
+            {"type": "ChaseCamera", "distance": 10.5, "height": 5.0, "look_height": 1.8}]),
+        obj("Guide", comment="The arrow over the vehicle toward the next target.", components=[
+            {"type": "TargetArrow", "targets": "Targets", "distance_text": "Canvas/TargetText", "height": 3.8}], children=[
+            obj("Shaft", [0, 0, 0.3], scale=[0.35, 0.3, 2.0], components=[mesh("box", [1.0, 0.85, 0.1, 1], True)]),
+            obj("HeadL", [-0.36, 0, 1.4], rotation=[0, 35, 0], scale=[0.3, 0.3, 1.2], components=[mesh("box", [1.0, 0.6, 0.1, 1], True)]),
+            obj("HeadR", [0.36, 0, 1.4], rotation=[0, -35, 0], scale=[0.3, 0.3, 1.2], components=[mesh("box", [1.0, 0.6, 0.1, 1], True)])]),
+        canvas(),
+    ]}
+
+
+# ---- the briefings ----------------------------------------------------------------------
+
+STORIES = [
+    ("FIRST SHIFT", "Your first shift on the city's rescue team. Three calls are\nwaiting up the main street: drive onto each green pad, stop\nfor the handover and go on to the next. Up drives, down\nbrakes and reverses, left and right steer."),
+    ("CORNER SHOP", "A shopkeeper has fallen off a ladder, just round the first\ncorner east of the station. Follow the arrow, take the turn\nand pull onto the green pad: the rest is the doctors' job."),
+    ("BUS STOP", "A man collapsed at a bus stop on the next street east. The\ncrowd around him is getting nervous. Get there and get\nhim aboard."),
+    ("SCHOOL GATE", "A pupil has hurt her arm at the school gate in the west.\nThe teacher is holding the street for you."),
+    ("HARBOUR ROAD", "A crane driver needs help at the far end of Harbour Road.\nThe street is long and straight: use it."),
+    ("MARKET DAY", "A stall has collapsed on market day. The clock is shorter\nfrom here on, so plan the turns before you reach them."),
+    ("CENTRAL", "A cyclist is down in the middle of town. The avenues cross\nat every block: pick the straightest line."),
+    ("EAST MILL", "An accident at the old mill on the east side. Mind the\nbuildings at the corners; a wall costs you seconds."),
+    ("WEST GATE", "A car has hit the barrier near the west gate. The driver\nis trapped but awake. Go."),
+    ("RIVERSIDE", "A jogger is down on the riverside street to the north-east.\nIt is a long run; keep your speed through the corners."),
+    ("NORTH PARK", "A child fell from a climbing frame at the north park. Her\nparents are waiting at the road."),
+    ("OLD TOWN", "A fire in the old town has left two people short of breath.\nThe narrow blocks slow you down: brake before you turn."),
+    ("NORTH WALL", "A worker fell from the scaffolding by the north wall. The\nwhole city lies between you and him."),
+    ("EAST TOWERS", "A lift is stuck in the east towers and a passenger needs\noxygen. Up the east side, as fast as the streets allow."),
+    ("FAR CORNER", "A call from the north-west corner, as far from the station\nas the city goes. Every second counts."),
+    ("FINAL CALL", "The last call of the night comes from the far north-east.\nBring this one home and your shift is done."),
+]
+
+
+def briefings():
+    shell = json.loads((ASSETS / "scenes/shell/Loading.json").read_text())
+    objects = {o["name"]: o for o in shell["objects"]}
+    canvas_children = {o["name"]: o for o in objects["Canvas"]["children"]}
+    canvas_children["Header"]["components"][1]["text"] = "RESCUE BRIEFING"
+    template = canvas_children["Briefing"]["children"][0]
+    panels = []
+    for n, (title, story) in enumerate(STORIES):
+        panel = json.loads(json.dumps(template))
+        panel["name"] = f"Description{n}"
+        parts = {c["name"]: c for c in panel["children"]}
+        parts["Title"]["components"][1]["text"] = f"MISSION {n + 1}: {title}"
+        if n == 0:
+            objective = f"TARGETS 3      TIME {LEVEL_TIME_0} S      PAY $1500"
+        else:
+            objective = f"ROUTE {int(route(SINGLE[n - 1]))} M      TIME {TIMES[n - 1]} S      PAY $250"
+        parts["Objective"]["components"][1]["text"] = objective
+        parts["Story"]["components"][1]["text"] = story
+        panels.append(panel)
+    canvas_children["Briefing"]["children"] = panels
+    manager = next(c for c in objects["LoadingManager"]["components"] if c["type"] == "LoadingManagerScript")
+    manager["description"] = [f"Canvas/Briefing/Description{n}" for n in range(len(panels))]
+    return shell
+
+
+def write(rel, data):
+    path = ASSETS / rel
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
+
+
+def main():
+    write("campaigns/vehicle.json", {"scenes": [
+        {"name": "Splash", "file": "shell/Splash"}, {"name": "MainManu", "file": "shell/MainManu"},
+        {"name": "LevelSelection", "file": "shell/LevelSelection"}, {"name": "GamePlay", "file": "vehicle/GamePlay"},
+        {"name": "Loading", "file": "vehicle/Loading"}]})
+    for name, body, stripe, lights in VEHICLES:
+        write(f"templates/vehicle/{name}.json", vehicle_template(name, body, stripe, lights))
+    write("scenes/vehicle/GamePlay.json", scene())
+    write("scenes/vehicle/Loading.json", briefings())
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Plans a hostage scenario that a player could have played: it drives `citystrike sim` with the
+player's controls only (the look keys, the scope toggle, the FIRE button, the screens' buttons),
+deciding from what the game shows, and writes down every key it pressed and every wait. The
+written scenario holds only those, with checks of what the screen shows, so it replays the same
+game (the sim is deterministic) and fails when a mission stops being winnable that way.
+
+    tools/plan_hostage_run.py OUT.sim MISSIONS      e.g. 15 for missions 1 to 15 in a row
+
+The run starts at the splash on an empty store, answers the consent question, picks the hostage
+missions in the main menu and the first mission in the level selection; in each mission it
+raises the scope, turns to each guard in turn, holds fire on it, and after the win presses NEXT
+and OK for the following one. Run it again after changing a hostage mission's content.
+"""
+import json, math, os, subprocess, sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BINARY = os.environ.get("CITYSTRIKE", os.path.join(HERE, "..", "build", "citystrike"))
+DT = 1.0 / 60.0
+# The look controller's turn through the raised scope: 40 degrees a second at the wide view of
+# 65 degrees, scaled by the scope's 25.
+SCOPED_TURN = 40.0 * DT * 25.0 / 65.0
+CHEST = 1.3
+
+
+class Sim:
+    def __init__(self):
+        self.p = subprocess.Popen([BINARY, "sim", "--campaign", "hero"], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.script = []
+        self.pending_frames = 0
+
+    def flush_frames(self):
+        if self.pending_frames:
+            self.script.append(f"frames {self.pending_frames}")
+            self.pending_frames = 0
+
+    def send(self, line, record=True):
+        if line.startswith("frames "):
+            self.pending_frames += int(line.split()[1])
+        elif record:
+            self.flush_frames()
+            self.script.append(line)
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+
+    def note(self, line):
+        """A check or comment for the written scenario only."""
+        self.flush_frames()
+        self.script.append(line)
+
+    def ask(self, query):
+        self.p.stdin.write(query + "\n")
+        self.p.stdin.flush()
+        while True:
+            out = self.p.stdout.readline()
+            if not out:
+                raise SystemExit(f"the sim stopped at: {query}")
+            if not out.startswith("log:"):
+                return out.strip()
+
+    def value(self, query):
+        answer = self.ask(query)
+        if answer.endswith("absent"):
+            return None
+        # "scene GamePlay" and "campaign hostage" have no "=".
+        return answer.split("= ", 1)[1] if "= " in answer else json.dumps(answer.split(" ", 1)[1])
+
+    def json(self, query):
+        v = self.value(query)
+        return None if v is None else json.loads(v)
+
+    def wait_for(self, query, want, seconds, check=True):
+        """Runs frames until the query shows `want`; records the frames and a check."""
+        for _ in range(int(seconds / DT)):
+            if self.json(query) == want:
+                if check:
+                    shown = want if query in ("scene", "campaign") else json.dumps(want)
+                    self.note(f"expect {query} == {shown}")
+                return
+            self.send("frames 1")
+        raise SystemExit(f"{query} never became {want} in {seconds} s")
+
+
+def wrap(degrees):
+    return (degrees + 180.0) % 360.0 - 180.0
+
+
+def aim_and_fire(sim, group, guard):
+    """Turns the rifle onto `guard` and holds fire until it falls."""
+    path = f"{group}/{guard}"
+    for _ in range(int(20 / DT)):
+        if sim.json("pref CurrentEnemy") == guard:
+            break
+        rifle = sim.json("position RifleCamera")
+        pitch, yaw, _ = sim.json("rotation RifleCamera")
+        target = sim.json(f"position {path}")
+        dx, dz = target[0] - rifle[0], target[2] - rifle[2]
+        want_yaw = math.degrees(math.atan2(dx, dz))
+        want_pitch = math.degrees(math.atan2(rifle[1] - (target[1] + CHEST), math.hypot(dx, dz)))
+        turns = []
+        d_yaw, d_pitch = wrap(want_yaw - yaw), wrap(want_pitch - pitch)
+        if abs(d_yaw) > SCOPED_TURN / 2:
+            turns.append(("TurnRight" if d_yaw > 0 else "TurnLeft", round(abs(d_yaw) / SCOPED_TURN)))
+        # "Back" tilts the view down, "Forward" up.
+        if abs(d_pitch) > SCOPED_TURN / 2:
+            turns.append(("Back" if d_pitch > 0 else "Forward", round(abs(d_pitch) / SCOPED_TURN)))
+        turns = [(k, min(n, 30)) for k, n in turns if n > 0]
+        if not turns:
+            sim.send("frames 1")  # on its bearing: wait for it to walk into the aim
+            continue
+        for key, _ in turns:
+            sim.send(f"key {key} down")
+        done = 0
+        for key, n in sorted(turns, key=lambda t: t[1]):
+            sim.send(f"frames {n - done}")
+            sim.send(f"key {key} up")
+            done = n
+        sim.send("frames 1")  # the keys let go at the next frame's input
+    else:
+        raise SystemExit(f"{path} never came under the aim")
+    sim.note(f'expect pref CurrentEnemy == "{guard}"')
+    sim.send("down Canvas/FireButton")
+    sim.wait_for(f"active {path}", False, 1.0)
+    sim.send("up Canvas/FireButton")
+
+
+def play_mission(sim, k):
+    group = f"Level/Mission{k}"
+    sim.wait_for("scene", "GamePlay", 5)
+    sim.send("frames 1")
+    sim.note(f"expect pref Level == {k}")
+    sim.send("press Canvas/AimToggle")
+    sim.wait_for("active Canvas/FireButton", True, 3)
+    guards = int(sim.json("RifleCamera SniperControl.totallEnemies"))
+    sim.note(f'expect text Canvas/GuardsPanel/Total == " / {guards}"')
+    for g in range(guards):
+        # The fire button is away while the rifle reloads after its sixth shot.
+        sim.wait_for("active Canvas/FireButton", True, 4, check=False)
+        aim_and_fire(sim, group, f"Guard{g}")
+    sim.note('expect text Canvas/GuardsPanel/Left == "0"')
+    sim.wait_for("scene", "GameOver", 15)
+    sim.send("frames 1")
+    sim.note("expect pref Condition == 1")
+    sim.note("expect active Canvas/Won == true")
+
+
+def main():
+    out, missions = sys.argv[1], int(sys.argv[2])
+    sim = Sim()
+    sim.send("frames 1")
+    sim.send("press Canvas/GDPR_panel/Accept")
+    sim.wait_for("scene", "MainManu", 4)
+    sim.send("frames 1")
+    sim.send("press Canvas/MissionKinds/Hostage")
+    sim.send("frames 2")
+    sim.note("expect campaign == hostage")
+    sim.send("press Canvas/Play")
+    sim.wait_for("scene", "LevelSelection", 4)
+    sim.send("frames 1")
+    sim.send("press Canvas/Missions/Mission0")
+    for k in range(1, missions + 1):
+        sim.note(f"# Mission {k}")
+        play_mission(sim, k)
+        if k == missions:
+            break
+        if k == 15:
+            break
+        sim.send("press Canvas/Next")
+        sim.wait_for("scene", "Loading", 3)
+        sim.send("frames 1")
+        sim.send("press Canvas/OK")
+    if missions == 15:
+        sim.note("expect active Canvas/Complete == true")
+        sim.note("expect active Canvas/Next == false")
+    sim.flush_frames()
+    header = [
+        f"# Hostage missions 1 to {missions} won in a row with the player's controls alone, from the splash on an",
+        "# empty store: the hostage missions chosen in the main menu, the scope raised, each guard turned to",
+        "# with the look keys and shot with FIRE; NEXT and OK lead on. Written by tools/plan_hostage_run.py.",
+    ]
+    with open(out, "w") as f:
+        f.write("\n".join(header + sim.script) + "\n")
+    sim.p.stdin.close()
+    sim.p.wait()
+
+
+if __name__ == "__main__":
+    main()

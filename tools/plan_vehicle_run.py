@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Plans a vehicle scenario that a player could have played: it drives `citystrike sim` with the
+player's controls only (the driving keys and the screens' buttons), deciding every tenth of a
+second from where the rescue vehicle stands, and writes down every key it pressed and when. The
+written scenario holds only the keys, the waits and what the screen shows, so it replays the same
+game (the sim is deterministic) and fails when the content stops being winnable that way.
+
+    tools/plan_vehicle_run.py OUT.sim LAST   e.g. 15: missions 0 to 15 in a row
+
+The run starts at the splash on an empty store, answers the consent question, picks the vehicle
+missions in the main menu and the first mission button, and after each win presses NEXT and the
+briefing's OK. The route to each target runs along the streets, turning at their crossings. Run
+it again after changing the city or the vehicle, then read the new scenario before committing.
+"""
+import json
+import math
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_vehicle_scenes as city  # noqa: E402  the layout the scenes were written from
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BINARY = os.environ.get("CITYSTRIKE", os.path.join(HERE, "..", "build", "citystrike"))
+STEP = 0.1            # seconds between decisions
+CRUISE = 15.0         # metres per second along a street
+CORNER = 6.5          # metres per second through a turn
+REACHED = 7.0         # a crossing counts as passed this close: the turn starts before its middle
+
+
+class Sim:
+    def __init__(self):
+        self.p = subprocess.Popen([BINARY, "sim", "--campaign", "hero"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  text=True, bufsize=1)
+        self.script = []
+        self.waited = 0.0
+
+    def send(self, line, record=True):
+        if record:
+            self.flush_wait()
+            self.script.append(line)
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+
+    def wait(self, seconds):
+        self.send(f"seconds {seconds}", record=False)
+        self.waited += seconds
+
+    def flush_wait(self):
+        if self.waited > 0:
+            self.script.append(f"seconds {round(self.waited, 4)}")
+        self.waited = 0.0
+
+    def ask(self, query):
+        self.p.stdin.write(query + "\n")
+        self.p.stdin.flush()
+        while True:
+            out = self.p.stdout.readline()
+            if not out:
+                raise SystemExit(f"the sim stopped at: {query}")
+            if out.startswith("error:"):
+                raise SystemExit(out.strip())
+            if not out.startswith("log:"):
+                return out.strip()
+
+    def value(self, query):
+        return json.loads(self.ask(query).split("= ", 1)[1])
+
+    def paid(self):
+        answer = self.ask("pref TotalEarning")
+        return 0 if answer.endswith("absent") else int(answer.split("= ", 1)[1])
+
+    def ground(self, path):
+        p = self.value("position " + path)
+        return p[0], p[2]
+
+
+def route(spots):
+    """Crossings to drive through from the station to each spot in turn, then the spot."""
+    points, at = [], city.START
+    for spot in spots:
+        x, z = spot
+        if at[0] != x and at[1] != z:
+            # Up the street the vehicle is on to the target's street, or to the crossing nearest it.
+            if z in city.STREETS:
+                points.append((at[0], z))
+            else:
+                row = min(city.STREETS, key=lambda s: abs(s - z))
+                points += [(at[0], row), (x, row)]
+        points.append(spot)
+        at = spot
+    return points
+
+
+def drive(sim, spots, paid_before):
+    """Drives through `spots`; returns once the last one has paid."""
+    held = set()
+
+    def key(name, down):
+        if down and name not in held:
+            sim.send(f"key {name} down")
+            held.add(name)
+        elif not down and name in held:
+            sim.send(f"key {name} up")
+            held.discard(name)
+
+    points = route(spots)
+    last_pos = sim.ground("Ambulance")
+    goal = paid_before + 250 * len(spots) * (len(spots) + 1) // 2
+    for _ in range(int(300 / STEP)):
+        if sim.paid() >= goal:
+            break
+        pos = sim.ground("Ambulance")
+        fl, fr = sim.ground("Ambulance/WheelFL"), sim.ground("Ambulance/WheelFR")
+        rl, rr = sim.ground("Ambulance/WheelRL"), sim.ground("Ambulance/WheelRR")
+        heading = math.atan2((fl[0] + fr[0] - rl[0] - rr[0]), (fl[1] + fr[1] - rl[1] - rr[1]))
+        speed = math.hypot(pos[0] - last_pos[0], pos[1] - last_pos[1]) / STEP
+        last_pos = pos
+        while len(points) > 1 and math.hypot(points[0][0] - pos[0], points[0][1] - pos[1]) < REACHED:
+            points.pop(0)
+        aim = points[0]
+        wanted = math.atan2(aim[0] - pos[0], aim[1] - pos[1])
+        error = math.remainder(wanted - heading, 2 * math.pi)
+        # Each key goes down past one threshold and up past a nearer one, so that it is not
+        # tapped at every decision.
+        steer_on, steer_off = math.radians(4), math.radians(1.5)
+        key("Right", error > (steer_off if "Right" in held else steer_on))
+        key("Left", -error > (steer_off if "Left" in held else steer_on))
+        ahead = math.hypot(aim[0] - pos[0], aim[1] - pos[1])
+        turning = len(points) > 1 and ahead < 22 or abs(error) > math.radians(25)
+        target_speed = CORNER if turning else CRUISE
+        key("Forward", speed < target_speed - (0.0 if "Forward" in held else 1.5))
+        key("Back", speed > target_speed + (1.0 if "Back" in held else 3.0))
+        sim.wait(STEP)
+    else:
+        raise SystemExit(f"not reached: {spots}")
+    for name in sorted(held):
+        key(name, False)
+    return goal
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    out, last = sys.argv[1], int(sys.argv[2])
+    sim = Sim()
+    for line in ["frames 1", "press Canvas/GDPR_panel/Accept", "until scene == MainManu within 2.1", "frames 1",
+                 "press Canvas/MissionKinds/Vehicle", "frames 1", "expect campaign == vehicle", "press Canvas/Play",
+                 "until scene == LevelSelection within 2.1", "frames 1", "press Canvas/Missions/Mission0",
+                 "until scene == GamePlay within 2.1", "frames 1"]:
+        sim.send(line)
+    paid = 0
+    for mission in range(last + 1):
+        spots = city.MISSION0 if mission == 0 else [city.SINGLE[mission - 1]]
+        paid = drive(sim, spots, paid)
+        sim.send(f'until text Canvas/BalanceBox/Balance == "$ {paid}" within 1')
+        sim.send("until active Canvas/LevelCompleteDial == true within 1.1")
+        sim.send("expect active Canvas/TimeUp == false")
+        if mission < last:
+            sim.send("press Canvas/LevelCompleteDial/Next")
+            sim.send("frames 2")
+            sim.send(f"expect active Canvas/Briefing/Description{mission + 1} == true")
+            sim.send("press Canvas/OK")
+            sim.send("until scene == GamePlay within 1.1")
+            sim.send("frames 1")
+    sim.send(f"expect pref level == {last}")
+    if last == 15:
+        sim.send("expect active Canvas/LevelCompleteDial/Next == false")
+    sim.p.stdin.close()
+    sim.p.wait()
+    header = [f"# Played: from the first start, the vehicle missions 0 to {last} in a row, driven with the keys",
+              "# alone; the way to each target runs along the streets. Written by tools/plan_vehicle_run.py",
+              "# (run it again after changing the city or the vehicle)."]
+    with open(out, "w") as f:
+        f.write("\n".join(header + sim.script) + "\n")
+
+
+if __name__ == "__main__":
+    main()
