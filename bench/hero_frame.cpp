@@ -12,7 +12,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
+#include "physics_anchor.h"
 
 extern std::atomic<unsigned long long> g_allocations;
 
@@ -62,36 +64,55 @@ void hero_mission_firing(benchmark::State& state) {
 // soldier's firing range with the fire button held, so bolts are in flight and hitting while all
 // soldiers fire back. Health, energy and the soldiers' health are topped up every frame, so the
 // fight never ends.
-void hero_mission_busiest_fight(benchmark::State& state) {
-    auto engine = start_mission(14);
-    cs::SceneObject* hero = engine->find_path("Superman");
-    hero->set_position({20.1f, 3.0f, -19.0f});
-    hero->look_at(engine->find_path("PointerPlaces/Place14")->position());
-    auto soldiers = engine->find_components<DestroyByContact>();
-    auto shooters = engine->find_components<EnemyRaycastShooting>();
-    engine->find_path("Canvas/FireButton")->get_component<cs::Button>()->pointer_down();
-    for (int i = 0; i < 120; ++i) engine->step(1.0 / 60.0);  // bolts reach the soldiers
+struct Fight {
+    std::unique_ptr<cs::Engine> engine;
+    std::vector<DestroyByContact*> soldiers;
+    std::vector<EnemyRaycastShooting*> shooters;
+    GameManager* director = nullptr;
 
-    const unsigned long long before = g_allocations.load();
-    std::int64_t frames = 0;
-    double bolts = 0.0;
-    double firing = 0.0;
-    double hits = 0.0;
-    GameManager* director = engine->find_component<GameManager>();
-    std::vector<cs::SceneObject*> tagged;  // kept, so that counting bolts allocates nothing per frame
-    for (auto _ : state) {
+    explicit Fight(int warm_up_frames) : engine(start_mission(14)) {
+        cs::SceneObject* hero = engine->find_path("Superman");
+        hero->set_position({20.1f, 3.0f, -19.0f});
+        hero->look_at(engine->find_path("PointerPlaces/Place14")->position());
+        soldiers = engine->find_components<DestroyByContact>();
+        shooters = engine->find_components<EnemyRaycastShooting>();
+        director = engine->find_component<GameManager>();
+        engine->find_path("Canvas/FireButton")->get_component<cs::Button>()->pointer_down();
+        for (int i = 0; i < warm_up_frames; ++i) frame();
+    }
+    void frame() {
         director->time = 1000;
         GameManager::Health = 100.0f;
         GameManager::playerhealth = 100.0f;
         for (auto* s : soldiers) s->enemyhealth = 100.0f;
         engine->step(1.0 / 60.0);
+    }
+};
+
+// A minute of fighting before the count: bolts reach the soldiers, and every list and pool that
+// a fight grows (beams, bolts, contacts, Bullet's solver arrays, which grow one body at a time
+// whenever the count of bodies reaches a new high) has reached its size.
+constexpr int fight_warm_up = 3600;
+
+void hero_mission_busiest_fight(benchmark::State& state) {
+    Fight fight(fight_warm_up);
+    cs::Engine& engine = *fight.engine;
+    const unsigned long long before = g_allocations.load();
+    const std::uint64_t queries_before = engine.physics().query_count();
+    std::int64_t frames = 0;
+    double bolts = 0.0;
+    double firing = 0.0;
+    double hits = 0.0;
+    std::vector<cs::SceneObject*> tagged;  // kept, so that counting bolts allocates nothing per frame
+    for (auto _ : state) {
+        fight.frame();
         ++frames;
         state.PauseTiming();  // the counts below are for the report, not part of a frame
-        engine->find_all_with_tag("Bullet", tagged);
+        engine.find_all_with_tag("Bullet", tagged);
         bolts += static_cast<double>(tagged.size());
-        for (auto* s : shooters) firing += s->distance <= 20.0f ? 1.0 : 0.0;
+        for (auto* s : fight.shooters) firing += s->distance <= 20.0f ? 1.0 : 0.0;
         // Each bolt that strikes a soldier takes 40 from the 100 it was topped up to.
-        for (auto* s : soldiers) hits += (100.0f - s->enemyhealth) / 40.0f;
+        for (auto* s : fight.soldiers) hits += (100.0f - s->enemyhealth) / 40.0f;
         state.ResumeTiming();
     }
     const double n = static_cast<double>(frames ? frames : 1);
@@ -101,11 +122,49 @@ void hero_mission_busiest_fight(benchmark::State& state) {
     state.counters["soldiers_firing"] = firing / n;
     // A frame time bought by bolts that miss shows here as few hits.
     state.counters["hits_per_second"] = hits / n * 60.0;
+    state.counters["rays_per_frame"] = static_cast<double>(engine.physics().query_count() - queries_before) / n;
+}
+
+// The same physics with Bullet alone (bench/physics_anchor.h): the ratio of the two is what the
+// engine costs over the physics library.
+void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
+    Fight fight(fight_warm_up);
+    cs::Engine& engine = *fight.engine;
+    const std::uint64_t queries_before = engine.physics().query_count();
+    std::vector<cs::SceneObject*> bolts_now;
+    double bolts_seen = 0.0;
+    for (int i = 0; i < 60; ++i) {
+        fight.frame();
+        engine.find_all_with_tag("Bullet", bolts_now);
+        bolts_seen += static_cast<double>(bolts_now.size());
+    }
+    const int rays = static_cast<int>(static_cast<double>(engine.physics().query_count() - queries_before) / 60.0 + 0.5);
+    std::vector<cs::Vec3> eyes;
+    for (auto* s : fight.shooters) eyes.push_back(s->object().position());
+    // Bolts leave where the game's leave, the way the newest of them flies.
+    const cs::Vec3 heading = bolts_now.back()->get_component<cs::PhysicsBody>()->velocity;
+    // As many bolts in flight as the game keeps: each lives as long as the game's do on average.
+    const double bolt_life = bolts_seen / 60.0 / 60.0;
+    anchor::Fight alone(engine, rays, eyes, fight.director->spawnpoint->position(), heading, bolt_life);
+    for (int i = 0; i < 120; ++i) alone.frame();
+    double bolts = 0.0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        alone.frame();
+        ++frames;
+        bolts += static_cast<double>(alone.bolts_in_flight());
+    }
+    state.counters["bolts_in_flight"] = bolts / static_cast<double>(frames ? frames : 1);
+    state.counters["rays_per_frame"] = rays;
 }
 
 }  // namespace
 
 BENCHMARK(hero_mission_busiest_fight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(hero_mission_busiest_fight_physics_alone)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(hero_mission_idle)->Arg(0)->Arg(14)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(hero_mission_firing)->Arg(14)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -82,7 +82,7 @@ void EnemyRaycastShooting::fire() {
     anim2->set_bool("Laser", true);
     m->enemylaser->set_enabled(true);
     object().look_at(m->Superman->position());
-    start_routine(ShotEffect());  // one per firing frame: there is no fire rate
+    ShotEffect();  // one per firing frame: there is no fire rate
 
     const cs::Vec3 rayOrigin = cam->viewport_to_world({0.75f, 0.75f, 0.0f});
     laserLine->set_position(0, gunEnd->position());
@@ -99,10 +99,43 @@ void EnemyRaycastShooting::fire() {
     RayCastShooting::push(*hit, hitForce);
 }
 
-cs::Routine EnemyRaycastShooting::ShotEffect() {
+void EnemyRaycastShooting::ShotEffect() {
     laserLine->set_enabled(true);
-    co_await cs::wait_seconds(shotDuration);
-    laserLine->set_enabled(false);
+    const double off_at = engine().time().game_time + shotDuration;
+    if (beam_off_next_ == beam_off_times_.size()) {  // none waiting: the buffer starts over
+        beam_off_times_.clear();
+        beam_off_next_ = 0;
+    }
+    beam_off_times_.push_back(off_at);
+    if (beam_timer_ == 0) beam_timer_ = engine().call_at(*this, off_at, &EnemyRaycastShooting::shot_effect_ends);
+}
+
+void EnemyRaycastShooting::shot_effect_ends(cs::Component& component, std::uint64_t ticket) {
+    auto& self = static_cast<EnemyRaycastShooting&>(component);
+    if (ticket != self.beam_timer_) return;  // a timer from before the soldier was switched off
+    self.beam_timer_ = 0;
+    // Every effect due by now ends in this frame, as their steps would have.
+    const double now = self.engine().time().game_time + 1e-7;
+    auto& times = self.beam_off_times_;
+    while (self.beam_off_next_ < times.size() && times[self.beam_off_next_] <= now) ++self.beam_off_next_;
+    // Under steady fire the list never runs empty: what has passed goes, and the storage stays.
+    if (self.beam_off_next_ * 2 > times.size()) {
+        times.erase(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(self.beam_off_next_));
+        self.beam_off_next_ = 0;
+    }
+    if (self.beam_off_next_ < times.size())
+        self.beam_timer_ =
+            self.engine().call_at(self, times[self.beam_off_next_], &EnemyRaycastShooting::shot_effect_ends);
+    self.laserLine->set_enabled(false);
+}
+
+// Effects end with their soldier's deactivation, as stepwise routines do; disabling the
+// component alone leaves them running.
+void EnemyRaycastShooting::on_disable() {
+    if (object().active_in_hierarchy()) return;
+    beam_off_times_.clear();
+    beam_off_next_ = 0;
+    beam_timer_ = 0;
 }
 
 void EnemyRaycastShooting::Sound() { gunAudio->play(); }

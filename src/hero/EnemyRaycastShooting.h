@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "hero/DestroyByContact.h"
 #include "hero/GameManager.h"
@@ -34,16 +35,24 @@ public:
 
     void on_start() override;
     void on_frame() override;
+    void on_disable() override;
 
     void Sound();
 
 private:
     void walk_towards(const cs::Vec3& target);
     void fire();
-    cs::Routine ShotEffect();
+    // The beam shows from each firing frame and goes off 3 s after it, as if every firing frame
+    // started its own 3 s effect: the off times still to come wait in order behind one pending
+    // timer, restarted for the next as each falls due.
+    void ShotEffect();
+    static void shot_effect_ends(cs::Component& self, std::uint64_t ticket);
 
     float shotDuration = 3.0f;
     cs::Ref<cs::AudioSource> gunAudio;
     cs::Ref<cs::LineRenderer> laserLine;
     float nextFire = 0.0f;
+    std::vector<double> beam_off_times_;  // oldest first, from `beam_off_next_`
+    std::size_t beam_off_next_ = 0;
+    std::uint64_t beam_timer_ = 0;        // the live timer's ticket; 0: none pending
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Environment.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -171,8 +172,8 @@ void stream(GLenum target, GLuint buffer, std::size_t& capacity, const void* dat
     if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-Mat4 view_of(const SceneObject& camera) {
-    const Mat4 world = glm::translate(Mat4(1.0f), camera.position()) * glm::mat4_cast(camera.rotation());
+Mat4 view_of(const Vec3& position, const Quat& rotation) {
+    const Mat4 world = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
     // The game's camera looks along +z; GL's along -z.
     return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
 }
@@ -303,32 +304,32 @@ void SceneRenderer::gather(const Engine& engine, const Vec3& eye) {
     lights.dir_count = lights.point_count = 0;
     drawn_objects_ = 0;
 
-    engine.for_each_object([this, &eye](SceneObject& o) {
-        if (!o.active_in_hierarchy()) return true;
-        for (const auto& component : o.components()) {
-            if (!component->enabled()) continue;
-            if (auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
-                add_renderer(*renderer, o.local_to_world());
-            } else if (auto* line = dynamic_cast<const LineRenderer*>(component.get())) {
-                add_line(*line, eye);
-            } else if (auto* environment = dynamic_cast<const Environment*>(component.get())) {
-                if (!look_taken_) take_look(environment);
-                look_taken_ = true;
-            } else if (auto* light = dynamic_cast<const Light*>(component.get())) {
-                if (light->intensity <= 0.0f) continue;
-                Lights& l = *lights_;
-                const Vec3 color = Vec3(light->color) * light->intensity;
-                if (light->kind == "directional" && l.dir_count < max_directional) {
-                    l.dir[l.dir_count] = o.forward();
-                    l.dir_color[l.dir_count++] = color;
-                } else if (light->kind == "point" && l.point_count < max_point) {
-                    l.point[l.point_count] = Vec4(o.position(), std::max(light->range, 0.01f));
-                    l.point_color[l.point_count++] = color;
-                }
-            }
+    // The draw list holds what is drawn, placed where it stands (bodies between their last two
+    // physics steps); nothing here walks the scene.
+    DrawList& list = const_cast<Engine&>(engine).draw_list();
+    list.update(engine.physics_alpha());
+    for (const DrawList::MeshItem& item : list.meshes())
+        if (item.renderer->enabled()) add_renderer(*item.renderer, item.model);
+    for (const LineRenderer* line : list.lines())
+        if (line->enabled()) add_line(*line, eye);
+    for (const Environment* environment : list.environments())
+        if (environment->enabled()) {
+            take_look(environment);
+            look_taken_ = true;
+            break;
         }
-        return true;
-    });
+    for (const Light* light : list.lights()) {
+        if (!light->enabled() || light->intensity <= 0.0f) continue;
+        const SceneObject& o = light->object();
+        const Vec3 color = Vec3(light->color) * light->intensity;
+        if (light->kind == "directional" && lights.dir_count < max_directional) {
+            lights.dir[lights.dir_count] = o.forward();
+            lights.dir_color[lights.dir_count++] = color;
+        } else if (light->kind == "point" && lights.point_count < max_point) {
+            lights.point[lights.point_count] = Vec4(o.position(), std::max(light->range, 0.01f));
+            lights.point_color[lights.point_count++] = color;
+        }
+    }
     if (!look_taken_) take_look(nullptr);
     if (debug_view_) add_debug_lines(engine);
     if (lights.dir_count == 0) {  // a scene without a sun still shows its shapes
@@ -504,7 +505,10 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
         forget_unseen_meshes();
         return;
     }
-    const Vec3 eye = camera->object().position();
+    // A camera carried by a body sees from between the body's last two physics steps, as the body is drawn.
+    Vec3 eye;
+    Quat look;
+    drawn_pose(engine, camera->object(), engine.physics_alpha(), eye, look);
     gather(engine, eye);
     glClear(GL_DEPTH_BUFFER_BIT);
 
@@ -513,7 +517,7 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     const float far_plane = std::max(camera->far_plane, near_plane + 1.0f);
     const Mat4 projection =
         glm::perspective(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)), aspect, near_plane, far_plane);
-    const Mat4 view_proj = projection * view_of(camera->object());
+    const Mat4 view_proj = projection * view_of(eye, look);
     const float fog_end = std::min(far_plane, look_.fog_end);
     const float fog_start = std::min(look_.fog_start, fog_end - 0.01f);
 

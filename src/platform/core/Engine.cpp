@@ -7,6 +7,7 @@
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/services/AdServices.h"
@@ -21,7 +22,8 @@ namespace cs {
 
 struct Engine::Invocation {
     std::weak_ptr<Component> target;
-    const OperationInfo* operation;
+    const OperationInfo* operation;  // or, for a timer, `timer`
+    void (*timer)(Component&, std::uint64_t);
     double due;
     float period;  // 0: once
     std::uint64_t sequence;
@@ -67,6 +69,7 @@ Engine::Engine(EngineOptions options)
         log_, AdSettings::load(assets_->resource_path("settings/ads.json"), options_.ad_settings), options_.headless);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     debug_draw_ = std::make_unique<DebugDraw>(*this);
+    draw_list_ = std::make_unique<DrawList>(*this);
     animation_ = std::make_unique<AnimationStage>(*this);
     clone_builder_ = std::make_unique<SceneBuilder>(*this, *assets_);
     assets_->use_campaign(starting_campaign());
@@ -216,7 +219,15 @@ void Engine::run_invocations() {
             again.sequence = next_sequence_++;  // keeps its place after calls already waiting
             deferred.push_back(again);
         }
-        call(*target, *due.operation, Value());
+        if (due.timer) {
+            try {
+                due.timer(*target, due.sequence);
+            } catch (const PlatformError& e) {
+                log_failure(*target, "timer", e.what());
+            }
+        } else {
+            call(*target, *due.operation, Value());
+        }
     }
     for (auto& d : deferred) {
         invocations_.push_back(d);
@@ -416,17 +427,33 @@ std::vector<SceneObject*> Engine::roots() const {
     return out;
 }
 
+namespace {
+
+// Depth first in scene order; false from `visit` stops the walk. A template, not a
+// std::function, because the finds below run every frame.
+template <class Visit>
+bool walk_from(SceneObject& o, bool active_only, Visit& visit) {
+    if (active_only && !o.active_in_hierarchy()) return true;  // nor is anything below it
+    if (!visit(o)) return false;
+    const auto& children = o.children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (!walk_from(*children[i], active_only, visit)) return false;
+    return true;
+}
+
+template <class Visit>
+void walk_roots(const std::vector<std::shared_ptr<SceneObject>>& scene,
+                const std::vector<std::shared_ptr<SceneObject>>& persistent, bool active_only, Visit visit) {
+    for (std::size_t i = 0; i < scene.size(); ++i)
+        if (!walk_from(*scene[i], active_only, visit)) return;
+    for (std::size_t i = 0; i < persistent.size(); ++i)
+        if (!walk_from(*persistent[i], active_only, visit)) return;
+}
+
+}  // namespace
+
 void Engine::for_each_object(const std::function<bool(SceneObject&)>& visit) const {
-    std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!visit(o)) return false;
-        for (std::size_t i = 0; i < o.children().size(); ++i)
-            if (!walk(*o.children()[i])) return false;
-        return true;
-    };
-    for (std::size_t i = 0; i < scene_roots_.size(); ++i)
-        if (!walk(*scene_roots_[i])) return;
-    for (std::size_t i = 0; i < persistent_roots_.size(); ++i)
-        if (!walk(*persistent_roots_[i])) return;
+    walk_roots(scene_roots_, persistent_roots_, false, [&](SceneObject& o) { return visit(o); });
 }
 
 SceneObject* Engine::find_path(std::string_view path) const {
@@ -446,8 +473,8 @@ SceneObject* Engine::find(std::string_view name) const {
         return o && o->active_in_hierarchy() ? o : nullptr;
     }
     SceneObject* found = nullptr;
-    for_each_object([&](SceneObject& o) {
-        if (o.active_in_hierarchy() && !o.destroy_pending() && o.name() == name) found = &o;
+    walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
+        if (!o.destroy_pending() && o.name() == name) found = &o;
         return found == nullptr;
     });
     return found;
@@ -455,8 +482,8 @@ SceneObject* Engine::find(std::string_view name) const {
 
 SceneObject* Engine::find_with_tag(std::string_view tag) const {
     SceneObject* found = nullptr;
-    for_each_object([&](SceneObject& o) {
-        if (o.active_in_hierarchy() && !o.destroy_pending() && o.tag() == tag) found = &o;
+    walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
+        if (!o.destroy_pending() && o.tag() == tag) found = &o;
         return found == nullptr;
     });
     return found;
@@ -470,8 +497,8 @@ std::vector<SceneObject*> Engine::find_all_with_tag(std::string_view tag) const 
 
 void Engine::find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const {
     out.clear();
-    for_each_object([&](SceneObject& o) {
-        if (o.active_in_hierarchy() && !o.destroy_pending() && o.tag() == tag) out.push_back(&o);
+    walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
+        if (!o.destroy_pending() && o.tag() == tag) out.push_back(&o);
         return true;
     });
 }
@@ -661,9 +688,17 @@ void Engine::invoke(Component& component, const std::string& operation, float de
         return;
     }
     invocations_.push_back(
-        {component.weak_from_this(), op, time_.game_time + delay, std::max(period, 0.0f), next_sequence_++});
+        {component.weak_from_this(), op, nullptr, time_.game_time + delay, std::max(period, 0.0f), next_sequence_++});
     std::push_heap(invocations_.begin(), invocations_.end(),
                    [](const Invocation& a, const Invocation& b) { return later(a, b); });
+}
+
+std::uint64_t Engine::call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t)) {
+    const std::uint64_t ticket = next_sequence_++;
+    invocations_.push_back({component.weak_from_this(), nullptr, fire, game_time, 0.0f, ticket});
+    std::push_heap(invocations_.begin(), invocations_.end(),
+                   [](const Invocation& a, const Invocation& b) { return later(a, b); });
+    return ticket;
 }
 
 void Engine::cancel_invokes(Component& component) {

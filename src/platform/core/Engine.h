@@ -30,6 +30,7 @@ class Assets;
 class AudioMixer;
 class Browser;
 class DebugDraw;
+class DrawList;
 class PhysicsWorld;
 class ClassInfo;
 class ProgressStore;
@@ -115,6 +116,11 @@ public:
     void call(Component& component, const OperationInfo& operation, const Value& arg);
     void invoke(Component& component, const std::string& operation, float delay, float period);
     void cancel_invokes(Component& component);
+    // A pending timer for engine-side code: calls `fire(component, ticket)` with the delayed
+    // calls of the first frame whose game time reaches `game_time`, unless the component is gone.
+    // Returns the ticket, so that a component restarting its timer can tell a stale call from
+    // the live one. Like a delayed call it survives switching the object off.
+    std::uint64_t call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t));
     void start_routine(Component& component, Routine routine);
     // Runs `body` as hook `hook` of `component`, in the failure convention.
     void guarded(Component& component, const char* hook, const std::function<void()>& body);
@@ -140,6 +146,8 @@ public:
     // Objects whose world pose changed this frame; see MovedList.
     MovedList& moved() { return moved_; }
     const MovedList& moved() const { return moved_; }
+    // What the scene draws, for the front-end.
+    DrawList& draw_list() { return *draw_list_; }
     DebugDraw& debug_draw() { return *debug_draw_; }
     AnimationStage& animation() { return *animation_; }
     const DebugDraw& debug_draw() const { return *debug_draw_; }
@@ -196,6 +204,7 @@ private:
     MovedList moved_;                        // before the scene: objects list themselves until they go
     std::unique_ptr<PhysicsWorld> physics_;  // before the scene, so that it outlives every collider
     std::unique_ptr<DebugDraw> debug_draw_;
+    std::unique_ptr<DrawList> draw_list_;  // before the scene, so that it outlives every renderer
     std::unique_ptr<AnimationStage> animation_;  // before the scene, so that it outlives every animator
 
     std::string scene_name_;

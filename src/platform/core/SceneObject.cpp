@@ -65,8 +65,12 @@ void SceneObject::invalidate_world() {
 }
 
 void SceneObject::compute_world() const {
-    const Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                       glm::scale(Mat4(1.0f), local_scale_);
+    // Translate * rotate * scale, written out: the rotation's columns scaled, the offset last.
+    Mat4 local = glm::mat4_cast(local_rotation_);
+    local[0] *= local_scale_.x;
+    local[1] *= local_scale_.y;
+    local[2] *= local_scale_.z;
+    local[3] = Vec4(local_position_, 1.0f);
     if (parent_) {
         parent_->refresh_world();
         world_matrix_ = parent_->world_matrix_ * local;

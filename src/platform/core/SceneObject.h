@@ -132,6 +132,9 @@ public:
     // without any costs physics one compare.
     int physics_links() const { return physics_links_; }
     void count_physics_link(int change) { physics_links_ += change; }
+    // The same for the draw list's mesh items.
+    int render_links() const { return render_links_; }
+    void count_render_link(int change) { render_links_ += change; }
 
 private:
     friend class Engine;
@@ -174,6 +177,7 @@ private:
     bool persistent_ = false;
     std::uint32_t components_version_ = 0;
     int physics_links_ = 0;
+    int render_links_ = 0;
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};

@@ -8,6 +8,17 @@ namespace cs {
 // process-wide counter, so that a service holding derived state (the physics world's shapes and
 // modes) looks at its settings again only after some setting was written.
 inline std::uint64_t watched_writes = 0;
+// Above 0 while objects that are not yet part of the running world are being built: whoever
+// registers them reads all their settings then, so their writes need no notice.
+inline int watched_quiet = 0;
+
+class QuietWatched {
+public:
+    QuietWatched() { ++watched_quiet; }
+    ~QuietWatched() { --watched_quiet; }
+    QuietWatched(const QuietWatched&) = delete;
+    QuietWatched& operator=(const QuietWatched&) = delete;
+};
 
 template <class T>
 class Watched {
@@ -17,7 +28,7 @@ public:
     Watched& operator=(const Watched& other) { return *this = other.value_; }
     Watched& operator=(const T& value) {
         value_ = value;
-        ++watched_writes;
+        if (watched_quiet == 0) ++watched_writes;
         return *this;
     }
     operator const T&() const { return value_; }

@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/MovedList.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/DenseSlots.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -43,6 +44,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionShape> shape;
         std::unique_ptr<btRigidBody> object;
         ColliderShape built;
+        Vec3 scale_seen{0.0f};  // the object's world scale when `built` was worked out
         Mode mode = Mode::fixed;
         bool trigger = false;
         float mass = 0.0f;
@@ -56,9 +58,10 @@ struct PhysicsWorld::Impl {
         std::uint64_t written_step = 0;  // the step that last wrote the body's pose back
         bool aabb_stale = false;         // Bullet's broadphase box lags the pose (listed in stale_aabbs)
     };
-    struct Slot {
-        std::uint32_t dense = 0;
-        std::uint32_t generation = 0;
+    struct Joint {
+        JointId id;
+        PhysicsId a, b;  // b invalid: held to the world
+        std::unique_ptr<btTypedConstraint> constraint;
     };
 
     // Which pairs Bullet looks at: only those that can raise a hook.
@@ -78,9 +81,11 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     // ---- entries (PhysicsWorld.cpp) ----
-    Entry* find(PhysicsId id);
-    const Entry* find(PhysicsId id) const;
-    Entry* entry_of(const btCollisionObject* o);
+    Entry* find(PhysicsId id) { return entries.find(id); }
+    const Entry* find(PhysicsId id) const { return entries.find(id); }
+    Entry* entry_of(const btCollisionObject* o) {
+        return o ? entries.in_slot(static_cast<std::uint32_t>(o->getUserIndex())) : nullptr;
+    }
     static std::uint64_t key_of(PhysicsId id) { return (std::uint64_t{id.slot} << 32) | id.generation; }
 
     // ---- sync (PhysicsSync.cpp) ----
@@ -113,14 +118,14 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world;
     PairFilter filter;
 
-    std::vector<Entry> entries;
-    std::vector<Slot> slots;
-    std::vector<std::uint32_t> free_slots;
+    DenseSlots<Entry, PhysicsId> entries;
+    DenseSlots<Joint, JointId> joints;
     std::vector<PhysicsId> unconfigured;  // new entries, and entries whose body came or went
     std::vector<PhysicsId> stale_aabbs;
     MovedList::Cursor moved_cursor;
     std::uint64_t settings_seen = 0;
     std::uint64_t steps = 0;
+    std::uint64_t queries = 0;
     // Sorted pairs of entry keys touching after the last step; buffers reused every step.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching, touching_now;
     std::vector<Touch> touches;

@@ -39,6 +39,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
     const float length = glm::length(direction);
     if (length < 1e-9f || !(max_distance > 0.0f)) return std::nullopt;
     const float range = std::min(max_distance, ray_length_limit);
+    ++impl_->queries;
     impl_->sync();
     impl_->refresh_stale_aabbs();
 
@@ -65,6 +66,7 @@ std::optional<RayHit> PhysicsWorld::sweep(const ColliderShape& shape, const Vec3
     const float length = glm::length(direction);
     if (length < 1e-9f || !(max_distance > 0.0f)) return std::nullopt;
     const float range = std::min(max_distance, ray_length_limit);
+    ++impl_->queries;
     impl_->sync();
     impl_->refresh_stale_aabbs();
 
@@ -117,6 +119,7 @@ std::optional<RayHit> PhysicsWorld::sweep_box(const Vec3& size, const Vec3& from
 
 int PhysicsWorld::overlap(const ColliderShape& shape, const Vec3& position, const Quat& rotation,
                           std::span<Collider*> out, const QueryFilter& filter) {
+    ++impl_->queries;
     impl_->sync();
     impl_->refresh_stale_aabbs();
     const std::unique_ptr<btCollisionShape> probe_shape = make_shape(shape);

@@ -43,6 +43,7 @@ void PhysicsWorld::Impl::configure(Entry& e) {
     const float mass = mode == Mode::dynamic ? std::max<float>(body->mass, min_size) : 0.0f;
     const bool freeze = body && body->freeze_rotation;
     const ColliderShape shape = c.world_shape();
+    e.scale_seen = o.lossy_scale();
     const bool fresh = !e.object;
     if (!fresh && body == e.body && shape == e.built && mode == e.mode && c.is_trigger == e.trigger &&
         mass == e.mass && freeze == e.freeze_rotation && c.layer == e.layer && c.ignore_layers == e.ignore_layers)
@@ -118,7 +119,8 @@ void PhysicsWorld::Impl::follow_moved(SceneObject& o) {
         auto* c = dynamic_cast<Collider*>(comp.get());
         Entry* e = c ? find(c->physics_id()) : nullptr;
         if (!e) continue;
-        configure(*e);  // a new world scale may change its shape
+        // Settings and bodies are watched elsewhere; only a new world scale changes the shape.
+        if (o.lossy_scale() != e->scale_seen) configure(*e);
         follow_pose(*e);
     }
 }
@@ -127,7 +129,7 @@ void PhysicsWorld::Impl::sync() {
     if (settings_seen != watched_writes) {
         // Some collider or body setting was written somewhere: each entry compares its own.
         settings_seen = watched_writes;
-        for (Entry& e : entries) configure(e);
+        for (Entry& e : entries.items()) configure(e);
     }
     for (std::size_t i = 0; i < unconfigured.size(); ++i)
         if (Entry* e = find(unconfigured[i])) {
@@ -137,7 +139,7 @@ void PhysicsWorld::Impl::sync() {
     unconfigured.clear();
     const bool followed = engine.moved().drain(moved_cursor, [this](SceneObject& o) { follow_moved(o); });
     if (!followed)  // the list was cleared before this world read it: look at every entry once
-        for (Entry& e : entries) {
+        for (Entry& e : entries.items()) {
             configure(e);
             follow_pose(e);
         }
@@ -155,7 +157,7 @@ void PhysicsWorld::Impl::refresh_stale_aabbs() {
 }
 
 void PhysicsWorld::Impl::push_velocities_and_forces() {
-    for (Entry& e : entries) {
+    for (Entry& e : entries.items()) {
         if (!e.body) continue;
         if (e.mode == Mode::dynamic) {
             btRigidBody& rb = *e.object;
@@ -168,7 +170,7 @@ void PhysicsWorld::Impl::push_velocities_and_forces() {
 }
 
 void PhysicsWorld::Impl::write_back() {
-    for (Entry& e : entries) {
+    for (Entry& e : entries.items()) {
         if (e.mode != Mode::dynamic || !e.body) continue;
         const btTransform& t = e.object->getWorldTransform();
         const Quat rotation = glm::normalize(from_bt(t.getRotation()));

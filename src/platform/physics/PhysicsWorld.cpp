@@ -83,24 +83,9 @@ PhysicsWorld::Impl::Impl(Engine& e, const Vec3& world_gravity)
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (int i = world.getNumConstraints() - 1; i >= 0; --i) world.removeConstraint(world.getConstraint(i));
-    for (auto& e : entries)
+    for (auto& j : joints.items()) world.removeConstraint(j.constraint.get());
+    for (auto& e : entries.items())
         if (e.object) world.removeRigidBody(e.object.get());
-}
-
-PhysicsWorld::Impl::Entry* PhysicsWorld::Impl::find(PhysicsId id) {
-    if (!id.valid() || id.slot >= slots.size() || slots[id.slot].generation != id.generation) return nullptr;
-    return &entries[slots[id.slot].dense];
-}
-
-const PhysicsWorld::Impl::Entry* PhysicsWorld::Impl::find(PhysicsId id) const {
-    return const_cast<Impl*>(this)->find(id);
-}
-
-PhysicsWorld::Impl::Entry* PhysicsWorld::Impl::entry_of(const btCollisionObject* o) {
-    if (!o) return nullptr;
-    const auto slot = static_cast<std::uint32_t>(o->getUserIndex());
-    return slot < slots.size() ? &entries[slots[slot].dense] : nullptr;
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_((route_bullet_to_pool(), std::make_unique<Impl>(engine, gravity))) {}
@@ -121,18 +106,7 @@ void reconfigure_object(PhysicsWorld::Impl& impl, SceneObject& o) {
 
 void PhysicsWorld::add(Collider& collider) {
     if (impl_->find(collider.physics_id_)) return;
-    std::uint32_t slot;
-    if (!impl_->free_slots.empty()) {
-        slot = impl_->free_slots.back();
-        impl_->free_slots.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(impl_->slots.size());
-        impl_->slots.push_back({0, 1});
-    }
-    Impl::Slot& s = impl_->slots[slot];
-    s.dense = static_cast<std::uint32_t>(impl_->entries.size());
-    Impl::Entry& e = impl_->entries.emplace_back();
-    e.id = {slot, s.generation};
+    Impl::Entry& e = impl_->entries.add();
     e.collider = &collider;
     collider.physics_id_ = e.id;
     collider.object().count_physics_link(1);
@@ -142,18 +116,9 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::remove(Collider& collider) {
     Impl::Entry* e = impl_->find(collider.physics_id_);
     if (!e) return;
-    const PhysicsId id = e->id;
+    remove_joints_of(e->id);
     if (e->object) impl_->world.removeRigidBody(e->object.get());
-    // Dense: the last entry takes the place of the one that goes.
-    Impl::Entry& last = impl_->entries.back();
-    if (&last != e) {
-        *e = std::move(last);
-        impl_->slots[e->id.slot].dense = impl_->slots[id.slot].dense;
-    }
-    impl_->entries.pop_back();
-    Impl::Slot& s = impl_->slots[id.slot];
-    s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
-    impl_->free_slots.push_back(id.slot);
+    impl_->entries.remove(e->id);
     collider.physics_id_ = {};
     collider.object().count_physics_link(-1);
     reconfigure_object(*impl_, collider.object());
@@ -164,14 +129,16 @@ void PhysicsWorld::body_changed(PhysicsBody& body) { reconfigure_object(*impl_, 
 btDiscreteDynamicsWorld& PhysicsWorldBullet::world(PhysicsWorld& physics) { return physics.impl_->world; }
 
 btRigidBody* PhysicsWorldBullet::dynamic_body(PhysicsWorld& physics, const PhysicsBody& body) {
-    for (auto& e : physics.impl_->entries)
+    for (auto& e : physics.impl_->entries.items())
         if (e.body == &body && e.mode == Mode::dynamic && e.object) return e.object.get();
     return nullptr;
 }
 
-int PhysicsWorld::collider_count() const { return static_cast<int>(impl_->entries.size()); }
+int PhysicsWorld::collider_count() const { return static_cast<int>(impl_->entries.items().size()); }
 
 std::uint64_t PhysicsWorld::step_count() const { return impl_->steps; }
+
+std::uint64_t PhysicsWorld::query_count() const { return impl_->queries; }
 
 Collider* PhysicsWorld::collider(PhysicsId id) const {
     const Impl::Entry* e = impl_->find(id);

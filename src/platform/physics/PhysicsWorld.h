@@ -26,6 +26,15 @@ struct PhysicsId {
     friend bool operator==(const PhysicsId&, const PhysicsId&) = default;
 };
 
+// A joint between two physics entries, checked the same way.
+struct JointId {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+
+    bool valid() const { return generation != 0; }
+    friend bool operator==(const JointId&, const JointId&) = default;
+};
+
 // The first thing a ray met.
 struct RayHit {
     Vec3 point{0.0f};
@@ -103,6 +112,21 @@ public:
     // step, or one moved by a script since.
     bool interpolated_pose(const SceneObject& object, float alpha, Vec3& position, Quat& rotation) const;
 
+    // Joints for ragdolls and rigs, between the entries of two colliders, or between one and the
+    // world when `b` is invalid. The anchor `pivot` and the axes are given in world space as the
+    // bodies stand now; the joint holds them so from then on. A joint lasts until it is removed
+    // or either collider leaves the world, through shape and mode changes. An invalid id when
+    // `a` (or a valid `b`) names no entry.
+    // Hinge: turns about `axis` only, from `low` to `high` radians (low > high: free).
+    JointId add_hinge(PhysicsId a, PhysicsId b, const Vec3& pivot, const Vec3& axis, float low, float high);
+    // Cone and twist: `axis` swings within a cone of `swing` radians and twists within `twist`.
+    JointId add_cone_twist(PhysicsId a, PhysicsId b, const Vec3& pivot, const Vec3& axis, float swing,
+                           float twist);
+    // Fixed: the two keep their present offset and turn.
+    JointId add_fixed(PhysicsId a, PhysicsId b);
+    void remove_joint(JointId joint);
+    bool has_joint(JointId joint) const;
+
     // Registration, from Collider and PhysicsBody.
     void add(Collider& collider);
     void remove(Collider& collider);
@@ -110,11 +134,15 @@ public:
 
     int collider_count() const;
     std::uint64_t step_count() const;
+    // Ray casts, sweeps and overlap tests answered so far (for the benchmarks).
+    std::uint64_t query_count() const;
 
     // The world's own state, shared by its parts under physics/.
     struct Impl;
 
 private:
+    void remove_joints_of(PhysicsId entry);
+
     friend struct PhysicsWorldBullet;  // physics/BulletAccess.h
     std::unique_ptr<Impl> impl_;
 };

@@ -1,6 +1,8 @@
 #include "platform/render/Environment.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/render/DrawList.h"
 
 namespace cs {
 
@@ -13,5 +15,9 @@ CS_REGISTER(Environment) {
         .field("ambient", &Environment::ambient)
         .field("ground_ambient", &Environment::ground_ambient);
 }
+
+void Environment::on_enable() { engine().draw_list().add(*this); }
+
+void Environment::on_disable() { engine().draw_list().remove(*this); }
 
 }  // namespace cs

@@ -18,6 +18,9 @@ public:
     float fog_end = 460.0f;
     Color ambient{0.56f, 0.6f, 0.7f, 1.0f};
     Color ground_ambient{0.34f, 0.32f, 0.3f, 1.0f};
+
+    void on_enable() override;
+    void on_disable() override;
 };
 
 }  // namespace cs

@@ -1,6 +1,8 @@
 #include "platform/render/Light.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/render/DrawList.h"
 
 namespace cs {
 
@@ -10,5 +12,9 @@ CS_REGISTER(Light) {
         .field("range", &Light::range)
         .field("intensity", &Light::intensity);
 }
+
+void Light::on_enable() { engine().draw_list().add(*this); }
+
+void Light::on_disable() { engine().draw_list().remove(*this); }
 
 }  // namespace cs

@@ -16,6 +16,9 @@ public:
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     float range = 10.0f;
     float intensity = 1.0f;
+
+    void on_enable() override;
+    void on_disable() override;
 };
 
 }  // namespace cs

@@ -1,6 +1,8 @@
 #include "platform/render/LineRenderer.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/render/DrawList.h"
 
 namespace cs {
 
@@ -14,5 +16,9 @@ CS_REGISTER(LineRenderer) {
 void LineRenderer::set_position(int index, const Vec3& point) { at_index(positions, index, "the line's points") = point; }
 
 const Vec3& LineRenderer::position(int index) const { return at_index(positions, index, "the line's points"); }
+
+void LineRenderer::on_enable() { engine().draw_list().add(*this); }
+
+void LineRenderer::on_disable() { engine().draw_list().remove(*this); }
 
 }  // namespace cs

@@ -20,6 +20,9 @@ public:
     // Point `index`; PlatformError outside the list.
     void set_position(int index, const Vec3& point);
     const Vec3& position(int index) const;
+
+    void on_enable() override;
+    void on_disable() override;
 };
 
 }  // namespace cs

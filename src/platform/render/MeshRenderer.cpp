@@ -1,6 +1,8 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/render/DrawList.h"
 
 namespace cs {
 
@@ -10,5 +12,9 @@ CS_REGISTER(MeshRenderer) {
         .field("emissive", &MeshRenderer::emissive)
         .field("material", &MeshRenderer::material);
 }
+
+void MeshRenderer::on_enable() { engine().draw_list().add(*this); }
+
+void MeshRenderer::on_disable() { engine().draw_list().remove(*this); }
 
 }  // namespace cs

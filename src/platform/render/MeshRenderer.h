@@ -17,6 +17,13 @@ public:
     Color color{0.8f, 0.8f, 0.8f, 1.0f};
     bool emissive = false;  // drawn unlit, e.g. beams and effects
     Material material;      // empty: drawn in `color`
+
+    void on_enable() override;
+    void on_disable() override;
+
+private:
+    friend class DrawList;
+    int draw_index_ = -1;  // its item in the engine's draw list while enabled
 };
 
 }  // namespace cs

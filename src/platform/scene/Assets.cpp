@@ -167,8 +167,12 @@ std::shared_ptr<const SceneSpec> Assets::read_scene(const std::string& file) {
 }
 
 Template Assets::template_named(const std::string& name) {
+    // Clones name their templates every frame (a bolt's impact): a name already read costs a lookup, not a path.
+    if (auto it = named_templates_.find(name); it != named_templates_.end()) return Template(name, it->second);
     std::vector<std::string> stack;
-    return Template(name, read_template(name, stack));
+    auto spec = read_template(name, stack);
+    named_templates_.emplace(name, spec);
+    return Template(name, std::move(spec));
 }
 
 std::shared_ptr<const ObjectSpec> Assets::read_template(const std::string& name, std::vector<std::string>& stack) {

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneBuilder.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Watched.h"
 #include "platform/scene/Assets.h"
 
 namespace cs {
@@ -27,6 +28,7 @@ void SceneBuilder::build_roots(std::span<const ObjectSpec* const> roots) {
     clear();
     try {
         for (const ObjectSpec* spec : roots) roots_.push_back(make(*spec, nullptr));
+        const QuietWatched quiet;  // nothing built here is in the world yet
         for (const PendingField& p : pending_) {
             context_root_ = p.context_root;
             try {

@@ -1,0 +1,94 @@
+#include "platform/render/DrawList.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace cs {
+
+namespace {
+
+// The nearest of the object and its ancestors that a moving body carries, or nullptr.
+const SceneObject* body_carrying(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (o->physics_links() > 0)
+            if (const auto* body = o->get_component<PhysicsBody>(); body && body->enabled() && !body->is_kinematic)
+                return o;
+    return nullptr;
+}
+
+// The rigid motion that takes `body` from where it stands to where it is drawn.
+bool interpolation_of(const Engine& engine, const SceneObject& body, float alpha, Mat4& motion) {
+    Vec3 position;
+    Quat rotation;
+    if (!const_cast<Engine&>(engine).physics().interpolated_pose(body, alpha, position, rotation)) return false;
+    const Mat4 drawn = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
+    const Mat4 standing = glm::translate(Mat4(1.0f), body.position()) * glm::mat4_cast(body.rotation());
+    motion = drawn * glm::inverse(standing);
+    return true;
+}
+
+}  // namespace
+
+void drawn_pose(const Engine& engine, const SceneObject& object, float alpha, Vec3& position, Quat& rotation) {
+    position = object.position();
+    rotation = object.rotation();
+    Mat4 motion;
+    if (const SceneObject* body = body_carrying(object); body && interpolation_of(engine, *body, alpha, motion)) {
+        position = Vec3(motion * Vec4(position, 1.0f));
+        rotation = glm::normalize(glm::quat_cast(glm::mat3(motion)) * rotation);
+    }
+}
+
+void DrawList::add(MeshRenderer& renderer) {
+    if (renderer.draw_index_ >= 0) return;
+    renderer.draw_index_ = static_cast<int>(meshes_.size());
+    renderer.object().count_render_link(1);
+    meshes_.push_back({&renderer, Mat4(1.0f), nullptr});
+    place(meshes_.back());
+}
+
+void DrawList::remove(MeshRenderer& renderer) {
+    if (renderer.draw_index_ < 0) return;
+    const auto index = static_cast<std::size_t>(renderer.draw_index_);
+    // Dense: the last item takes the place of the one that goes.
+    meshes_[index] = meshes_.back();
+    meshes_[index].renderer->draw_index_ = static_cast<int>(index);
+    meshes_.pop_back();
+    renderer.draw_index_ = -1;
+    renderer.object().count_render_link(-1);
+}
+
+void DrawList::remove(LineRenderer& line) { std::erase(lines_, &line); }
+void DrawList::remove(Light& light) { std::erase(lights_, &light); }
+void DrawList::remove(Environment& environment) { std::erase(environments_, &environment); }
+
+void DrawList::place(MeshItem& item) {
+    const SceneObject& o = item.renderer->object();
+    item.body = body_carrying(o);
+    item.model = o.local_to_world();
+}
+
+void DrawList::follow(SceneObject& object) {
+    if (object.render_links() == 0) return;
+    for (const auto& c : object.components())
+        if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->draw_index_ >= 0)
+            place(meshes_[static_cast<std::size_t>(r->draw_index_)]);
+}
+
+void DrawList::update(float alpha) {
+    if (!engine_.moved().drain(cursor_, [this](SceneObject& o) { follow(o); }))
+        for (MeshItem& item : meshes_) place(item);  // missed a frame's moves: everything once
+    for (MeshItem& item : meshes_) {
+        if (!item.body) continue;
+        Mat4 motion;
+        const Mat4 standing = item.renderer->object().local_to_world();
+        item.model = interpolation_of(engine_, *item.body, alpha, motion) ? motion * standing : standing;
+    }
+}
+
+}  // namespace cs
