@@ -105,7 +105,7 @@ void busiest_fight_scaled(benchmark::State& state) {
         director->time = 1000;
         GameManager::Health = 100.0f;
         GameManager::playerhealth = 100.0f;
-        for (auto* s : soldiers) s->enemyhealth = 100.0f;
+        for (auto* s : soldiers) s->enemyhealth = 100000.0f;  // none falls, however many bolts land
         // The director fires one bolt a frame; the others leave the same muzzle a little apart.
         for (int b = 1; b < bolt_factor; ++b) {
             const cs::Vec3 spread = director->spawnpoint->right() * (0.3f * static_cast<float>(b));

@@ -64,6 +64,8 @@ void hero_mission_firing(benchmark::State& state) {
 // soldier's firing range with the fire button held, so bolts are in flight and hitting while all
 // soldiers fire back. Health, energy and the soldiers' health are topped up every frame, so the
 // fight never ends.
+constexpr float soldier_health = 100000.0f;
+
 struct Fight {
     std::unique_ptr<cs::Engine> engine;
     std::vector<DestroyByContact*> soldiers;
@@ -84,7 +86,9 @@ struct Fight {
         director->time = 1000;
         GameManager::Health = 100.0f;
         GameManager::playerhealth = 100.0f;
-        for (auto* s : soldiers) s->enemyhealth = 100.0f;
+        // Far above the 100 a soldier starts with: however many bolts land in one step, none
+        // falls, so the fight keeps all seven and the counts stay comparable.
+        for (auto* s : soldiers) s->enemyhealth = soldier_health;
         engine->step(1.0 / 60.0);
     }
 };
@@ -111,8 +115,8 @@ void hero_mission_busiest_fight(benchmark::State& state) {
         engine.find_all_with_tag("Bullet", tagged);
         bolts += static_cast<double>(tagged.size());
         for (auto* s : fight.shooters) firing += s->distance <= 20.0f ? 1.0 : 0.0;
-        // Each bolt that strikes a soldier takes 40 from the 100 it was topped up to.
-        for (auto* s : fight.soldiers) hits += (100.0f - s->enemyhealth) / 40.0f;
+        // Each bolt that strikes a soldier takes 40 from what it was topped up to.
+        for (auto* s : fight.soldiers) hits += (soldier_health - s->enemyhealth) / 40.0f;
         state.ResumeTiming();
     }
     const double n = static_cast<double>(frames ? frames : 1);
