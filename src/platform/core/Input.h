@@ -22,7 +22,11 @@ struct Touch {
 // at the input stage of the next frame, so a whole frame sees one consistent state.
 class Input {
 public:
-    void set_button(const std::string& name, bool down) { queued_[name] = down; }
+    void set_button(const std::string& name, bool down) {
+        Queued& q = queued_[name];
+        (down ? q.pressed : q.released) = true;
+        q.down = down;
+    }
     bool button(const std::string& name) const { return state(name).held; }
     bool button_down(const std::string& name) const { return state(name).went_down; }
     bool button_up(const std::string& name) const { return state(name).went_up; }
@@ -49,11 +53,12 @@ public:
     // The input stage of the frame.
     void begin_frame() {
         for (auto& [name, b] : buttons_) b.went_down = b.went_up = false;
-        for (const auto& [name, down] : queued_) {
+        // A key tapped between two frames still shows for one frame, as gone down and up.
+        for (const auto& [name, q] : queued_) {
             auto& b = buttons_[name];
-            if (down && !b.held) b.went_down = true;
-            if (!down && b.held) b.went_up = true;
-            b.held = down;
+            b.went_down = q.pressed && (!b.held || q.released);
+            b.went_up = q.released && (b.held || q.pressed);
+            b.held = q.down;
         }
         queued_.clear();
         begin_touches();
@@ -98,7 +103,12 @@ private:
         return it == buttons_.end() ? none : it->second;
     }
     std::unordered_map<std::string, Button> buttons_;
-    std::unordered_map<std::string, bool> queued_;
+    struct Queued {
+        bool down = false;
+        bool pressed = false;
+        bool released = false;
+    };
+    std::unordered_map<std::string, Queued> queued_;
     std::unordered_map<std::string, float> axes_;
     std::vector<Touch> touches_;
     std::vector<TouchEvent> touch_events_;
