@@ -556,6 +556,34 @@ def result_scene():
 
 # ---- templates and controllers -------------------------------------------------------------------
 
+def ragdoll_template():
+    """The ragdoll: the guard's figure as capsules on joints, falling back from the shot."""
+    body, skin, dark = [0.45, 0.16, 0.14, 1], [0.85, 0.66, 0.5, 1], [0.15, 0.15, 0.17, 1]
+    # name, centre, scale (a unit capsule: radius 0.5, height 2), colour, parent, pivot (world), swing
+    limbs = [
+        ("Torso", (0, 1.2, 0), (0.5, 0.4, 0.3), body, None, None, 0),
+        ("Head", (0, 1.78, 0), (0.26, 0.14, 0.26), skin, "Torso", (0, 1.62, 0), 0.5),
+        ("ArmL", (-0.34, 1.2, 0.05), (0.14, 0.3, 0.14), body, "Torso", (-0.34, 1.5, 0.05), 1.2),
+        ("ArmR", (0.34, 1.2, 0.05), (0.14, 0.3, 0.14), body, "Torso", (0.34, 1.5, 0.05), 1.2),
+        ("LegL", (-0.14, 0.4, 0), (0.2, 0.4, 0.2), dark, "Torso", (-0.14, 0.8, 0), 0.7),
+        ("LegR", (0.14, 0.4, 0), (0.2, 0.4, 0.2), dark, "Torso", (0.14, 0.8, 0), 0.7),
+    ]
+    children, joined, parents, swings = [], [], [], []
+    for name, centre, scale, colour, parent, pivot, swing in limbs:
+        kids = []
+        if pivot:
+            local = tuple((p - c) / s for p, c, s in zip(pivot, centre, scale))
+            kids.append(obj("Pivot", local))
+            joined.append(name)
+            parents.append(parent)
+            swings.append(swing)
+        children.append(obj(name, centre, scale=scale, children=kids, components=[
+            mesh("capsule", colour), {"type": "CapsuleCollider"}, {"type": "PhysicsBody", "mass": 3}]))
+    return {"object": obj("RagDollMarine", comment="A shot guard: capsules on joints that fall where it stood.",
+                          components=[{"type": "RagdollJoints", "limbs": joined, "parents": parents, "swing": swings}],
+                          children=children)}
+
+
 def templates():
     """The templates the mission looks up by name: the tracer, the muzzle flash, the ragdoll."""
     write_json(RESOURCE_TEMPLATES + "Bullet.json", {"object": obj(
@@ -566,11 +594,7 @@ def templates():
         "Gun", comment="A guard's muzzle flash, hung at its muzzle; the guard's clip removes it.", children=[
             obj("Flash", (0, 0, 0.2), scale=(0.25, 0.25, 0.45), components=[mesh("sphere", [1.0, 0.75, 0.25, 1], True)]),
             obj("Glow", (0, 0, 0.25), components=[{"type": "Light", "kind": "point", "color": [1.0, 0.7, 0.3, 1], "range": 6, "intensity": 2.0}])])})
-    # The ragdoll: the guard's figure lying where it stood.
-    parts = figure_parts([0.45, 0.16, 0.14, 1], [0.85, 0.66, 0.5, 1], [0.2, 0.22, 0.2, 1], True)
-    write_json(RESOURCE_TEMPLATES + "RagDollMarine.json", {"object": obj(
-        "RagDollMarine", comment="A fallen guard: its figure topples over where it stood.",
-        components=[{"type": "FallOver"}], children=[obj("Figure", children=parts)])})
+    write_json(RESOURCE_TEMPLATES + "RagDollMarine.json", ragdoll_template())
     controllers()
 
 

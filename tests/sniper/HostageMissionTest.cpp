@@ -315,7 +315,7 @@ TEST_F(HostageMission, holding_fire_on_each_guard_kills_it_and_the_last_kill_win
     EXPECT_EQ(logged("Good Job All enemies are killed"), 1);
 }
 
-TEST_F(HostageMission, a_shot_guard_falls_away_from_the_rifle_where_it_stood) {
+TEST_F(HostageMission, a_shot_guard_falls_as_a_jointed_body_away_from_the_rifle_where_it_stood) {
     start(0);
     cs::SceneObject& g = guard(1, 0).object();
     aim_at(g);
@@ -325,12 +325,16 @@ TEST_F(HostageMission, a_shot_guard_falls_away_from_the_rifle_where_it_stood) {
     cs::SceneObject* body = engine.find_path("RagDollMarine");
     ASSERT_NE(body, nullptr);
     expect_near(body->position(), stood);
-    seconds(1.0);
-    const cs::Vec3 up = body->child(0).rotation() * cs::world_up;
+    seconds(3.0);
+    cs::SceneObject& torso = *engine.find_path("RagDollMarine/Torso");
     cs::Vec3 away = stood - rifle->position();
     away.y = 0;
-    EXPECT_NEAR(glm::dot(up, cs::world_up), std::cos(glm::radians(88.0f)), 1e-3f);
-    EXPECT_GT(glm::dot(up, glm::normalize(away)), 0.99f);
+    // Down on the deck, fallen back from the shot, its limbs still on it.
+    EXPECT_LT(torso.position().y - stood.y, 0.5f);
+    EXPECT_GT(glm::dot(torso.position() - stood, glm::normalize(away)), 0.3f);
+    for (const char* limb : {"Head", "ArmL", "ArmR", "LegL", "LegR"})
+        EXPECT_LT(glm::length(engine.find_path(std::string("RagDollMarine/") + limb)->position() - torso.position()), 1.0f)
+            << limb;
 }
 
 TEST_F(HostageMission, shooting_the_hostage_shows_the_notice_and_loses_2_5_s_later) {
