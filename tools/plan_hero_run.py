@@ -11,45 +11,18 @@ The run starts at the splash on an empty store, answers the consent question, pi
 mission in the level selection, and after each win presses NEXT for the following one. Run it
 again after changing a hero mission's content, then read the new scenario before committing.
 """
-import json, math, os, subprocess, sys
+import json
+import math
+import os
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-BINARY = os.environ.get("CITYSTRIKE", os.path.join(HERE, "..", "build", "citystrike"))
+from simdriver import Sim
 STEP = 3                 # frames between decisions
 SQUARE = 37.0            # the open plaza around the middle (no buildings within it): fly the street until inside it
 FIRE_RANGE = 30.0
 DEBUG = os.environ.get("PLAN_DEBUG") == "1"
 # For trying one late mission quickly: opens the level selection up to it (not for committed scenarios).
 UNLOCK = os.environ.get("PLAN_UNLOCK")
-
-
-class Sim:
-    def __init__(self):
-        self.p = subprocess.Popen([BINARY, "sim"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.script = []
-
-    def send(self, line):
-        self.script.append(line)
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-
-    def ask(self, query):
-        self.p.stdin.write(query + "\n")
-        self.p.stdin.flush()
-        while True:
-            out = self.p.stdout.readline()
-            if not out:
-                raise SystemExit(f"the sim stopped at: {query}")
-            if not out.startswith("log:"):
-                return out.strip()
-
-    def value(self, query):
-        answer = self.ask(query)
-        return None if answer.endswith("absent") else answer.split("= ", 1)[1]
-
-    def position(self, path):
-        v = self.value("position " + path)
-        return None if v is None else json.loads(v)
 
 
 def fight(sim, mission):
@@ -113,8 +86,7 @@ def fight(sim, mission):
         fire(in_square and locked and energy > 0.01 and d < FIRE_RANGE)
         sim.send(f"frames {STEP}")
     else:
-        with open(sim.out + ".failed", "w") as f:
-            f.write("\n".join(sim.script) + "\n")
+        sim.write(sim.out + ".failed")
         raise SystemExit(f"mission {mission}: not won in 300 s; the run so far is in {sim.out}.failed")
     for name in sorted(held):
         key(name, False)
@@ -156,16 +128,10 @@ def main():
         sim.send("until timescale == 0 within 6.2")
         if i + 1 < len(missions):
             sim.send("press Canvas/CompletePanel/Next")
-    # Merge runs of frames into one wait.
-    merged = []
-    for line in sim.script:
-        if line.startswith("frames ") and merged and merged[-1].startswith("frames "):
-            merged[-1] = "frames %d" % (int(merged[-1].split()[1]) + int(line.split()[1]))
-        else:
-            merged.append(line)
-    with open(out, "w") as f:
-        f.write("\n".join(merged) + "\n")
+    sim.write(out)
     print(f"{out}: missions {missions} won, hero health {sim.value('@GameManager GameManager.playerhealth')}")
+    sim.close()
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -12,10 +12,11 @@ missions in the main menu and the first mission in the level selection; in each 
 raises the scope, turns to each guard in turn, holds fire on it, and after the win presses NEXT
 and OK for the following one. Run it again after changing a hostage mission's content.
 """
-import json, math, os, subprocess, sys
+import json
+import math
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-BINARY = os.environ.get("CITYSTRIKE", os.path.join(HERE, "..", "build", "citystrike"))
+import simdriver
 DT = 1.0 / 60.0
 # The look controller's turn through the raised scope: 40 degrees a second at the wide view of
 # 65 degrees, scaled by the scope's 25.
@@ -23,52 +24,9 @@ SCOPED_TURN = 40.0 * DT * 25.0 / 65.0
 CHEST = 1.3
 
 
-class Sim:
+class Sim(simdriver.Sim):
     def __init__(self):
-        self.p = subprocess.Popen([BINARY, "sim", "--campaign", "hero"], stdin=subprocess.PIPE,
-                                  stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.script = []
-        self.pending_frames = 0
-
-    def flush_frames(self):
-        if self.pending_frames:
-            self.script.append(f"frames {self.pending_frames}")
-            self.pending_frames = 0
-
-    def send(self, line, record=True):
-        if line.startswith("frames "):
-            self.pending_frames += int(line.split()[1])
-        elif record:
-            self.flush_frames()
-            self.script.append(line)
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-
-    def note(self, line):
-        """A check or comment for the written scenario only."""
-        self.flush_frames()
-        self.script.append(line)
-
-    def ask(self, query):
-        self.p.stdin.write(query + "\n")
-        self.p.stdin.flush()
-        while True:
-            out = self.p.stdout.readline()
-            if not out:
-                raise SystemExit(f"the sim stopped at: {query}")
-            if not out.startswith("log:"):
-                return out.strip()
-
-    def value(self, query):
-        answer = self.ask(query)
-        if answer.endswith("absent"):
-            return None
-        # "scene GamePlay" and "campaign hostage" have no "=".
-        return answer.split("= ", 1)[1] if "= " in answer else json.dumps(answer.split(" ", 1)[1])
-
-    def json(self, query):
-        v = self.value(query)
-        return None if v is None else json.loads(v)
+        super().__init__("--campaign", "hero")
 
     def wait_for(self, query, want, seconds, check=True):
         """Runs frames until the query shows `want`; records the frames and a check."""
@@ -173,16 +131,13 @@ def main():
     if missions == 15:
         sim.note("expect active Canvas/Complete == true")
         sim.note("expect active Canvas/Next == false")
-    sim.flush_frames()
     header = [
         f"# Hostage missions 1 to {missions} won in a row with the player's controls alone, from the splash on an",
         "# empty store: the hostage missions chosen in the main menu, the scope raised, each guard turned to",
         "# with the look keys and shot with FIRE; NEXT and OK lead on. Written by tools/plan_hostage_run.py.",
     ]
-    with open(out, "w") as f:
-        f.write("\n".join(header + sim.script) + "\n")
-    sim.p.stdin.close()
-    sim.p.wait()
+    sim.write(out, header)
+    sim.close()
 
 
 if __name__ == "__main__":

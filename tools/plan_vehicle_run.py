@@ -12,67 +12,32 @@ missions in the main menu and the first mission button, and after each win press
 briefing's OK. The route to each target runs along the streets, turning at their crossings. Run
 it again after changing the city or the vehicle, then read the new scenario before committing.
 """
-import json
 import math
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_vehicle_scenes as city  # noqa: E402  the layout the scenes were written from
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-BINARY = os.environ.get("CITYSTRIKE", os.path.join(HERE, "..", "build", "citystrike"))
+import simdriver  # noqa: E402
 STEP = 0.1            # seconds between decisions
 CRUISE = 15.0         # metres per second along a street
 CORNER = 6.5          # metres per second through a turn
 REACHED = 7.0         # a crossing counts as passed this close: the turn starts before its middle
 
 
-class Sim:
+class Sim(simdriver.Sim):
     def __init__(self):
-        self.p = subprocess.Popen([BINARY, "sim", "--campaign", "hero"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  text=True, bufsize=1)
-        self.script = []
-        self.waited = 0.0
-
-    def send(self, line, record=True):
-        if record:
-            self.flush_wait()
-            self.script.append(line)
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
+        super().__init__("--campaign", "hero")
 
     def wait(self, seconds):
-        self.send(f"seconds {seconds}", record=False)
-        self.waited += seconds
-
-    def flush_wait(self):
-        if self.waited > 0:
-            self.script.append(f"seconds {round(self.waited, 4)}")
-        self.waited = 0.0
-
-    def ask(self, query):
-        self.p.stdin.write(query + "\n")
-        self.p.stdin.flush()
-        while True:
-            out = self.p.stdout.readline()
-            if not out:
-                raise SystemExit(f"the sim stopped at: {query}")
-            if out.startswith("error:"):
-                raise SystemExit(out.strip())
-            if not out.startswith("log:"):
-                return out.strip()
-
-    def value(self, query):
-        return json.loads(self.ask(query).split("= ", 1)[1])
+        self.send(f"seconds {seconds}")
 
     def paid(self):
         answer = self.ask("pref TotalEarning")
         return 0 if answer.endswith("absent") else int(answer.split("= ", 1)[1])
 
     def ground(self, path):
-        p = self.value("position " + path)
+        p = self.position(path)
         return p[0], p[2]
 
 
@@ -167,13 +132,11 @@ def main():
     sim.send(f"expect pref level == {last}")
     if last == 15:
         sim.send("expect active Canvas/LevelCompleteDial/Next == false")
-    sim.p.stdin.close()
-    sim.p.wait()
+    sim.close()
     header = [f"# Played: from the first start, the vehicle missions 0 to {last} in a row, driven with the keys",
               "# alone; the way to each target runs along the streets. Written by tools/plan_vehicle_run.py",
               "# (run it again after changing the city or the vehicle)."]
-    with open(out, "w") as f:
-        f.write("\n".join(header + sim.script) + "\n")
+    sim.write(out, header)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,85 @@
+"""`citystrike sim` driven line by line, for the planners that play missions with the player's
+controls and write what they pressed as a scenario (tools/plan_*_run.py).
+
+Commands go to the sim and into the written scenario; queries are asked and answered without
+being written down, since the scenario replays the same game (the sim is deterministic). Runs of
+`frames` and `seconds` merge into one wait each.
+"""
+import json
+import os
+import subprocess
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BINARY = os.environ.get("CITYSTRIKE", os.path.join(HERE, "..", "build", "citystrike"))
+
+
+class Sim:
+    def __init__(self, *options):
+        self.p = subprocess.Popen([BINARY, "sim", *options], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  text=True, bufsize=1)
+        self.script = []
+        self._wait = None  # ["frames" or "seconds", amount]: a wait not yet written down
+
+    def send(self, line, record=True):
+        kind = line.split(" ", 1)[0]
+        if record and kind in ("frames", "seconds"):
+            amount = (int if kind == "frames" else float)(line.split()[1])
+            if self._wait and self._wait[0] != kind:
+                self.flush()
+            if self._wait:
+                self._wait[1] += amount
+            else:
+                self._wait = [kind, amount]
+        elif record:
+            self.flush()
+            self.script.append(line)
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+
+    def note(self, line):
+        """A check or comment for the written scenario only."""
+        self.flush()
+        self.script.append(line)
+
+    def flush(self):
+        if self._wait:
+            kind, amount = self._wait
+            self.script.append(f"{kind} {amount if kind == 'frames' else round(amount, 4)}")
+        self._wait = None
+
+    def ask(self, query):
+        """The sim's one-line answer to a query; a failed check or a malformed line stops the plan."""
+        self.p.stdin.write(query + "\n")
+        self.p.stdin.flush()
+        while True:
+            out = self.p.stdout.readline()
+            if not out:
+                raise SystemExit(f"the sim stopped at: {query}")
+            if out.startswith("error:"):
+                raise SystemExit(out.strip())
+            if not out.startswith("log:"):
+                return out.strip()
+
+    def value(self, query):
+        """The answer's value as the sim prints it (JSON), or None when the path names nothing."""
+        answer = self.ask(query)
+        if answer.endswith("absent"):
+            return None
+        # "scene GamePlay" and "campaign hostage" have no "=".
+        return answer.split("= ", 1)[1] if "= " in answer else json.dumps(answer.split(" ", 1)[1])
+
+    def json(self, query):
+        v = self.value(query)
+        return None if v is None else json.loads(v)
+
+    def position(self, path):
+        return self.json("position " + path)
+
+    def write(self, out, header=()):
+        self.flush()
+        with open(out, "w") as f:
+            f.write("\n".join([*header, *self.script]) + "\n")
+
+    def close(self):
+        self.p.stdin.close()
+        self.p.wait()
