@@ -99,6 +99,7 @@ struct PhysicsWorld::Impl {
     void mark_aabb(Entry& e);
 
     // ---- queries (PhysicsQueries.cpp) ----
+    void begin_query();
     bool passes(const btBroadphaseProxy* proxy, const QueryFilter& f);
     std::optional<RayHit> hit_of(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
                                  float distance);

@@ -6,6 +6,29 @@
 
 namespace cs {
 
+namespace {
+
+// One of Bullet's result callbacks that also asks the query's filter.
+template <class Callback>
+struct Filtered : Callback {
+    Filtered(PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, const QueryFilter& filter)
+        : Callback(from, to), impl(impl), filter(filter) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Callback::needsCollision(proxy) && impl.passes(proxy, filter);
+    }
+    PhysicsWorld::Impl& impl;
+    const QueryFilter& filter;
+};
+
+}  // namespace
+
+// Every query first takes in what moved since the last one.
+void PhysicsWorld::Impl::begin_query() {
+    ++queries;
+    sync();
+    refresh_stale_aabbs();
+}
+
 bool PhysicsWorld::Impl::passes(const btBroadphaseProxy* proxy, const QueryFilter& f) {
     const Entry* e = entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!e) return false;
@@ -39,19 +62,9 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
     const float length = glm::length(direction);
     if (length < 1e-9f || !(max_distance > 0.0f)) return std::nullopt;
     const float range = std::min(max_distance, ray_length_limit);
-    ++impl_->queries;
-    impl_->sync();
-    impl_->refresh_stale_aabbs();
+    impl_->begin_query();
 
-    struct Closest : btCollisionWorld::ClosestRayResultCallback {
-        Closest(Impl& impl, const btVector3& from, const btVector3& to, const QueryFilter& filter)
-            : ClosestRayResultCallback(from, to), impl(impl), filter(filter) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return ClosestRayResultCallback::needsCollision(proxy) && impl.passes(proxy, filter);
-        }
-        Impl& impl;
-        const QueryFilter& filter;
-    };
+    using Closest = Filtered<btCollisionWorld::ClosestRayResultCallback>;
     QueryFilter filter;
     filter.triggers = triggers;
     const Vec3 to = origin + direction / length * range;
@@ -66,19 +79,9 @@ std::optional<RayHit> PhysicsWorld::sweep(const ColliderShape& shape, const Vec3
     const float length = glm::length(direction);
     if (length < 1e-9f || !(max_distance > 0.0f)) return std::nullopt;
     const float range = std::min(max_distance, ray_length_limit);
-    ++impl_->queries;
-    impl_->sync();
-    impl_->refresh_stale_aabbs();
+    impl_->begin_query();
 
-    struct Closest : btCollisionWorld::ClosestConvexResultCallback {
-        Closest(Impl& impl, const btVector3& from, const btVector3& to, const QueryFilter& filter)
-            : ClosestConvexResultCallback(from, to), impl(impl), filter(filter) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return ClosestConvexResultCallback::needsCollision(proxy) && impl.passes(proxy, filter);
-        }
-        Impl& impl;
-        const QueryFilter& filter;
-    };
+    using Closest = Filtered<btCollisionWorld::ClosestConvexResultCallback>;
     const std::unique_ptr<btCollisionShape> cast = make_shape(shape);
     const Quat turn = glm::normalize(rotation);
     const Vec3 start = from + turn * shape.center;
@@ -119,9 +122,7 @@ std::optional<RayHit> PhysicsWorld::sweep_box(const Vec3& size, const Vec3& from
 
 int PhysicsWorld::overlap(const ColliderShape& shape, const Vec3& position, const Quat& rotation,
                           std::span<Collider*> out, const QueryFilter& filter) {
-    ++impl_->queries;
-    impl_->sync();
-    impl_->refresh_stale_aabbs();
+    impl_->begin_query();
     const std::unique_ptr<btCollisionShape> probe_shape = make_shape(shape);
     btCollisionObject probe;
     probe.setCollisionShape(probe_shape.get());
