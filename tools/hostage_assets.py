@@ -389,6 +389,11 @@ def image(color, sprite=None):
     return c
 
 
+def text_of(o):
+    """The Text component of a scene-file object, wherever it stands among its components."""
+    return next(c for c in o["components"] if c["type"] == "Text")
+
+
 def text(t, size, color=(1, 1, 1, 1), align="center"):
     return {"type": "Text", "text": t, "font_size": size, "color": list(color), "align": align}
 
@@ -420,6 +425,11 @@ def hud():
         obj("RimLeft", components=[rect([0, 0.5], [0, 0], [281, 720], pivot=[0, 0.5]), image([0, 0, 0, 1])]),
         obj("RimRight", components=[rect([1, 0.5], [0, 0], [281, 720], pivot=[1, 0.5]), image([0, 0, 0, 1])]),
         obj("Reticle", components=[rect([0.5, 0.5], [0, 0], [720, 720]), image([1, 1, 1, 1], "Reticle")]),
+        # Over the reticle's centre: green while a guard within a shot's reach is under the aim.
+        obj("OnTarget", components=[rect([0.5, 0.5], [0, 0], [18, 18]), image([0, 0, 0, 0]),
+                                    {"type": "AimMark", "aim": "RifleCamera/AimOrigin",
+                                     "mark": "Canvas/ScopeView/OnTarget", "free_color": [0, 0, 0, 0],
+                                     "locked_color": [0.2, 1, 0.35, 1]}]),
     ]
     pause_buttons = [
         button("Resume", [0.5, 0.5], [0, 40], [320, 80], [0.2, 0.7, 0.3, 1], "RESUME", click=[(rifle, "SniperControl.Resume")]),
@@ -513,14 +523,14 @@ def briefing_scene():
         title, story = BRIEFINGS[n]
         guards = PLACEMENTS[n][2]
         parts = {c["name"]: c for c in desc["children"]}
-        parts["Title"]["components"][1]["text"] = f"MISSION {n + 1}: {title}"
-        parts["Objective"]["components"][1]["text"] = f"GUARDS {guards}      ROUNDS 6      ONE HOSTAGE"
+        text_of(parts["Title"])["text"] = f"MISSION {n + 1}: {title}"
+        text_of(parts["Objective"])["text"] = f"GUARDS {guards}      ROUNDS 6      ONE HOSTAGE"
         turn = round(math.degrees(mission_layout(n + 1)[1] - PLACEMENTS[n][1][1]))
         if turn:
             story += f"\nThey are {abs(turn)} degrees to your {'right' if turn > 0 else 'left'}."
-        parts["Story"]["components"][1]["text"] = story
+        text_of(parts["Story"])["text"] = story
     header = next(c for c in canvas["children"] if c["name"] == "Header")
-    header["components"][1]["text"] = "HOSTAGE BRIEFING"
+    text_of(header)["text"] = "HOSTAGE BRIEFING"
     return scene
 
 

@@ -40,6 +40,11 @@ SINGLE = [(30.0, -120.0), (60.0, -120.0), (-80.0, -100.0), (120.0, -120.0), (-40
           (160.0, 100.0), (-160.0, 140.0), (160.0, 160.0)]
 
 
+
+def text_of(o):
+    """The Text component of a scene-file object, wherever it stands among its components."""
+    return next(c for c in o["components"] if c["type"] == "Text")
+
 def route(spot):
     """Street distance from the station's corner."""
     return abs(spot[0] - START[0]) + abs(spot[1] - START[1])
@@ -341,20 +346,20 @@ def briefings():
     shell = json.loads((ASSETS / "scenes/shell/Loading.json").read_text())
     objects = {o["name"]: o for o in shell["objects"]}
     canvas_children = {o["name"]: o for o in objects["Canvas"]["children"]}
-    canvas_children["Header"]["components"][1]["text"] = "RESCUE BRIEFING"
+    text_of(canvas_children["Header"])["text"] = "RESCUE BRIEFING"
     template = canvas_children["Briefing"]["children"][0]
     panels = []
     for n, (title, story) in enumerate(STORIES):
         panel = json.loads(json.dumps(template))
         panel["name"] = f"Description{n}"
         parts = {c["name"]: c for c in panel["children"]}
-        parts["Title"]["components"][1]["text"] = f"MISSION {n + 1}: {title}"
+        text_of(parts["Title"])["text"] = f"MISSION {n + 1}: {title}"
         if n == 0:
             objective = f"TARGETS 3      TIME {LEVEL_TIME_0} S      PAY $1500"
         else:
             objective = f"ROUTE {int(route(SINGLE[n - 1]))} M      TIME {TIMES[n - 1]} S      PAY $250"
-        parts["Objective"]["components"][1]["text"] = objective
-        parts["Story"]["components"][1]["text"] = story
+        text_of(parts["Objective"])["text"] = objective
+        text_of(parts["Story"])["text"] = story
         panels.append(panel)
     canvas_children["Briefing"]["children"] = panels
     manager = next(c for c in objects["LoadingManager"]["components"] if c["type"] == "LoadingManagerScript")

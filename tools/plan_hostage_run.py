@@ -22,6 +22,7 @@ DT = 1.0 / 60.0
 # 65 degrees, scaled by the scope's 25.
 SCOPED_TURN = 40.0 * DT * 25.0 / 65.0
 CHEST = 1.3
+ON_TARGET = "Canvas/ScopeView/OnTarget"
 
 
 class Sim(simdriver.Sim):
@@ -48,7 +49,8 @@ def aim_and_fire(sim, group, guard):
     """Turns the rifle onto `guard` and holds fire until it falls."""
     path = f"{group}/{guard}"
     for _ in range(int(20 / DT)):
-        if sim.json("pref CurrentEnemy") == guard:
+        # The scope's mark shows green on a guard in reach; the key names which one.
+        if sim.json(ON_TARGET + " Image.color")[3] > 0.5 and sim.json("pref CurrentEnemy") == guard:
             break
         rifle = sim.json("position RifleCamera")
         pitch, yaw, _ = sim.json("rotation RifleCamera")
@@ -77,7 +79,7 @@ def aim_and_fire(sim, group, guard):
         sim.send("frames 1")  # the keys let go at the next frame's input
     else:
         raise SystemExit(f"{path} never came under the aim")
-    sim.note(f'expect pref CurrentEnemy == "{guard}"')
+    sim.note(f"expect {ON_TARGET} Image.color == {json.dumps(sim.json(ON_TARGET + ' Image.color'))}")
     sim.send("down Canvas/FireButton")
     sim.wait_for(f"active {path}", False, 1.0)
     sim.send("up Canvas/FireButton")

@@ -1,0 +1,21 @@
+#include "sniper/hostage/AimMark.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Image.h"
+
+CS_REGISTER(AimMark) {
+    cls.field("aim", &AimMark::aim)
+        .field("mark", &AimMark::mark)
+        .field("range", &AimMark::range)
+        .field("free_color", &AimMark::free_color)
+        .field("locked_color", &AimMark::locked_color);
+}
+
+void AimMark::on_frame() {
+    const auto hit = engine().physics().raycast(aim->position(), aim->forward(), range);
+    const bool on_guard = hit && hit->collider && hit->collider->object().compare_tag("Enemy");
+    mark->require_component<cs::Image>().color = on_guard ? locked_color : free_color;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+// Tints the scope's reticle while a guard stands under the aim and within a shot's reach, as the
+// hero's crosshair turns red on a soldier: through the scope a far guard is a few pixels tall,
+// and a shot that drops nobody gives the rifle away. It only reads the world; what a shot hits
+// is still decided by `AimPoint`.
+class AimMark : public cs::Component {
+public:
+    cs::Ref<cs::SceneObject> aim;   // the aim origin: the ray starts there, along its forward axis
+    cs::Ref<cs::SceneObject> mark;  // the reticle: its image takes the colours below
+    float range = 190.0f;
+    cs::Color free_color{1.0f, 1.0f, 1.0f, 1.0f};
+    cs::Color locked_color{1.0f, 0.25f, 0.2f, 1.0f};
+
+    void on_frame() override;
+};
