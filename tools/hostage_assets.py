@@ -373,8 +373,10 @@ def rifle_camera():
 
 # ---- the HUD --------------------------------------------------------------------------------
 
-def rect(anchor, offset, size, pivot=None, stretch=False):
+def rect(anchor, offset, size, pivot=None, stretch=False, whole_screen=False):
     c = {"type": "UiRect", "anchor": anchor, "offset": offset, "size": size}
+    if whole_screen:
+        c["whole_screen"] = True  # lines up with the 3D view, whatever strip a banner takes
     if pivot:
         c["pivot"] = pivot
     if stretch:
@@ -440,7 +442,8 @@ def hud():
                                                image([0.95, 0.75, 0.3, 1])]) for i in range(6)]
     children = [
         # 0
-        obj("ScopeView", components=[rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True)], children=scope, active=False),
+        obj("ScopeView", components=[rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True, whole_screen=True)],
+            children=scope, active=False),
         # 1
         button("AimToggle", [1, 0], [-300, 110], [140, 140], [1, 1, 1, 0.9], None,
                click=[(rifle, "SniperControl.Aiming")], sprite="Aim", shortcut="Zoom"),
@@ -475,7 +478,7 @@ def hud():
         # 10
         obj("Title", components=[rect([0.5, 1], [0, -40], [600, 50]), text("HOSTAGE RESCUE", 34, (1, 0.85, 0.3, 1))]),
         # 11
-        obj("HipDot", components=[rect([0.5, 0.5], [0, 0], [6, 6]), image([1, 1, 1, 0.8])]),
+        obj("HipDot", components=[rect([0.5, 0.5], [0, 0], [6, 6], whole_screen=True), image([1, 1, 1, 0.8])]),
         # 12
         obj("Objective", components=[rect([0.5, 1], [0, -78], [1100, 30]),
                                      text("Take out every guard. Every shot sends the hostage to cover.", 20, (1, 1, 1, 0.85))]),

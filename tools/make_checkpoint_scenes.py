@@ -102,7 +102,8 @@ def restart_home(y=-90):
 def crosshair(name, gap, length, thickness, color):
     arms = [("Left", [-gap, 0], [length, thickness]), ("Right", [gap, 0], [length, thickness]),
             ("Up", [0, gap], [thickness, length]), ("Down", [0, -gap], [thickness, length])]
-    return obj(name, [rect([0.5, 0.5], [0, 0], [2 * gap + 2 * length, 2 * gap + 2 * length])],
+    # Placed in the whole screen, as the 3D view is, so that it marks where a shot goes.
+    return obj(name, [rect([0.5, 0.5], [0, 0], [2 * gap + 2 * length, 2 * gap + 2 * length], whole_screen=True)],
                [obj("Dot", [rect([0.5, 0.5], [0, 0], [thickness + 2, thickness + 2]), image(color)])] +
                [obj(n, [rect([0.5, 0.5], o, s), image(color)]) for n, o, s in arms])
 
@@ -128,7 +129,7 @@ def scope_overlay():
     parts.append(obj("HLine", [rect([0.5, 0.5], [0, 0], [window, 2]), image([0, 0, 0, 0.85])]))
     parts.append(obj("VLine", [rect([0.5, 0.5], [0, 0], [2, window]), image([0, 0, 0, 0.85])]))
     parts.append(obj("Dot", [rect([0.5, 0.5], [0, 0], [6, 6]), image([1, 0.2, 0.15, 1])]))
-    return obj("Scope", [rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True)], parts, active=False,
+    return obj("Scope", [rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True, whole_screen=True)], parts, active=False,
                comment="The zoomed view: black around the lens, fine cross lines, a dot that reddens on a target.")
 
 

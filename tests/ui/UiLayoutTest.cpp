@@ -162,6 +162,17 @@ TEST_F(HudFixture, portrait_screens_take_the_portrait_rect_and_insets_keep_a_str
     EXPECT_FLOAT_EQ(above.size().x, 200 * s);
     EXPECT_EQ(button_at(walker, engine, {720, 1280}, {360, 80}), nullptr) << "the strip is not the game's";
     EXPECT_EQ(button_at(walker, engine, {720, 1280}, {360, 155}), fire->get_component<Button>());
+
+    // A crosshair lines up with the 3D view, which the strip does not shrink.
+    SceneObject& crosshair = ui("Crosshair", canvas, {0.5f, 0.5f}, {0, 0}, {64, 64});
+    walker.set_insets({60, 0});
+    const auto centre = [&] {
+        const ScreenRect r = rect_of(crosshair, {1280, 720});
+        return (r.min + r.max) * 0.5f;
+    };
+    EXPECT_FLOAT_EQ(centre().y, 60 + (720 - 60) * 0.5f) << "in the part the strip leaves";
+    crosshair.get_component<UiRect>()->whole_screen = true;
+    EXPECT_EQ(centre(), Vec2(640, 360)) << "in the whole screen";
 }
 
 TEST_F(HudFixture, back_presses_the_top_panels_way_out_and_nothing_under_it) {

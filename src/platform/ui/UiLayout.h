@@ -93,12 +93,13 @@ public:
 
 private:
     template <class Visit>
-    static void walk_children(SceneObject& object, const ScreenRect& parent, float scale, bool portrait,
+    void walk_children(SceneObject& object, const ScreenRect& parent, float scale, bool portrait,
                               Visit& visit);
 
     std::vector<Canvas*> canvases_;
     std::vector<std::pair<Canvas*, WorldPlacement>> world_;
     SafeInsets insets_;
+    ScreenRect whole_;  // the whole screen, for elements placed in it
 };
 
 // The button a pointer at `point` reaches: the topmost image or button under it decides, and
@@ -121,6 +122,7 @@ template <class Visit>
 void UiWalker::walk(const Engine& engine, Vec2 screen_size, Visit&& visit, UiSpaces spaces) {
     canvases_.clear();
     world_.clear();
+    whole_ = {{0.0f, 0.0f}, screen_size};
     // One pointer captured: the callback fits in the function object itself and the walk
     // allocates nothing.
     struct Gather {
@@ -191,7 +193,8 @@ void UiWalker::walk_children(SceneObject& object, const ScreenRect& parent, floa
             walk_children(*child, r, grid.scale, portrait, visit);
             continue;
         }
-        ScreenRect r = tall && tall->enabled() ? place(*tall, parent, scale) : rect ? place(*rect, parent, scale) : parent;
+        const ScreenRect& base = rect && rect->whole_screen ? whole_ : parent;
+        ScreenRect r = tall && tall->enabled() ? place(*tall, base, scale) : rect ? place(*rect, base, scale) : parent;
         if (const Button* b = child->get_component<Button>()) {
             const Vec2 shake{b->shake() * scale, 0.0f};
             r = {r.min + shake, r.max + shake};

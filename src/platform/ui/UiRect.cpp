@@ -9,7 +9,8 @@ CS_REGISTER(UiRect) {
         .field("pivot", &UiRect::pivot)
         .field("offset", &UiRect::offset)
         .field("size", &UiRect::size)
-        .field("stretch", &UiRect::stretch);
+        .field("stretch", &UiRect::stretch)
+        .field("whole_screen", &UiRect::whole_screen);
 }
 
 }  // namespace cs

@@ -15,6 +15,9 @@ public:
     Vec2 offset{0.0f, 0.0f};
     Vec2 size{100.0f, 100.0f};
     bool stretch = false;  // fills the parent instead (offset and size ignored)
+    // Placed in the whole screen rather than the part a banner's strip leaves, like the 3D view:
+    // for what must line up with it (a crosshair, a scope). Matters on a canvas's own children.
+    bool whole_screen = false;
 };
 
 }  // namespace cs
