@@ -558,7 +558,7 @@ void Engine::remove_object(SceneObject& object) {
     if (object.parent_) {
         std::erase(object.parent_->children_, keep);
         object.parent_ = nullptr;
-        object.scale_changed();
+        object.invalidate_world();
     } else {
         std::erase(scene_roots_, keep);
         std::erase(persistent_roots_, keep);

@@ -1,7 +1,6 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
-#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
@@ -12,23 +11,6 @@ namespace cs {
 SceneObject::SceneObject(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
-
-std::uint64_t SceneObject::next_stamp() {
-    static std::atomic<std::uint64_t> counter{0};
-    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-std::uint64_t SceneObject::world_transform_version() const {
-    std::uint64_t version = pose_stamp_;
-    for (const SceneObject* p = parent_; p; p = p->parent_) version = std::max(version, p->pose_stamp_);
-    return version;
-}
-
-std::uint64_t SceneObject::world_scale_version() const {
-    std::uint64_t version = scale_stamp_;
-    for (const SceneObject* p = parent_; p; p = p->parent_) version = std::max(version, p->scale_stamp_);
-    return version;
-}
 
 void SceneObject::set_active(bool active) {
     if (active_self_ == active) return;
@@ -96,13 +78,11 @@ const Mat4& SceneObject::world_inverse() const {
 }
 
 void SceneObject::set_position(const Vec3& world) {
-    local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
-    pose_changed();
+    set_local_position(parent_ ? parent_->inverse_transform_point(world) : world);
 }
 
 void SceneObject::set_rotation(const Quat& world) {
-    local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
-    pose_changed();
+    set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 Vec3 SceneObject::transform_point(const Vec3& local) const {
@@ -147,7 +127,7 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world_pose) {
     else if (live_)
         engine_->detach_root(*this);
     parent_ = new_parent;
-    scale_changed();
+    invalidate_world();
     if (new_parent)
         new_parent->children_.push_back(self);
     else if (live_)

@@ -43,17 +43,23 @@ public:
     const Vec3& local_position() const { return local_position_; }
     const Quat& local_rotation() const { return local_rotation_; }
     const Vec3& local_scale() const { return local_scale_; }
+    // Writing the value already held changes nothing, so it lists nothing as moved (a clip
+    // that holds its last pose writes it every frame).
     void set_local_position(const Vec3& p) {
+        if (p == local_position_) return;
         local_position_ = p;
-        pose_changed();
+        invalidate_world();
     }
     void set_local_rotation(const Quat& r) {
-        local_rotation_ = glm::normalize(r);
-        pose_changed();
+        const Quat n = glm::normalize(r);
+        if (n == local_rotation_) return;
+        local_rotation_ = n;
+        invalidate_world();
     }
     void set_local_scale(const Vec3& s) {
+        if (s == local_scale_) return;
         local_scale_ = s;
-        scale_changed();
+        invalidate_world();
     }
     // World values come from a cache kept under the transform: reading costs nothing until
     // this object or an ancestor changes.
@@ -82,11 +88,6 @@ public:
     }
     Vec3 transform_point(const Vec3& local) const;
     Vec3 inverse_transform_point(const Vec3& world) const;
-    // Dirty Flag: stamps that change whenever the world transform (or the world scale alone) may
-    // have changed, through this object, an ancestor or a new parent; no matrix math, for callers
-    // that cache what they derive from a transform.
-    std::uint64_t world_transform_version() const;
-    std::uint64_t world_scale_version() const;
     // Turns the forward axis toward `target`, world up kept up.
     void look_at(const Vec3& target);
     void translate(const Vec3& world_offset) { set_position(position() + world_offset); }
@@ -145,14 +146,6 @@ private:
 
     void refresh_active(bool parent_active);
     void set_live(bool live);
-    void pose_changed() {
-        pose_stamp_ = next_stamp();
-        invalidate_world();
-    }
-    void scale_changed() {
-        pose_stamp_ = scale_stamp_ = next_stamp();
-        invalidate_world();
-    }
     // Dirty Flag: marks this object's cached world pose and its descendants' stale and lists
     // them as moved. A dirty object's descendants are always dirty, so the walk stops at one.
     void invalidate_world();
@@ -161,9 +154,6 @@ private:
     }
     void compute_world() const;
     const Mat4& world_inverse() const;
-    // Stamps come from one counter that only grows, so a chain's largest stamp changes with any
-    // change along it, a new parent included.
-    static std::uint64_t next_stamp();
     void collect_components_in_children(const std::type_info& type, bool include_inactive,
                                         std::vector<Component*>& out, bool (*match)(Component*)) const;
 
@@ -181,8 +171,6 @@ private:
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};
-    std::uint64_t pose_stamp_ = next_stamp();   // local position, rotation, scale or parent
-    std::uint64_t scale_stamp_ = pose_stamp_;   // local scale or parent
     SceneObject* parent_ = nullptr;
     mutable bool world_dirty_ = true;
     mutable bool inverse_dirty_ = true;
