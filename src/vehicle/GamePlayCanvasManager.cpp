@@ -128,7 +128,7 @@ void GamePlayCanvasManager::on_frame() {
 }
 
 void GamePlayCanvasManager::bank_earning() {
-    PlayerTasks* tasks = CurrentVehicle ? CurrentVehicle->get_component<PlayerTasks>() : nullptr;
+    PlayerTasks* tasks = playerscript.get();
     if (!tasks || !tasks->levelcomplete) return;
     auto& store = engine().store();
     totalearning = store.get_int(keys::total_earning) + store.get_int(keys::earning);

@@ -14,7 +14,10 @@ CS_REGISTER(TargetArrow) {
 }
 
 void TargetArrow::on_frame() {
-    cs::SceneObject* vehicle = engine().find_with_tag(vehicle_tag);
+    // Looked for again only when the one followed is gone or hidden: a scene walk.
+    if (!vehicle_ || !vehicle_->active_in_hierarchy())
+        if (cs::SceneObject* found = engine().find_with_tag(vehicle_tag)) vehicle_ = found->ref();
+    cs::SceneObject* vehicle = vehicle_ && vehicle_->active_in_hierarchy() ? vehicle_.get() : nullptr;
     cs::SceneObject* next = nullptr;
     for (const auto& child : targets->children())
         if (child->active_in_hierarchy()) {

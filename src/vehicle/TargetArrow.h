@@ -18,6 +18,7 @@ public:
     void on_frame() override;
 
 private:
+    cs::Ref<cs::SceneObject> vehicle_;
     void show(bool shown);
     bool shown_ = true;
     long shown_metres_ = -1;  // the text is written again only when the distance changes

@@ -30,6 +30,10 @@ public:
     bool button(const std::string& name) const { return state(name).held; }
     bool button_down(const std::string& name) const { return state(name).went_down; }
     bool button_up(const std::string& name) const { return state(name).went_up; }
+    // Two buttons as one axis: +1 while only `positive` is held, -1 while only `negative` is.
+    float button_axis(const std::string& positive, const std::string& negative) const {
+        return (button(positive) ? 1.0f : 0.0f) - (button(negative) ? 1.0f : 0.0f);
+    }
 
     // Axes in [-1, 1] ("Horizontal", "Vertical", "Mouse X", ...), set by the front-end or the sim.
     void set_axis(const std::string& name, float value) { axes_[name] = value; }

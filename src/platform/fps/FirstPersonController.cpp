@@ -29,12 +29,8 @@ CS_REGISTER(FirstPersonController) {
 
 namespace {
 
-float pair(const Input& input, const char* positive, const char* negative) {
-    return (input.button(positive) ? 1.0f : 0.0f) - (input.button(negative) ? 1.0f : 0.0f);
-}
-
 float stick(const Input& input, const char* positive, const char* negative, const char* axis) {
-    return std::clamp(pair(input, positive, negative) + input.axis(axis), -1.0f, 1.0f);
+    return std::clamp(input.button_axis(positive, negative) + input.axis(axis), -1.0f, 1.0f);
 }
 
 float wrap_degrees(float degrees) {

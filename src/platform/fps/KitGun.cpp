@@ -65,7 +65,7 @@ void KitGun::on_frame() {
     if (input.button_down("Zoom")) ToggleZoom();
     if (input.button_down("Reload")) Reload();
     // Others write the flag directly (a fail zone closes the scope): the view follows here.
-    if (!view_shown_ || zoomed != shown_zoom_) show_view();
+    if (zoomed != shown_zoom_) show_view();
     refresh_aim();
 }
 
@@ -75,7 +75,6 @@ void KitGun::set_zoomed(bool on) {
 }
 
 void KitGun::show_view() {
-    view_shown_ = true;
     shown_zoom_ = zoomed;
     if (Camera* camera = view.get()) camera->field_of_view = zoomed ? zoom_field_of_view : field_of_view;
     if (SceneObject* overlay = scope_overlay.get()) overlay->set_active(zoomed);

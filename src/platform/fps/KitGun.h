@@ -77,7 +77,6 @@ private:
     SceneObject& eye() const;
 
     bool shown_zoom_ = false;
-    bool view_shown_ = false;
     double next_shot_time_ = 0.0;
 };
 

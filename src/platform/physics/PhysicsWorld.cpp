@@ -128,15 +128,20 @@ void PhysicsWorld::body_changed(PhysicsBody& body) { reconfigure_object(*impl_, 
 
 btDiscreteDynamicsWorld& PhysicsWorldBullet::world(PhysicsWorld& physics) { return physics.impl_->world; }
 
+// Asked every physics step by a vehicle: found through the body's own colliders, not the world's.
 btRigidBody* PhysicsWorldBullet::dynamic_body(PhysicsWorld& physics, const PhysicsBody& body) {
+    for (const auto& comp : body.object().components()) {
+        const auto* c = dynamic_cast<const Collider*>(comp.get());
+        PhysicsWorld::Impl::Entry* e = c ? physics.impl_->find(c->physics_id()) : nullptr;
+        if (e && e->body == &body && e->mode == Mode::dynamic && e->object) return e->object.get();
+    }
+    // A body whose collider hangs on a child object.
     for (auto& e : physics.impl_->entries.items())
         if (e.body == &body && e.mode == Mode::dynamic && e.object) return e.object.get();
     return nullptr;
 }
 
 int PhysicsWorld::collider_count() const { return static_cast<int>(impl_->entries.items().size()); }
-
-std::uint64_t PhysicsWorld::step_count() const { return impl_->steps; }
 
 std::uint64_t PhysicsWorld::query_count() const { return impl_->queries; }
 

@@ -133,7 +133,6 @@ public:
     void body_changed(PhysicsBody& body);
 
     int collider_count() const;
-    std::uint64_t step_count() const;
     // Ray casts, sweeps and overlap tests answered so far (for the benchmarks).
     std::uint64_t query_count() const;
 

@@ -9,6 +9,7 @@
 #include "platform/core/Registry.h"
 #include "platform/physics/BulletAccess.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace cs {
@@ -33,9 +34,6 @@ CS_REGISTER(RaycastVehicle) {
 }
 
 namespace {
-
-btVector3 to_bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 from_bt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 // The wheels' rays see what a tyre can stand on: solid colliders, not trigger volumes and not
 // the chassis they hang from.

@@ -149,8 +149,7 @@ std::shared_ptr<const SceneSpec> Assets::read_scene(const std::string& file) {
     const std::string rel = "scenes/" + file + ".json";
     const Value json = read_json_file(resource_path(rel));
     if (!json.is_map()) fail_at(rel, "", "expected an object");
-    for (const auto& [key, v] : json.as_map())
-        if (key != "objects" && key != "comment") fail_at(rel, "/" + key, "unknown key");
+    only_keys(json, {"objects"}, rel, "");
     const Value& objects = require_key(json, "objects", rel, "");
     if (!objects.is_list()) fail_at(rel, "/objects", "expected a list");
     auto spec = std::make_shared<SceneSpec>();
@@ -339,6 +338,8 @@ std::string Assets::resource_sprite_path(const std::string& name) const {
 Template Assets::resource_template(const std::string& name) {
     if (!is_resource_name(name)) return {};
     const std::string rel = "resources/templates/" + name + ".json";
+    // Asked for at every shot: once read, the disk is not asked again.
+    if (auto it = templates_.find(rel); it != templates_.end()) return Template(name, it->second);
     if (!std::filesystem::is_regular_file(resource_path(rel))) return {};
     std::vector<std::string> stack;
     return Template(name, read_template_file(rel, name, stack));

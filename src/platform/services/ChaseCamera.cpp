@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/DrawList.h"
 
 namespace cs {
 
@@ -40,7 +41,7 @@ SceneObject* ChaseCamera::find_target() {
     if (t && t->active_in_hierarchy()) return t;
     if (target_tag.empty()) return nullptr;
     t = engine().find_with_tag(target_tag);
-    if (t) {
+    if (t && t != target.get()) {  // a new vehicle: the camera starts behind it
         target = t->ref();
         placed_ = false;
     }
@@ -53,9 +54,9 @@ void ChaseCamera::on_frame() {
     const float dt = engine().time().delta();
     // Between two physics steps the vehicle is followed where it is drawn, not where the last
     // step left it, so that the view does not stutter at a frame rate other than the step's.
-    Vec3 base = t->position();
-    Quat turn = t->rotation();
-    engine().physics().interpolated_pose(*t, engine().physics_alpha(), base, turn);
+    Vec3 base;
+    Quat turn;
+    drawn_pose(engine(), *t, engine().physics_alpha(), base, turn);
     const Vec3 ahead = turn * world_forward;
     const float heading = std::atan2(ahead.x, ahead.z);
     yaw_ = placed_ ? ease_angle(yaw_, heading, ease(turn_rate, dt)) : heading;

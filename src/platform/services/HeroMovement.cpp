@@ -18,14 +18,6 @@ CS_REGISTER(HeroMovement) {
         .field("bounds", &HeroMovement::bounds);
 }
 
-namespace {
-
-float pair(const Input& input, const char* positive, const char* negative) {
-    return (input.button(positive) ? 1.0f : 0.0f) - (input.button(negative) ? 1.0f : 0.0f);
-}
-
-}  // namespace
-
 // The hero's capsule is its mover: one is added when the scene gives none, so that buildings,
 // roofs and the ground stop every hero alike.
 CharacterMover& HeroMovement::mover() {
@@ -44,14 +36,14 @@ void HeroMovement::on_frame() {
     const float dt = engine().time().delta();
     if (dt <= 0.0f) return;
 
-    const float turn = std::clamp(pair(input, "TurnRight", "TurnLeft") + input.axis("Turn"), -1.0f, 1.0f);
+    const float turn = std::clamp(input.button_axis("TurnRight", "TurnLeft") + input.axis("Turn"), -1.0f, 1.0f);
     const float yaw = turn * turn_speed * dt + input.axis("Mouse X") * mouse_turn;
     SceneObject& hero = object();
     if (yaw != 0.0f) hero.set_rotation(glm::angleAxis(glm::radians(yaw), world_up) * hero.rotation());
 
-    const float ahead = std::clamp(pair(input, "Forward", "Back") + input.axis("Vertical"), -1.0f, 1.0f);
-    const float aside = std::clamp(pair(input, "Right", "Left") + input.axis("Horizontal"), -1.0f, 1.0f);
-    const float climb = pair(input, "Rise", "Sink");
+    const float ahead = std::clamp(input.button_axis("Forward", "Back") + input.axis("Vertical"), -1.0f, 1.0f);
+    const float aside = std::clamp(input.button_axis("Right", "Left") + input.axis("Horizontal"), -1.0f, 1.0f);
+    const float climb = input.button_axis("Rise", "Sink");
     if (ahead == 0.0f && aside == 0.0f && climb == 0.0f) return;
 
     // The heading without pitch or roll: flying forward never dives into the street.

@@ -19,10 +19,6 @@ CS_REGISTER(LookController) {
 
 namespace {
 
-float pair(const Input& input, const char* positive, const char* negative) {
-    return (input.button(positive) ? 1.0f : 0.0f) - (input.button(negative) ? 1.0f : 0.0f);
-}
-
 float signed_degrees(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
 
 // The largest pitch (degrees) at `yaw` whose rotation keeps |x| below `tilt`: for a rotation of
@@ -48,11 +44,11 @@ void LookController::on_frame() {
     if (zoom_reference > 0.0f)
         if (const auto* camera = object().get_component<Camera>()) scale = camera->field_of_view / zoom_reference;
 
-    const float yaw_input = std::clamp(pair(input, "TurnRight", "TurnLeft") + pair(input, "Right", "Left") +
+    const float yaw_input = std::clamp(input.button_axis("TurnRight", "TurnLeft") + input.button_axis("Right", "Left") +
                                            input.axis("Turn") + input.axis("Horizontal"),
                                        -1.0f, 1.0f);
     const float pitch_input =
-        std::clamp(pair(input, "Forward", "Back") + pair(input, "LookUp", "LookDown") + input.axis("Pitch") +
+        std::clamp(input.button_axis("Forward", "Back") + input.button_axis("LookUp", "LookDown") + input.axis("Pitch") +
                        input.axis("Vertical"),
                    -1.0f, 1.0f);
     const float yaw_turn = (yaw_input * turn_speed * dt + input.axis("Mouse X") * mouse_turn) * scale;
