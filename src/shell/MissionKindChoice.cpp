@@ -25,13 +25,16 @@ void MissionKindChoice::on_start() {
     if (buttons.size() != kinds.size())
         throw cs::PlatformError("MissionKindChoice: " + std::to_string(kinds.size()) + " kinds but " +
                                 std::to_string(buttons.size()) + " buttons");
-    const auto count = std::count_if(kinds.begin(), kinds.end(), [&](const std::string& k) { return offered(k); });
+    // Each kind's campaign file is looked for once.
+    std::vector<bool> offer(kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) offer[i] = engine().assets().has_campaign(kinds[i]);
+    const auto count = std::count(offer.begin(), offer.end(), true);
     const std::string& running = engine().assets().campaign().name;
     // The offered buttons side by side, centred on the row; the others hidden.
     float x = -0.5f * spacing * static_cast<float>(count - 1);
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         cs::SceneObject& button = *buttons[i];
-        const bool shown = offered(kinds[i]);
+        const bool shown = offer[i];
         button.set_active(shown);
         if (!shown) continue;
         button.require_component<cs::UiRect>().offset.x = x;

@@ -27,8 +27,9 @@ bool interpolation_of(const Engine& engine, const SceneObject& body, float alpha
     Quat rotation;
     if (!const_cast<Engine&>(engine).physics().interpolated_pose(body, alpha, position, rotation)) return false;
     const Mat4 drawn = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
-    const Mat4 standing = glm::translate(Mat4(1.0f), body.position()) * glm::mat4_cast(body.rotation());
-    motion = drawn * glm::inverse(standing);
+    // The inverse of where it stands, a rotation and a translation: no general 4x4 inverse.
+    const Mat4 back = glm::mat4_cast(glm::conjugate(body.rotation())) * glm::translate(Mat4(1.0f), -body.position());
+    motion = drawn * back;
     return true;
 }
 
@@ -83,11 +84,18 @@ void DrawList::follow(SceneObject& object) {
 void DrawList::update(float alpha) {
     if (!engine_.moved().drain(cursor_, [this](SceneObject& o) { follow(o); }))
         for (MeshItem& item : meshes_) place(item);  // missed a frame's moves: everything once
+    // A body's meshes stand side by side in the list: its motion is worked out once for them.
+    const SceneObject* last_body = nullptr;
+    bool moving = false;
+    Mat4 motion;
     for (MeshItem& item : meshes_) {
         if (!item.body) continue;
-        Mat4 motion;
+        if (item.body != last_body) {
+            last_body = item.body;
+            moving = interpolation_of(engine_, *item.body, alpha, motion);
+        }
         const Mat4 standing = item.renderer->object().local_to_world();
-        item.model = interpolation_of(engine_, *item.body, alpha, motion) ? motion * standing : standing;
+        item.model = moving ? motion * standing : standing;
     }
 }
 

@@ -21,4 +21,10 @@ Template load_template(Engine& engine, const std::string& name) {
     }
 }
 
+Template require_template(Engine& engine, const std::string& name) {
+    Template t = load_template(engine, name);
+    if (!t) throw PlatformError("no template resource \"" + name + "\"");
+    return t;
+}
+
 }  // namespace cs

@@ -17,5 +17,7 @@ AudioClip load_sound(Engine& engine, const std::string& name);
 std::string load_sprite(Engine& engine, const std::string& name);
 // A template that cannot be read logs its fault and gives none.
 Template load_template(Engine& engine, const std::string& name);
+// The same, for a template the caller cannot go on without: none throws a PlatformError.
+Template require_template(Engine& engine, const std::string& name);
 
 }  // namespace cs

@@ -183,24 +183,19 @@ void UiWalker::walk_children(SceneObject& object, const ScreenRect& parent, floa
         if (!child->active_in_hierarchy()) continue;
         const UiRect* rect = child->get_component<UiRect>();
         const PortraitRect* tall = portrait ? child->get_component<PortraitRect>() : nullptr;
-        if (rect && g) {
-            ScreenRect r = grid.cell_rect(index++);
-            if (const Button* b = child->get_component<Button>()) {
-                const Vec2 shake{b->shake() * grid.scale, 0.0f};
-                r = {r.min + shake, r.max + shake};
-            }
-            visit(*child, r, grid.scale);
-            walk_children(*child, r, grid.scale, portrait, visit);
-            continue;
-        }
         const ScreenRect& base = rect && rect->whole_screen ? whole_ : parent;
-        ScreenRect r = tall && tall->enabled() ? place(*tall, base, scale) : rect ? place(*rect, base, scale) : parent;
+        const bool in_grid = rect && g;
+        const float s = in_grid ? grid.scale : scale;
+        ScreenRect r = in_grid                  ? grid.cell_rect(index++)
+                       : tall && tall->enabled() ? place(*tall, base, scale)
+                       : rect                    ? place(*rect, base, scale)
+                                                 : parent;
         if (const Button* b = child->get_component<Button>()) {
-            const Vec2 shake{b->shake() * scale, 0.0f};
+            const Vec2 shake{b->shake() * s, 0.0f};
             r = {r.min + shake, r.max + shake};
         }
-        visit(*child, r, scale);
-        walk_children(*child, r, scale, portrait, visit);
+        visit(*child, r, s);
+        walk_children(*child, r, s, portrait, visit);
     }
 }
 

@@ -116,8 +116,7 @@ void EnemyControler::FireMomentEnemy() {
     if (c == 1) anim->set_bool("Fire", false);
     firingCounter = c + 1;
     aud->play_one_shot(fire);
-    const cs::Template flash = cs::load_template(engine(), "Gun");
-    if (!flash) throw cs::PlatformError("no template resource \"Gun\"");
+    const cs::Template flash = cs::require_template(engine(), "Gun");
     cs::SceneObject& clone = *engine().clone(flash, cs::Vec3(0.0f), cs::Quat{1.0f, 0.0f, 0.0f, 0.0f});
     clone.set_parent(&*muzzlePosition, false);
     clone.set_local_position(cs::Vec3(0.0f));
@@ -130,8 +129,7 @@ void EnemyControler::MuzzleDestroy() {
 }
 
 void EnemyControler::Dead() {
-    const cs::Template ragdoll = cs::load_template(engine(), "RagDollMarine");
-    if (!ragdoll) throw cs::PlatformError("no template resource \"RagDollMarine\"");
+    const cs::Template ragdoll = cs::require_template(engine(), "RagDollMarine");
     engine().clone(ragdoll, object().position(), cs::Quat{1.0f, 0.0f, 0.0f, 0.0f});
     object().set_active(false);
     engine().time().time_scale = 1.0f;

@@ -198,8 +198,7 @@ void SniperControl::FireMoment() {
     fireCounter += 1;
     aud->play_one_shot(fireSound);
     // The clone decides no kill: the aim ray does (AimPoint).
-    const cs::Template bullet = cs::load_template(engine(), "Bullet");
-    if (!bullet) throw cs::PlatformError("no template resource \"Bullet\"");
+    const cs::Template bullet = cs::require_template(engine(), "Bullet");
     engine().clone(bullet, bulletInsPosition->position(), object().rotation());
     if (fireCounter == magazine) {
         can->child(2).set_active(false);
