@@ -56,7 +56,8 @@ std::optional<ScreenRect> TestAdOverlay::banner(Engine& engine, int width, int h
 
 std::optional<ScreenRect> TestAdOverlay::strip(Engine& engine, int width, int height) {
     const auto b = banner(engine, width, height);
-    if (!b) return std::nullopt;
+    // A banner in the middle of the screen has no strip to give: it floats over the game.
+    if (!b || engine.ads().network().visible_banner()->position() == AdPosition::centre) return std::nullopt;
     const float margin = 6.0f * canvas_scale({1280.0f, 720.0f}, {static_cast<float>(width), static_cast<float>(height)});
     return ScreenRect{{0.0f, std::max(0.0f, b->min.y - margin)},
                       {static_cast<float>(width), std::min(static_cast<float>(height), b->max.y + margin)}};
@@ -64,15 +65,10 @@ std::optional<ScreenRect> TestAdOverlay::strip(Engine& engine, int width, int he
 
 void TestAdOverlay::reserve_strip(Engine& engine, UiWalker& walker, int width, int height) const {
     SafeInsets insets;
-    const BannerAd* b = engine.ads().network().visible_banner();
-    if (const auto s = strip(engine, width, height); s && b) {
-        // A banner in the middle of the screen has no strip to give: it floats over the game.
-        const bool bottom = b->position() == AdPosition::bottom || b->position() == AdPosition::bottom_left ||
-                            b->position() == AdPosition::bottom_right;
-        const bool top = b->position() == AdPosition::top || b->position() == AdPosition::top_left ||
-                         b->position() == AdPosition::top_right;
-        if (bottom) insets.bottom = s->max.y;
-        if (top) insets.top = static_cast<float>(height) - s->min.y;
+    if (const auto s = strip(engine, width, height)) {
+        // The strip touches the edge its banner sits on.
+        if (s->min.y <= 0.0f) insets.bottom = s->max.y;
+        else insets.top = static_cast<float>(height) - s->min.y;
     }
     walker.set_insets(insets);
 }
@@ -81,7 +77,7 @@ void TestAdOverlay::draw(Engine& engine, UiRenderer& ui, int width, int height) 
     const float s = canvas_scale({1280.0f, 720.0f}, {static_cast<float>(width), static_cast<float>(height)});
     if (const auto b = banner(engine, width, height)) {
         ui.begin_overlay(width, height);
-        ui.panel(*strip(engine, width, height), {0.04f, 0.05f, 0.08f, 1.0f}, 0.0f);
+        if (const auto band = strip(engine, width, height)) ui.panel(*band, {0.04f, 0.05f, 0.08f, 1.0f}, 0.0f);
         ui.panel(*b, {0.98f, 0.92f, 0.35f, 1.0f}, 6.0f * s);
         ui.label(*b, banner_text_, 24.0f * s, {0.2f, 0.15f, 0.05f, 1.0f});
         ui.end_overlay();
