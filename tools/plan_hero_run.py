@@ -27,15 +27,8 @@ UNLOCK = os.environ.get("PLAN_UNLOCK")
 
 def fight(sim, mission):
     """Flies to the mission's soldiers and shoots them down; returns when the last one is dying."""
-    held, firing = set(), False
-
-    def key(name, down):
-        if down and name not in held:
-            sim.send(f"key {name} down")
-            held.add(name)
-        elif not down and name in held:
-            sim.send(f"key {name} up")
-            held.discard(name)
+    firing = False
+    key, held = sim.hold, sim.held
 
     def fire(on):
         nonlocal firing
@@ -88,8 +81,7 @@ def fight(sim, mission):
     else:
         sim.write(sim.out + ".failed")
         raise SystemExit(f"mission {mission}: not won in 300 s; the run so far is in {sim.out}.failed")
-    for name in sorted(held):
-        key(name, False)
+    sim.release_all()
     fire(False)
 
 

@@ -33,8 +33,7 @@ class Sim(simdriver.Sim):
         self.send(f"seconds {seconds}")
 
     def paid(self):
-        answer = self.ask("pref TotalEarning")
-        return 0 if answer.endswith("absent") else int(answer.split("= ", 1)[1])
+        return self.json("pref TotalEarning") or 0
 
     def ground(self, path):
         p = self.position(path)
@@ -60,15 +59,7 @@ def route(spots):
 
 def drive(sim, spots, paid_before):
     """Drives through `spots`; returns once the last one has paid."""
-    held = set()
-
-    def key(name, down):
-        if down and name not in held:
-            sim.send(f"key {name} down")
-            held.add(name)
-        elif not down and name in held:
-            sim.send(f"key {name} up")
-            held.discard(name)
+    key, held = sim.hold, sim.held
 
     points = route(spots)
     last_pos = sim.ground("Ambulance")
@@ -100,8 +91,7 @@ def drive(sim, spots, paid_before):
         sim.wait(STEP)
     else:
         raise SystemExit(f"not reached: {spots}")
-    for name in sorted(held):
-        key(name, False)
+    sim.release_all()
     return goal
 
 

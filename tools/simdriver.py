@@ -19,6 +19,7 @@ class Sim:
                                   text=True, bufsize=1)
         self.script = []
         self._wait = None  # ["frames" or "seconds", amount]: a wait not yet written down
+        self.held = set()  # the keys `hold` keeps down
 
     def send(self, line, record=True):
         kind = line.split(" ", 1)[0]
@@ -35,6 +36,19 @@ class Sim:
             self.script.append(line)
         self.p.stdin.write(line + "\n")
         self.p.stdin.flush()
+
+    def hold(self, name, down):
+        """Presses or lets go of a key; only a change is sent."""
+        if down and name not in self.held:
+            self.send(f"key {name} down")
+            self.held.add(name)
+        elif not down and name in self.held:
+            self.send(f"key {name} up")
+            self.held.discard(name)
+
+    def release_all(self):
+        for name in sorted(self.held):
+            self.hold(name, False)
 
     def note(self, line):
         """A check or comment for the written scenario only."""
