@@ -6,6 +6,7 @@
 #include <array>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,6 @@
 #include "app/desktop/Png.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/Sound.h"
-#include "app/desktop/StoreNotice.h"
 #include "app/desktop/TestAdOverlay.h"
 #include "app/desktop/UiRenderer.h"
 #include "platform/core/Engine.h"
@@ -163,18 +163,20 @@ private:
 };
 
 // A line at the bottom of the screen for a few seconds: what the game could not do for the
-// player (a page with no browser to open it).
+// player (a page with no browser to open it, progress that had to be set aside).
 class Notice {
 public:
-    void show(const char* text) {
-        text_.assign(text);
-        until_ = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    void show(std::string text, int seconds = 3) {
+        text_ = std::move(text);
+        until_ = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     }
     void draw(UiRenderer& ui, const UiWalker& walker, int width, int height) const {
         if (text_.empty() || std::chrono::steady_clock::now() > until_) return;
         const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
         const float s = canvas_scale({1280.0f, 720.0f}, screen);
-        const Vec2 size{std::min(screen.x - 20.0f * s, 760.0f * s), 56.0f * s};
+        // Wide enough for the line (about 18 px a character at this size), within the screen.
+        const float wanted = std::max(760.0f, 18.0f * static_cast<float>(text_.size()) + 40.0f) * s;
+        const Vec2 size{std::min(screen.x - 20.0f * s, wanted), 56.0f * s};
         const float bottom = walker.safe_rect(screen).min.y + 24.0f * s;
         const ScreenRect box{{(screen.x - size.x) * 0.5f, bottom}, {(screen.x + size.x) * 0.5f, bottom + size.y}};
         ui.begin_overlay(width, height);
@@ -306,7 +308,6 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         Log& log = engine.log();
         for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) err << "log: " << log.line(i) << "\n";
         log.add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
-        const StoreNotice store_notice(engine);
 
         SceneRenderer scene;
         scene.set_debug_view(o.debug_view);
@@ -330,6 +331,8 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
 
         FrameReadout readout;
         Notice notice;
+        if (const std::string& aside = engine.store().kept_aside_as(); !aside.empty())
+            notice.show("Damaged progress set aside as " + std::filesystem::path(aside).filename().string(), 15);
         int browser_failures = engine.browser().failures();
         // The 3D view at a lower resolution where fragments are the cost, scaled up under the
         // UI, which is drawn at the window's.
@@ -374,7 +377,6 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
             ad.reserve_strip(engine, walker, width, height);
             ui.draw(engine, walker, width, height, {controls.hovered()});
             ad.draw(engine, ui, width, height);
-            store_notice.draw(engine, ui, width, height);
             notice.draw(ui, walker, width, height);
             readout.update(engine);
             readout.draw(ui, width, height);
