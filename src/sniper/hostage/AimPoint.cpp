@@ -138,14 +138,10 @@ void AimPoint::keep_orientation() {
 }
 
 void AimPoint::MissionComplete() {
-    can->child(15).set_active(true);
-    engine().store().set_int(keys::condition, 1);
-    engine().load_scene(scenes::game_over);
+    hostage::end_mission(engine(), *can, 1);
     engine().log().write("Good Job All enemies are killed");
 }
 
 void AimPoint::LoadGameOver() {
-    can->child(15).set_active(true);
-    engine().store().set_int(keys::condition, 2);
-    engine().load_scene(scenes::game_over);
+    hostage::end_mission(engine(), *can, 2);
 }

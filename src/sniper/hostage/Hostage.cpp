@@ -7,6 +7,7 @@
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"
 #include "platform/scene/Resources.h"
+#include "sniper/hostage/HostageResources.h"
 #include "sniper/hostage/SniperBody.h"
 
 CS_REGISTER(Hostage) {
@@ -93,14 +94,10 @@ void Hostage::Dead() {
 }
 
 void Hostage::LoadGameOver() {
-    can->child(15).set_active(true);
-    engine().store().set_int(keys::condition, 2);
-    engine().load_scene(scenes::game_over);
+    hostage::end_mission(engine(), *can, 2);
 }
 
 void Hostage::MissionComplete() {
-    can->child(15).set_active(true);
-    engine().store().set_int(keys::condition, 1);
-    engine().load_scene(scenes::game_over);
+    hostage::end_mission(engine(), *can, 1);
     engine().log().write("Good Job All enemies are killed");
 }

@@ -6,6 +6,8 @@
 
 #include "platform/scene/Assets.h"
 #include "platform/scene/Resources.h"
+#include "platform/store/ProgressStore.h"
+#include "shell/GameKeys.h"
 
 namespace hostage {
 
@@ -24,6 +26,12 @@ cs::Vec2 sprite_size(cs::Engine& engine, const std::string& name) {
     // A negative height marks a top-down image; its size is the same.
     const std::int32_t height = int32_at(22);
     return {static_cast<float>(int32_at(18)), static_cast<float>(height < 0 ? -height : height)};
+}
+
+void end_mission(cs::Engine& engine, cs::SceneObject& hud, int condition) {
+    hud.child(15).set_active(true);
+    engine.store().set_int(keys::condition, condition);
+    engine.load_scene(scenes::game_over);
 }
 
 }  // namespace hostage

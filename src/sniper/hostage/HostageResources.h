@@ -11,4 +11,8 @@ namespace hostage {
 
 cs::Vec2 sprite_size(cs::Engine& engine, const std::string& name);
 
+// The end of a mission, as the rifle and the hostage both end it: the loading overlay (the HUD's
+// child 15) shown, "Condition" written (1 won, 2 lost), the result screen loaded.
+void end_mission(cs::Engine& engine, cs::SceneObject& hud, int condition);
+
 }  // namespace hostage
