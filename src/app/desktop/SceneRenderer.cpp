@@ -223,7 +223,8 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_indices_.size() * sizeof(GLuint)),
                      scratch_indices_.data(), GL_STATIC_DRAW);
         shape.index_count = static_cast<GLsizei>(scratch_indices_.size());
-        for (Batch* batch : {&shape.opaque, &shape.blended}) {
+        shape.closed = static_cast<Shape>(s) != Shape::plane;
+        for (Batch* batch : {&shape.opaque, &shape.both_faces, &shape.blended}) {
             glGenVertexArrays(1, &batch->vao);
             glBindVertexArray(batch->vao);
             glBindBuffer(GL_ARRAY_BUFFER, shape.vertex_buffer);
@@ -263,7 +264,7 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
 
 SceneRenderer::~SceneRenderer() {
     for (ShapeMesh& shape : shapes_) {
-        for (Batch* batch : {&shape.opaque, &shape.blended}) {
+        for (Batch* batch : {&shape.opaque, &shape.both_faces, &shape.blended}) {
             glDeleteVertexArrays(1, &batch->vao);
             glDeleteBuffers(1, &batch->instance_buffer);
         }
@@ -291,11 +292,12 @@ void SceneRenderer::take_look(const Environment* environment) {
              std::max(e.fog_end, std::max(e.fog_start, 0.0f) + 0.01f), Vec3(e.ambient), Vec3(e.ground_ambient)};
 }
 
-void SceneRenderer::gather(const Engine& engine, const Vec3& eye) {
+void SceneRenderer::gather(const Engine& engine, const Vec3& eye, float near_plane) {
     for (LineBatch* batch : {&lines_opaque_, &lines_blended_, &debug_lines_}) batch->vertices.clear();
     look_taken_ = false;
     for (ShapeMesh& shape : shapes_) {
         shape.opaque.instances.clear();
+        shape.both_faces.instances.clear();
         shape.blended.instances.clear();
     }
     held_opaque_.clear();
@@ -309,7 +311,7 @@ void SceneRenderer::gather(const Engine& engine, const Vec3& eye) {
     DrawList& list = const_cast<Engine&>(engine).draw_list();
     list.update(engine.physics_alpha());
     for (const DrawList::MeshItem& item : list.meshes())
-        if (item.renderer->enabled()) add_renderer(*item.renderer, item.model);
+        if (item.renderer->enabled()) add_renderer(*item.renderer, item.model, eye, near_plane);
     for (const LineRenderer* line : list.lines())
         if (line->enabled()) add_line(*line, eye);
     for (const Environment* environment : list.environments())
@@ -339,7 +341,7 @@ void SceneRenderer::gather(const Engine& engine, const Vec3& eye) {
     }
 }
 
-void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model) {
+void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model, const Vec3& eye, float near_plane) {
     ++drawn_objects_;
     const auto* filter = renderer.object().get_component<MeshFilter>();
     if (filter && filter->enabled() && filter->mesh_or_null()) {
@@ -352,8 +354,18 @@ void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model
         return;
     }
     ShapeMesh& shape = shapes_[static_cast<std::size_t>(shape_named(renderer.mesh))];
-    Batch& batch = renderer.color.w < 0.999f ? shape.blended : shape.opaque;
-    batch.instances.push_back({model, renderer.color, {renderer.emissive ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}});
+    Batch* batch = &shape.opaque;
+    if (renderer.color.w < 0.999f) {
+        batch = &shape.blended;
+    } else if (shape.closed) {
+        // The shapes fit in a unit cube about their origin: half the columns' lengths bound
+        // their reach. The near plane's corners lie within a few near distances of the eye.
+        const Vec3 x(model[0]), y(model[1]), z(model[2]);
+        const float reach = 0.5f * (glm::length(x) + glm::length(y) + glm::length(z)) + 4.0f * near_plane;
+        const Vec3 to_eye = eye - Vec3(model[3]);
+        if (glm::dot(to_eye, to_eye) < reach * reach || glm::dot(glm::cross(x, y), z) < 0.0f) batch = &shape.both_faces;
+    }
+    batch->instances.push_back({model, renderer.color, {renderer.emissive ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}});
 }
 
 // One quad per segment, turned about the segment to face the eye; the width runs from start to
@@ -453,6 +465,20 @@ void SceneRenderer::draw_batch(const ShapeMesh& shape, Batch& batch) {
     ++draw_calls_;
 }
 
+// Closed shapes seen from outside show only their outside: the faces turned away are culled
+// before they cost any pixels. The view mirrors z (the game looks along +z), so an outside that
+// winds counter-clockwise in the shape's own space reaches the screen clockwise.
+void SceneRenderer::draw_opaque_shapes() {
+    glFrontFace(GL_CW);
+    for (ShapeMesh& shape : shapes_) {
+        if (shape.closed) glEnable(GL_CULL_FACE);
+        draw_batch(shape, shape.opaque);
+        glDisable(GL_CULL_FACE);
+        draw_batch(shape, shape.both_faces);
+    }
+    glFrontFace(GL_CCW);
+}
+
 void SceneRenderer::draw_held(const HeldDraw& draw) {
     if (draw.mesh->index_count == 0) return;
     glBindVertexArray(draw.mesh->vao);
@@ -509,11 +535,11 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     Vec3 eye;
     Quat look;
     drawn_pose(engine, camera->object(), engine.physics_alpha(), eye, look);
-    gather(engine, eye);
+    const float near_plane = std::max(camera->near_plane, 0.01f);
+    gather(engine, eye, near_plane);
     glClear(GL_DEPTH_BUFFER_BIT);
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const float near_plane = std::max(camera->near_plane, 0.01f);
     const float far_plane = std::max(camera->far_plane, near_plane + 1.0f);
     const Mat4 projection =
         glm::perspective(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)), aspect, near_plane, far_plane);
@@ -540,10 +566,10 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // ribbons and planes show both faces; the shading faces the eye
+    glDisable(GL_CULL_FACE);  // ribbons, planes and meshes show both faces; the shading faces the eye
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.opaque);
+    draw_opaque_shapes();
     for (const HeldDraw& d : held_opaque_) draw_held(d);
     draw_lines(lines_opaque_, GL_TRIANGLES);
     draw_sky(view_proj);

@@ -59,7 +59,11 @@ private:
     struct ShapeMesh {
         GLuint vertex_buffer = 0, index_buffer = 0;
         GLsizei index_count = 0;
-        Batch opaque, blended;
+        bool closed = false;  // only its outside can be seen, so its inward faces are culled
+        // `both_faces`: opaque instances drawn without culling: those the eye may see from the
+        // inside (it is in them or close enough for the near plane to cut them open) and those a
+        // negative scale turns inside out.
+        Batch opaque, both_faces, blended;
     };
     struct HeldMesh {
         std::weak_ptr<Component> owner;
@@ -86,9 +90,9 @@ private:
     };
     struct Lights;
 
-    void gather(const Engine& engine, const Vec3& eye);
+    void gather(const Engine& engine, const Vec3& eye, float near_plane);
     void take_look(const Environment* environment);
-    void add_renderer(const MeshRenderer& renderer, const Mat4& model);
+    void add_renderer(const MeshRenderer& renderer, const Mat4& model, const Vec3& eye, float near_plane);
     void add_line(const LineRenderer& line, const Vec3& eye);
     void add_debug_lines(const Engine& engine);
     void draw_sky(const Mat4& view_proj);
@@ -97,6 +101,7 @@ private:
     void upload(HeldMesh& held, const Mesh& mesh);
     void setup_lights(const Engine& engine);
     void draw_batch(const ShapeMesh& shape, Batch& batch);
+    void draw_opaque_shapes();
     void draw_held(const HeldDraw& draw);
     void forget_unseen_meshes();
 
