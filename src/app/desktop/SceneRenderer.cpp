@@ -213,7 +213,8 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
 
     for (std::size_t s = 0; s < shapes_.size(); ++s) {
         ShapeMesh& shape = shapes_[s];
-        interleave(make_shape(static_cast<Shape>(s)), scratch_vertices_, scratch_indices_);
+        const auto kind = static_cast<Shape>(s % shape_count);
+        interleave(make_shape(kind, s >= shape_count), scratch_vertices_, scratch_indices_);
         glGenBuffers(1, &shape.vertex_buffer);
         glBindBuffer(GL_ARRAY_BUFFER, shape.vertex_buffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_vertices_.size() * sizeof(float)),
@@ -223,7 +224,7 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_indices_.size() * sizeof(GLuint)),
                      scratch_indices_.data(), GL_STATIC_DRAW);
         shape.index_count = static_cast<GLsizei>(scratch_indices_.size());
-        shape.closed = static_cast<Shape>(s) != Shape::plane;
+        shape.closed = kind != Shape::plane;
         for (Batch* batch : {&shape.opaque, &shape.both_faces, &shape.blended}) {
             glGenVertexArrays(1, &batch->vao);
             glBindVertexArray(batch->vao);
@@ -292,7 +293,7 @@ void SceneRenderer::take_look(const Environment* environment) {
              std::max(e.fog_end, std::max(e.fog_start, 0.0f) + 0.01f), Vec3(e.ambient), Vec3(e.ground_ambient)};
 }
 
-void SceneRenderer::gather(const Engine& engine, const Vec3& eye, float near_plane) {
+void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
     for (LineBatch* batch : {&lines_opaque_, &lines_blended_, &debug_lines_}) batch->vertices.clear();
     look_taken_ = false;
     for (ShapeMesh& shape : shapes_) {
@@ -311,9 +312,9 @@ void SceneRenderer::gather(const Engine& engine, const Vec3& eye, float near_pla
     DrawList& list = const_cast<Engine&>(engine).draw_list();
     list.update(engine.physics_alpha());
     for (const DrawList::MeshItem& item : list.meshes())
-        if (item.renderer->enabled()) add_renderer(*item.renderer, item.model, eye, near_plane);
+        if (item.renderer->enabled()) add_renderer(*item.renderer, item.model, sight);
     for (const LineRenderer* line : list.lines())
-        if (line->enabled()) add_line(*line, eye);
+        if (line->enabled()) add_line(*line, sight.eye);
     for (const Environment* environment : list.environments())
         if (environment->enabled()) {
             take_look(environment);
@@ -341,7 +342,7 @@ void SceneRenderer::gather(const Engine& engine, const Vec3& eye, float near_pla
     }
 }
 
-void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model, const Vec3& eye, float near_plane) {
+void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model, const Sight& sight) {
     ++drawn_objects_;
     const auto* filter = renderer.object().get_component<MeshFilter>();
     if (filter && filter->enabled() && filter->mesh_or_null()) {
@@ -353,17 +354,23 @@ void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model
         (additive ? held_additive_ : held_opaque_).push_back({&held, instance});
         return;
     }
-    ShapeMesh& shape = shapes_[static_cast<std::size_t>(shape_named(renderer.mesh))];
+    const Shape kind = shape_named(renderer.mesh);
+    // The shapes fit in a unit cube about their origin: half the columns' lengths bound their
+    // reach.
+    const Vec3 x(model[0]), y(model[1]), z(model[2]);
+    const float reach = 0.5f * (glm::length(x) + glm::length(y) + glm::length(z));
+    const float distance = glm::length(sight.eye - Vec3(model[3]));
+    // A round shape a dozen pixels across or less shows no more of its sides than the coarse form has.
+    const bool round = kind != Shape::box && kind != Shape::plane;
+    const bool small = round && 2.0f * reach * sight.pixels < 12.0f * distance;
+    ShapeMesh& shape = shapes_[static_cast<std::size_t>(kind) + (small ? shape_count : 0)];
     Batch* batch = &shape.opaque;
     if (renderer.color.w < 0.999f) {
         batch = &shape.blended;
     } else if (shape.closed) {
-        // The shapes fit in a unit cube about their origin: half the columns' lengths bound
-        // their reach. The near plane's corners lie within a few near distances of the eye.
-        const Vec3 x(model[0]), y(model[1]), z(model[2]);
-        const float reach = 0.5f * (glm::length(x) + glm::length(y) + glm::length(z)) + 4.0f * near_plane;
-        const Vec3 to_eye = eye - Vec3(model[3]);
-        if (glm::dot(to_eye, to_eye) < reach * reach || glm::dot(glm::cross(x, y), z) < 0.0f) batch = &shape.both_faces;
+        // The near plane's corners lie within a few near distances of the eye.
+        if (distance < reach + 4.0f * sight.near_plane || glm::dot(glm::cross(x, y), z) < 0.0f)
+            batch = &shape.both_faces;
     }
     batch->instances.push_back({model, renderer.color, {renderer.emissive ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}});
 }
@@ -536,13 +543,13 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     Quat look;
     drawn_pose(engine, camera->object(), engine.physics_alpha(), eye, look);
     const float near_plane = std::max(camera->near_plane, 0.01f);
-    gather(engine, eye, near_plane);
+    const float fov = glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f));
+    gather(engine, {eye, near_plane, 0.5f * static_cast<float>(height) / std::tan(0.5f * fov)});
     glClear(GL_DEPTH_BUFFER_BIT);
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const float far_plane = std::max(camera->far_plane, near_plane + 1.0f);
-    const Mat4 projection =
-        glm::perspective(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)), aspect, near_plane, far_plane);
+    const Mat4 projection = glm::perspective(fov, aspect, near_plane, far_plane);
     const Mat4 view_proj = projection * view_of(eye, look);
     const float fog_end = std::min(far_plane, look_.fog_end);
     const float fog_start = std::min(look_.fog_start, fog_end - 0.01f);

@@ -89,10 +89,16 @@ private:
         Vec3 ambient, ground_ambient;
     };
     struct Lights;
+    // Where the view is seen from, for choices made per instance.
+    struct Sight {
+        Vec3 eye;
+        float near_plane;
+        float pixels;  // screen pixels a metre spans one metre from the eye
+    };
 
-    void gather(const Engine& engine, const Vec3& eye, float near_plane);
+    void gather(const Engine& engine, const Sight& sight);
     void take_look(const Environment* environment);
-    void add_renderer(const MeshRenderer& renderer, const Mat4& model, const Vec3& eye, float near_plane);
+    void add_renderer(const MeshRenderer& renderer, const Mat4& model, const Sight& sight);
     void add_line(const LineRenderer& line, const Vec3& eye);
     void add_debug_lines(const Engine& engine);
     void draw_sky(const Mat4& view_proj);
@@ -110,7 +116,9 @@ private:
     GLint u_view_proj_ = -1, u_eye_ = -1, u_fog_color_ = -1, u_fog_ = -1, u_ambient_sky_ = -1,
           u_ambient_ground_ = -1, u_dir_count_ = -1, u_dir_ = -1, u_dir_color_ = -1, u_point_count_ = -1,
           u_point_ = -1, u_point_color_ = -1;
-    std::array<ShapeMesh, static_cast<std::size_t>(Shape::count)> shapes_;
+    // Each shape in full, then its coarse form for instances that cover a few pixels.
+    static constexpr std::size_t shape_count = static_cast<std::size_t>(Shape::count);
+    std::array<ShapeMesh, 2 * shape_count> shapes_;
     std::unordered_map<const Component*, HeldMesh> held_;
     std::vector<HeldDraw> held_opaque_, held_additive_;
     std::vector<float> scratch_vertices_;
