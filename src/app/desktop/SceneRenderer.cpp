@@ -27,27 +27,30 @@ enum : GLuint { a_position = 0, a_color = 1, a_uv = 2, a_model = 3, a_tint = 7, 
 
 // The sky behind everything: one triangle over the whole view at the far plane, coloured by how
 // far above the horizon each pixel looks. It is drawn after the opaque geometry, behind the depth
-// test, so that only the pixels the city leaves open pay for it.
+// test, so that only the pixels the city leaves open pay for it. The ray from the near plane to
+// the far one runs linearly across the screen, so the corners' rays, interpolated, give every
+// pixel its own; a pixel only normalizes it.
 const char* sky_vertex_body = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;
+out vec3 v_ray;
 void main() {
-    v_ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    gl_Position = vec4(v_ndc, 1.0, 1.0);
+    vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 near_point = u_inverse_view_proj * vec4(ndc, -1.0, 1.0);
+    vec4 far_point = u_inverse_view_proj * vec4(ndc, 1.0, 1.0);
+    v_ray = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* sky_fragment_body = R"(
-in vec2 v_ndc;
-uniform mat4 u_inverse_view_proj;
+in vec3 v_ray;
 uniform vec3 u_sky_top;
 uniform vec3 u_sky_horizon;
 out vec4 o_color;
 void main() {
-    vec4 near_point = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
-    vec4 far_point = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+    float up = v_ray.y * inversesqrt(dot(v_ray, v_ray));
     // Flat at the horizon, so that no seam shows where the sky meets the fog.
-    o_color = vec4(mix(u_sky_horizon, u_sky_top, smoothstep(0.0, 0.5, dir.y)), 1.0);
+    o_color = vec4(mix(u_sky_horizon, u_sky_top, smoothstep(0.0, 0.5, up)), 1.0);
 }
 )";
 
