@@ -37,16 +37,24 @@ void main() {
 }
 )";
 
-// Rounded corners from a signed distance to the box, one pixel of smoothing.
+// Rounded corners from a signed distance to the box, one pixel of smoothing. Plain quads (panels,
+// shadows, colour fills) take the same body without the texture: a software rasterizer pays
+// more for a texture lookup than for the rest of the quad.
 const char* fragment_body = R"(
 in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_local;
 in vec3 v_shape;
+#ifdef TEXTURED
 uniform sampler2D u_texture;
+#endif
 out vec4 o_color;
 void main() {
+#ifdef TEXTURED
     vec4 c = texture(u_texture, v_uv) * v_color;
+#else
+    vec4 c = v_color;
+#endif
     if (v_shape.z > 0.0) {
         vec2 q = abs(v_local) - v_shape.xy + v_shape.z;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
@@ -108,9 +116,11 @@ Color button_look(Color c, const Button& button, bool hovered) {
 
 UiRenderer::UiRenderer(std::string sprite_dir) : sprite_dir_(std::move(sprite_dir)), font_path_(find_font()) {
     if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-    program_ = make_program("ui", vertex_body, fragment_body);
+    program_ = make_program("ui", vertex_body, std::string("#define TEXTURED\n") + fragment_body);
     u_screen_ = glGetUniformLocation(program_, "u_screen");
     u_texture_ = glGetUniformLocation(program_, "u_texture");
+    plain_program_ = make_program("plain ui", vertex_body, fragment_body);
+    u_plain_screen_ = glGetUniformLocation(plain_program_, "u_screen");
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -143,6 +153,7 @@ UiRenderer::~UiRenderer() {
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
+    glDeleteProgram(plain_program_);
 }
 
 void UiRenderer::begin(int width, int height) {
@@ -151,6 +162,8 @@ void UiRenderer::begin(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(plain_program_);
+    glUniform2f(u_plain_screen_, static_cast<float>(width), static_cast<float>(height));
     glUseProgram(program_);
     glUniform2f(u_screen_, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(u_texture_, 0);
@@ -246,6 +259,7 @@ void UiRenderer::quad(const ScreenRect& r, Vec2 uv_min, Vec2 uv_max, const Color
 
 void UiRenderer::flush() {
     if (vertices_.empty()) return;
+    glUseProgram(batch_texture_ == white_ ? plain_program_ : program_);
     glBindTexture(GL_TEXTURE_2D, batch_texture_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const std::size_t bytes = vertices_.size() * sizeof(Vertex);

@@ -87,6 +87,8 @@ private:
     std::string font_path_;
     GLuint program_ = 0, vao_ = 0, buffer_ = 0, white_ = 0;
     GLint u_screen_ = -1, u_texture_ = -1;
+    GLuint plain_program_ = 0;  // the same without the texture, for quads drawn in plain colour
+    GLint u_plain_screen_ = -1;
     std::size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
     GLuint batch_texture_ = 0;
