@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/RayShapes.h"
 
 namespace cs {
 
@@ -69,7 +70,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
     filter.triggers = triggers;
     const Vec3 to = origin + direction / length * range;
     Closest cb(*impl_, to_bt(origin), to_bt(to), filter);
-    impl_->world.rayTest(to_bt(origin), to_bt(to), cb);
+    ray_test(impl_->world, to_bt(origin), to_bt(to), cb);
     if (!cb.hasHit()) return std::nullopt;
     return impl_->hit_of(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * range);
 }
