@@ -93,7 +93,10 @@ void PhysicsWorld::Impl::configure(Entry& e) {
     const btTransform pose = pose_of(e.synced_position, e.synced_rotation, shape.center);
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
-    rb.setActivationState(DISABLE_DEACTIVATION);
+    // Bodies never sleep (scripts move them at any time). A fixed collider counts as asleep, so
+    // the step leaves its broadphase box alone: it changes only when the object moves, and then
+    // the moved list marks it (mark_aabb). Bullet still pairs it with anything awake.
+    rb.forceActivationState(mode == Mode::fixed ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     world.addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
 }
 

@@ -80,6 +80,7 @@ PhysicsWorld::Impl::Impl(Engine& e, const Vec3& world_gravity)
     filter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, 0, 0));  // per body, so that use_gravity can switch it
+    world.setForceUpdateAllAabbs(false);    // only the awake ones: see configure()
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -155,10 +156,8 @@ void PhysicsWorld::sync() { impl_->sync(); }
 void PhysicsWorld::step(float dt) {
     impl_->sync();
     impl_->push_velocities_and_forces();
-    // The step brings every broadphase box up to date, then moves the dynamic bodies.
-    for (const PhysicsId id : impl_->stale_aabbs)
-        if (Impl::Entry* e = impl_->find(id)) e->aabb_stale = false;
-    impl_->stale_aabbs.clear();
+    // The fixed colliders that moved get their boxes here; the step does the bodies' own.
+    impl_->refresh_stale_aabbs();
     impl_->world.stepSimulation(dt, 0);
     ++impl_->steps;
     impl_->write_back();
