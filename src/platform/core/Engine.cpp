@@ -480,12 +480,19 @@ SceneObject* Engine::find(std::string_view name) const {
     return found;
 }
 
+// Tagged objects come from the index, in the order they joined the world; the default tag,
+// which nearly everything carries, is walked for.
 SceneObject* Engine::find_with_tag(std::string_view tag) const {
     SceneObject* found = nullptr;
-    walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
-        if (!o.destroy_pending() && o.tag() == tag) found = &o;
-        return found == nullptr;
-    });
+    if (tag == TagIndex::untagged) {
+        walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
+            if (!o.destroy_pending() && o.tag() == tag) found = &o;
+            return found == nullptr;
+        });
+    } else if (const std::vector<SceneObject*>* tagged = tags_.find(tag)) {
+        for (SceneObject* o : *tagged)
+            if (o->active_in_hierarchy() && !o->destroy_pending()) return o;
+    }
     return found;
 }
 
@@ -497,10 +504,15 @@ std::vector<SceneObject*> Engine::find_all_with_tag(std::string_view tag) const 
 
 void Engine::find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const {
     out.clear();
-    walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
-        if (!o.destroy_pending() && o.tag() == tag) out.push_back(&o);
-        return true;
-    });
+    if (tag == TagIndex::untagged) {
+        walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
+            if (!o.destroy_pending() && o.tag() == tag) out.push_back(&o);
+            return true;
+        });
+    } else if (const std::vector<SceneObject*>* tagged = tags_.find(tag)) {
+        for (SceneObject* o : *tagged)
+            if (o->active_in_hierarchy() && !o->destroy_pending()) out.push_back(o);
+    }
 }
 
 SceneObject& Engine::create_object(std::string name, SceneObject* parent) {

@@ -18,6 +18,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TagIndex.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/core/Value.h"
@@ -144,6 +145,7 @@ public:
         return time_.fixed_step > 0.0f ? static_cast<float>(physics_accumulator_ / time_.fixed_step) : 0.0f;
     }
     // Objects whose world pose changed this frame; see MovedList.
+    TagIndex& tags() { return tags_; }
     MovedList& moved() { return moved_; }
     const MovedList& moved() const { return moved_; }
     // What the scene draws, for the front-end.
@@ -201,6 +203,7 @@ private:
     std::unique_ptr<AudioMixer> audio_;
     std::unique_ptr<Browser> browser_;
     std::unique_ptr<AdServices> ads_;
+    TagIndex tags_;                          // before the scene: objects leave it as they go
     MovedList moved_;                        // before the scene: objects list themselves until they go
     std::unique_ptr<PhysicsWorld> physics_;  // before the scene, so that it outlives every collider
     std::unique_ptr<DebugDraw> debug_draw_;

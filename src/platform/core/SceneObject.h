@@ -11,6 +11,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TagIndex.h"
 
 namespace cs {
 
@@ -29,7 +30,7 @@ public:
     const std::string& name() const { return name_; }
     void set_name(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    void set_tag(std::string tag);
     bool compare_tag(std::string_view tag) const { return tag_ == tag; }
 
     bool active_self() const { return active_self_; }
@@ -159,7 +160,7 @@ private:
 
     Engine* engine_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{TagIndex::untagged};
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool live_ = false;  // part of the running world: hooks fire on changes
