@@ -130,10 +130,12 @@ public:
     Component* find_component(std::string_view class_name) const;
     // Changes whenever a component is added or removed, for callers that cache a lookup.
     std::uint32_t components_version() const { return components_version_; }
-    // How many of its colliders the physics world holds, kept by the world: a moved object
-    // without any costs physics one compare.
-    int physics_links() const { return physics_links_; }
-    void count_physics_link(int change) { physics_links_ += change; }
+    // The first of its colliders that the physics world holds (the rest follow it in a list
+    // the world keeps), or nullptr: a moved object without any costs physics one compare, and
+    // one with some needs no type test of its components.
+    bool has_physics() const { return physics_link_ != nullptr; }
+    Component* physics_link() const { return physics_link_; }
+    void set_physics_link(Component* first) { physics_link_ = first; }
     // The same for the draw list's mesh items.
     int render_links() const { return render_links_; }
     void count_render_link(int change) { render_links_ += change; }
@@ -167,7 +169,7 @@ private:
     bool destroy_pending_ = false;
     bool persistent_ = false;
     std::uint32_t components_version_ = 0;
-    int physics_links_ = 0;
+    Component* physics_link_ = nullptr;
     int render_links_ = 0;
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -117,10 +117,8 @@ void PhysicsWorld::Impl::follow_pose(Entry& e) {
 }
 
 void PhysicsWorld::Impl::follow_moved(SceneObject& o) {
-    if (o.physics_links() == 0) return;
-    for (const auto& comp : o.components()) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
-        Entry* e = c ? find(c->physics_id()) : nullptr;
+    for (Collider* c = first_collider(o); c; c = c->next_link()) {
+        Entry* e = find(c->physics_id());
         if (!e) continue;
         // Settings and bodies are watched elsewhere; only a new world scale changes the shape.
         if (o.lossy_scale() != e->scale_seen) configure(*e);
