@@ -123,8 +123,16 @@ public:
     // the live one. Like a delayed call it survives switching the object off.
     std::uint64_t call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t));
     void start_routine(Component& component, Routine routine);
-    // Runs `body` as hook `hook` of `component`, in the failure convention.
-    void guarded(Component& component, const char* hook, const std::function<void()>& body);
+    // Runs `body` as hook `hook` of `component`, in the failure convention: a PlatformError
+    // is logged against the component and the frame goes on.
+    template <class Body>
+    void guarded(Component& component, const char* hook, Body&& body) {
+        try {
+            body();
+        } catch (const PlatformError& e) {
+            log_failure(component, hook, e.what());
+        }
+    }
 
     // ---- services ----
     Time& time() { return time_; }
@@ -184,7 +192,8 @@ private:
     void run_pending_load();
     void run_campaign_switch(const std::string& campaign);
     std::string starting_campaign();
-    void collect_active_components(std::vector<Component*>& out) const;
+    // The components with `hook` on active objects, in the order of the scene tree.
+    void collect_active_components(Component::Hook hook, std::vector<Component*>& out) const;
     void remove_object(SceneObject& object);
     void end_routines_of(const Component& component);
     void end_routine(RoutineEntry& entry);

@@ -236,7 +236,7 @@ std::vector<T*> SceneObject::get_components_in_children(bool include_inactive) c
 
 template <class T>
 T& SceneObject::add_component() {
-    auto component = make_pooled<T>();
+    auto component = Component::make<T>();
     T& ref = *component;
     add_component(std::move(component));
     return ref;
