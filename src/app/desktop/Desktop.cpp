@@ -375,9 +375,16 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
                 browser_failures = failures;
                 notice.show("No web browser here to open that page");
             }
-            draw_view();
+            // Under a backdrop that hides the whole screen (a menu) the 3D view would not show:
+            // while the last frame's UI hid it, it is only read, and drawn after all if this
+            // frame's UI turns out not to hide it.
+            const bool hidden = ui.covers_screen();
+            if (hidden) scene.skip(engine);
+            else draw_view();
             ad.reserve_strip(engine, walker, width, height);
-            ui.draw(engine, walker, width, height, {controls.hovered()});
+            ui.prepare(engine, walker, width, height, {controls.hovered()});
+            if (hidden && !ui.covers_screen()) draw_view();
+            ui.draw_prepared();
             ad.draw(engine, ui, width, height);
             notice.draw(ui, walker, width, height);
             readout.update(engine);

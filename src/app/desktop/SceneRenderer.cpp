@@ -530,14 +530,16 @@ void SceneRenderer::draw_sky(const Mat4& view_proj) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::draw(const Engine& engine, int width, int height) {
+void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn) {
     ++frame_;
     draw_calls_ = 0;
-    glViewport(0, 0, width, height);
+    if (drawn) glViewport(0, 0, width, height);
     const Camera* camera = Camera::main(engine);
     if (!camera || width <= 0 || height <= 0) {
-        glClearColor(look_.sky_horizon.x, look_.sky_horizon.y, look_.sky_horizon.z, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (drawn) {
+            glClearColor(look_.sky_horizon.x, look_.sky_horizon.y, look_.sky_horizon.z, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         forget_unseen_meshes();
         return;
     }
@@ -548,6 +550,10 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     const float near_plane = std::max(camera->near_plane, 0.01f);
     const float fov = glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f));
     gather(engine, {eye, near_plane, 0.5f * static_cast<float>(height) / std::tan(0.5f * fov)});
+    if (!drawn) {
+        forget_unseen_meshes();
+        return;
+    }
     glClear(GL_DEPTH_BUFFER_BIT);
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);

@@ -34,7 +34,12 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    void draw(const Engine& engine, int width, int height);
+    void draw(const Engine& engine, int width, int height) { view(engine, width, height, true); }
+
+    // A frame the view is hidden (under a menu's backdrop): nothing is drawn, but the scene is
+    // read as a drawn frame reads it (the draw list takes in what moved, the poses are worked
+    // out), so that play goes on exactly as when it is drawn.
+    void skip(const Engine& engine) { view(engine, 1, 1, false); }
 
     // The development view: debug lines drawn over the world. Off unless switched on.
     void set_debug_view(bool on) { debug_view_ = on; }
@@ -96,6 +101,7 @@ private:
         float pixels;  // screen pixels a metre spans one metre from the eye
     };
 
+    void view(const Engine& engine, int width, int height, bool drawn);
     void gather(const Engine& engine, const Sight& sight);
     void take_look(const Environment* environment);
     void add_renderer(const MeshRenderer& renderer, const Mat4& model, const Sight& sight);
