@@ -424,8 +424,13 @@ def hud():
     rifle = "RifleCamera"
     scope = [
         # The round view fills the screen's height; dark bars either side of it.
-        obj("RimLeft", components=[rect([0, 0.5], [0, 0], [281, 720], pivot=[0, 0.5]), image([0, 0, 0, 1])]),
-        obj("RimRight", components=[rect([1, 0.5], [0, 0], [281, 720], pivot=[1, 0.5]), image([0, 0, 0, 1])]),
+        # Black all round the reticle, out past the screen's edges whatever its shape: rims sized
+        # to the screen left bands of the city showing wherever the canvas was scaled (a banner).
+        # They overlap the reticle's black corners a little, so no seam shows where they meet.
+        obj("RimLeft", components=[rect([0.5, 0.5], [-356, 0], [3000, 3000], pivot=[1, 0.5]), image([0, 0, 0, 1])]),
+        obj("RimRight", components=[rect([0.5, 0.5], [356, 0], [3000, 3000], pivot=[0, 0.5]), image([0, 0, 0, 1])]),
+        obj("RimTop", components=[rect([0.5, 0.5], [0, 356], [720, 3000], pivot=[0.5, 0]), image([0, 0, 0, 1])]),
+        obj("RimBottom", components=[rect([0.5, 0.5], [0, -356], [720, 3000], pivot=[0.5, 1]), image([0, 0, 0, 1])]),
         obj("Reticle", components=[rect([0.5, 0.5], [0, 0], [720, 720]), image([1, 1, 1, 1], "Reticle")]),
         # Over the reticle's centre: green while a guard within a shot's reach is under the aim.
         obj("OnTarget", components=[rect([0.5, 0.5], [0, 0], [18, 18]), image([0, 0, 0, 0]),
