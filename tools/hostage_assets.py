@@ -384,6 +384,14 @@ def rect(anchor, offset, size, pivot=None, stretch=False, whole_screen=False):
     return c
 
 
+def portrait(anchor, offset, size, pivot=None):
+    """Where a UI element goes instead on a screen taller than wide."""
+    c = {"type": "PortraitRect", "anchor": anchor, "offset": offset, "size": size}
+    if pivot:
+        c["pivot"] = pivot
+    return c
+
+
 def image(color, sprite=None):
     c = {"type": "Image", "color": color, "fill_amount": 1.0}
     if sprite:
@@ -474,18 +482,20 @@ def hud():
         # 7
         button("PauseButton", [1, 1], [-50, -50], [70, 70], [0, 0, 0, 0.5], "II", click=[(rifle, "SniperControl.Pause")], label_size=30),
         # 8
-        obj("Hint", components=[rect([0.5, 0], [0, 30], [1200, 36]),
+        obj("Hint", components=[rect([0.5, 0], [0, 30], [1200, 36]), portrait([0.5, 1], [0, -262], [660, 56]),
                                 text("Drag or arrow keys to aim  -  scope button (Z) to zoom  -  hold FIRE (Space) to shoot", 20, (1, 1, 1, 0.8))]),
         # 9
         obj("AlertNotice", components=[rect([0.5, 1], [0, -120], [900, 70]), image([0.6, 0.05, 0.05, 0.75])], children=[
             obj("Label", components=[rect([0.5, 0.5], [0, 0], [900, 70], stretch=True), text("THE GUARDS HEARD YOU", 40, (1, 0.9, 0.8, 1))])],
             active=False),
         # 10
-        obj("Title", components=[rect([0.5, 1], [0, -40], [600, 50]), text("HOSTAGE RESCUE", 34, (1, 0.85, 0.3, 1))]),
+        # In portrait the title, the objective and the hint go under the guards' count and the rounds.
+        obj("Title", components=[rect([0.5, 1], [0, -40], [600, 50]), portrait([0.5, 1], [0, -160], [600, 50]),
+                                 text("HOSTAGE RESCUE", 34, (1, 0.85, 0.3, 1))]),
         # 11
         obj("HipDot", components=[rect([0.5, 0.5], [0, 0], [6, 6], whole_screen=True), image([1, 1, 1, 0.8])]),
         # 12
-        obj("Objective", components=[rect([0.5, 1], [0, -78], [1100, 30]),
+        obj("Objective", components=[rect([0.5, 1], [0, -78], [1100, 30]), portrait([0.5, 1], [0, -210], [660, 56]),
                                      text("Take out every guard. Every shot sends the hostage to cover.", 20, (1, 1, 1, 0.85))]),
         # 13
         panel("PauseMenu", [obj("Title", components=[rect([0.5, 0.5], [0, 170], [800, 90]), text("PAUSED", 64, (1, 0.85, 0.3, 1))])]
