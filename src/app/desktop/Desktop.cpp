@@ -88,7 +88,7 @@ struct Window {
     }
 };
 
-SDL_Window* open_window(const DesktopOptions& o, bool hidden) {
+SDL_Window* open_window(const DesktopOptions& o, bool hidden, bool multisampled = true) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -98,15 +98,15 @@ SDL_Window* open_window(const DesktopOptions& o, bool hidden) {
     if (hidden) flags |= SDL_WINDOW_HIDDEN;
     else if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Edges stay smooth where multisampling is to be had; without it the window still opens.
-    if (!hidden) {
+    if (!hidden && multisampled) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
         if (SDL_Window* w = SDL_CreateWindow("CityStrike", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                              o.height, flags))
             return w;
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     }
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     return SDL_CreateWindow("CityStrike", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
 }
 
@@ -264,6 +264,17 @@ std::string default_store_path(std::ostream& err) {
     return path;
 }
 
+// The 3D view's resolution against the window's: lower where fragments are the cost (a software
+// renderer), unless the player chose.
+float choose_render_scale(const DesktopOptions& o) {
+    if (o.render_scale > 0.0f) return o.render_scale;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("Software") != std::string::npos;
+    return software ? 0.5f : 1.0f;
+}
+
 int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
     const bool offscreen = !o.screenshot.empty() || o.bench_frames > 0;
     // SDL falls back to a driver without a screen when it finds no display; the game does not.
@@ -288,6 +299,23 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
     if (!win.context) {
         err << "citystrike: no OpenGL 3.3 context: " << SDL_GetError() << "\n";
         return 3;
+    }
+    // A scaled-down 3D view is stretched onto the window by a blit, which a multisampled window
+    // refuses (the view would stay black); and multisampling a software renderer's every pixel
+    // four times is what the lower scale saves. Such a window opens again without it.
+    const float render_scale = choose_render_scale(o);
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &samples);
+    if (render_scale < 1.0f && samples > 0) {
+        SDL_GL_DeleteContext(win.context);
+        SDL_DestroyWindow(win.window);
+        win.context = nullptr;
+        win.window = open_window(o, offscreen, false);
+        win.context = win.window ? SDL_GL_CreateContext(win.window) : nullptr;
+        if (!win.context) {
+            err << "citystrike: cannot open a window: " << SDL_GetError() << "\n";
+            return 3;
+        }
     }
     SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
     if (!offscreen) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -334,17 +362,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         if (const std::string& aside = engine.store().kept_aside_as(); !aside.empty())
             notice.show("Damaged progress set aside as " + std::filesystem::path(aside).filename().string(), 15);
         int browser_failures = engine.browser().failures();
-        // The 3D view at a lower resolution where fragments are the cost, scaled up under the
-        // UI, which is drawn at the window's.
-        float render_scale = o.render_scale;
-        if (render_scale <= 0.0f) {
-            const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-            const std::string name = renderer ? renderer : "";
-            const bool software = name.find("llvmpipe") != std::string::npos ||
-                                  name.find("softpipe") != std::string::npos ||
-                                  name.find("Software") != std::string::npos;
-            render_scale = software ? 0.5f : 1.0f;
-        }
+        // The 3D view at `render_scale`, scaled up under the UI, which is drawn at the window's.
         std::unique_ptr<Offscreen> view;
         int view_width = 0, view_height = 0;
         const auto draw_view = [&] {
