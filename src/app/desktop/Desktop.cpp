@@ -386,14 +386,23 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
             glBindFramebuffer(GL_FRAMEBUFFER, final_target);
             glViewport(0, 0, width, height);
         };
+        std::uint64_t drawing_allocations = 0;  // made while drawing, for the benchmark's figures
         engine.render = [&] {
+            const std::uint64_t allocations_before_drawing = heap_allocations();
             if (const int failures = engine.browser().failures(); failures != browser_failures) {
                 browser_failures = failures;
                 notice.show("No web browser here to open that page");
             }
-            draw_view();
+            // Under a backdrop that hides the whole screen (a menu) the 3D view would not show:
+            // while the last frame's UI hid it, it is only read, and drawn after all if this
+            // frame's UI turns out not to hide it.
+            const bool hidden = ui.covers_screen();
+            if (hidden) scene.skip(engine);
+            else draw_view();
             ad.reserve_strip(engine, walker, width, height);
-            ui.draw(engine, walker, width, height, {controls.hovered()});
+            ui.prepare(engine, walker, width, height, {controls.hovered()});
+            if (hidden && !ui.covers_screen()) draw_view();
+            ui.draw_prepared();
             ad.draw(engine, ui, width, height);
             notice.draw(ui, walker, width, height);
             readout.update(engine);
@@ -401,6 +410,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
             // Offscreen nothing swaps, so nothing waits for the GPU: without this the driver
             // queues every frame of a long script (gigabytes), not only the ones measured.
             if (offscreen) glFinish();
+            drawing_allocations += heap_allocations() - allocations_before_drawing;
         };
 
         std::string first = o.scene;
@@ -426,6 +436,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         if (o.bench_frames > 0) {
             for (int i = 0; i < 10; ++i) engine.step(fixed_dt);  // past the start
             const std::uint64_t allocations_before = heap_allocations();
+            drawing_allocations = 0;
             const auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < o.bench_frames; ++i) engine.step(fixed_dt);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -434,7 +445,9 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
             out << std::fixed << std::setprecision(2) << "scene " << engine.scene_name() << ", " << width << "x"
                 << height << ", " << o.bench_frames << " frames: " << (o.bench_frames / seconds)
                 << " frames per second, " << (seconds * 1000.0 / o.bench_frames) << " ms per frame, "
-                << allocations << " heap allocations per frame, " << scene.draw_calls() << " 3D draw calls for "
+                << allocations << " heap allocations per frame ("
+                << static_cast<double>(drawing_allocations) / static_cast<double>(o.bench_frames)
+                << " while drawing), " << scene.draw_calls() << " 3D draw calls for "
                 << scene.drawn_objects() << " objects, 3D view at " << render_scale << "\n";
             const FloorTimes floor = time_the_floor(width, height, std::min(o.bench_frames, 200));
             out << "floor at " << width << "x" << height << ": clear " << floor.clear_ms

@@ -27,27 +27,30 @@ enum : GLuint { a_position = 0, a_color = 1, a_uv = 2, a_model = 3, a_tint = 7, 
 
 // The sky behind everything: one triangle over the whole view at the far plane, coloured by how
 // far above the horizon each pixel looks. It is drawn after the opaque geometry, behind the depth
-// test, so that only the pixels the city leaves open pay for it.
+// test, so that only the pixels the city leaves open pay for it. The ray from the near plane to
+// the far one runs linearly across the screen, so the corners' rays, interpolated, give every
+// pixel its own; a pixel only normalizes it.
 const char* sky_vertex_body = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;
+out vec3 v_ray;
 void main() {
-    v_ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    gl_Position = vec4(v_ndc, 1.0, 1.0);
+    vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 near_point = u_inverse_view_proj * vec4(ndc, -1.0, 1.0);
+    vec4 far_point = u_inverse_view_proj * vec4(ndc, 1.0, 1.0);
+    v_ray = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* sky_fragment_body = R"(
-in vec2 v_ndc;
-uniform mat4 u_inverse_view_proj;
+in vec3 v_ray;
 uniform vec3 u_sky_top;
 uniform vec3 u_sky_horizon;
 out vec4 o_color;
 void main() {
-    vec4 near_point = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
-    vec4 far_point = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+    float up = v_ray.y * inversesqrt(dot(v_ray, v_ray));
     // Flat at the horizon, so that no seam shows where the sky meets the fog.
-    o_color = vec4(mix(u_sky_horizon, u_sky_top, smoothstep(0.0, 0.5, dir.y)), 1.0);
+    o_color = vec4(mix(u_sky_horizon, u_sky_top, smoothstep(0.0, 0.5, up)), 1.0);
 }
 )";
 
@@ -213,7 +216,8 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
 
     for (std::size_t s = 0; s < shapes_.size(); ++s) {
         ShapeMesh& shape = shapes_[s];
-        interleave(make_shape(static_cast<Shape>(s)), scratch_vertices_, scratch_indices_);
+        const auto kind = static_cast<Shape>(s % shape_count);
+        interleave(make_shape(kind, s >= shape_count), scratch_vertices_, scratch_indices_);
         glGenBuffers(1, &shape.vertex_buffer);
         glBindBuffer(GL_ARRAY_BUFFER, shape.vertex_buffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_vertices_.size() * sizeof(float)),
@@ -223,7 +227,8 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_indices_.size() * sizeof(GLuint)),
                      scratch_indices_.data(), GL_STATIC_DRAW);
         shape.index_count = static_cast<GLsizei>(scratch_indices_.size());
-        for (Batch* batch : {&shape.opaque, &shape.blended}) {
+        shape.closed = kind != Shape::plane;
+        for (Batch* batch : {&shape.opaque, &shape.both_faces, &shape.blended}) {
             glGenVertexArrays(1, &batch->vao);
             glBindVertexArray(batch->vao);
             glBindBuffer(GL_ARRAY_BUFFER, shape.vertex_buffer);
@@ -263,7 +268,7 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
 
 SceneRenderer::~SceneRenderer() {
     for (ShapeMesh& shape : shapes_) {
-        for (Batch* batch : {&shape.opaque, &shape.blended}) {
+        for (Batch* batch : {&shape.opaque, &shape.both_faces, &shape.blended}) {
             glDeleteVertexArrays(1, &batch->vao);
             glDeleteBuffers(1, &batch->instance_buffer);
         }
@@ -291,11 +296,12 @@ void SceneRenderer::take_look(const Environment* environment) {
              std::max(e.fog_end, std::max(e.fog_start, 0.0f) + 0.01f), Vec3(e.ambient), Vec3(e.ground_ambient)};
 }
 
-void SceneRenderer::gather(const Engine& engine, const Vec3& eye) {
+void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
     for (LineBatch* batch : {&lines_opaque_, &lines_blended_, &debug_lines_}) batch->vertices.clear();
     look_taken_ = false;
     for (ShapeMesh& shape : shapes_) {
         shape.opaque.instances.clear();
+        shape.both_faces.instances.clear();
         shape.blended.instances.clear();
     }
     held_opaque_.clear();
@@ -309,9 +315,9 @@ void SceneRenderer::gather(const Engine& engine, const Vec3& eye) {
     DrawList& list = const_cast<Engine&>(engine).draw_list();
     list.update(engine.physics_alpha());
     for (const DrawList::MeshItem& item : list.meshes())
-        if (item.renderer->enabled()) add_renderer(*item.renderer, item.model);
+        if (item.renderer->enabled()) add_renderer(*item.renderer, item.model, sight);
     for (const LineRenderer* line : list.lines())
-        if (line->enabled()) add_line(*line, eye);
+        if (line->enabled()) add_line(*line, sight.eye);
     for (const Environment* environment : list.environments())
         if (environment->enabled()) {
             take_look(environment);
@@ -339,7 +345,7 @@ void SceneRenderer::gather(const Engine& engine, const Vec3& eye) {
     }
 }
 
-void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model) {
+void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model, const Sight& sight) {
     ++drawn_objects_;
     const auto* filter = renderer.object().get_component<MeshFilter>();
     if (filter && filter->enabled() && filter->mesh_or_null()) {
@@ -351,9 +357,25 @@ void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model
         (additive ? held_additive_ : held_opaque_).push_back({&held, instance});
         return;
     }
-    ShapeMesh& shape = shapes_[static_cast<std::size_t>(shape_named(renderer.mesh))];
-    Batch& batch = renderer.color.w < 0.999f ? shape.blended : shape.opaque;
-    batch.instances.push_back({model, renderer.color, {renderer.emissive ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}});
+    const Shape kind = shape_named(renderer.mesh);
+    // The shapes fit in a unit cube about their origin: half the columns' lengths bound their
+    // reach.
+    const Vec3 x(model[0]), y(model[1]), z(model[2]);
+    const float reach = 0.5f * (glm::length(x) + glm::length(y) + glm::length(z));
+    const float distance = glm::length(sight.eye - Vec3(model[3]));
+    // A round shape a dozen pixels across or less shows no more of its sides than the coarse form has.
+    const bool round = kind != Shape::box && kind != Shape::plane;
+    const bool small = round && 2.0f * reach * sight.pixels < 12.0f * distance;
+    ShapeMesh& shape = shapes_[static_cast<std::size_t>(kind) + (small ? shape_count : 0)];
+    Batch* batch = &shape.opaque;
+    if (renderer.color.w < 0.999f) {
+        batch = &shape.blended;
+    } else if (shape.closed) {
+        // The near plane's corners lie within a few near distances of the eye.
+        if (distance < reach + 4.0f * sight.near_plane || glm::dot(glm::cross(x, y), z) < 0.0f)
+            batch = &shape.both_faces;
+    }
+    batch->instances.push_back({model, renderer.color, {renderer.emissive ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}});
 }
 
 // One quad per segment, turned about the segment to face the eye; the width runs from start to
@@ -453,6 +475,20 @@ void SceneRenderer::draw_batch(const ShapeMesh& shape, Batch& batch) {
     ++draw_calls_;
 }
 
+// Closed shapes seen from outside show only their outside: the faces turned away are culled
+// before they cost any pixels. The view mirrors z (the game looks along +z), so an outside that
+// winds counter-clockwise in the shape's own space reaches the screen clockwise.
+void SceneRenderer::draw_opaque_shapes() {
+    glFrontFace(GL_CW);
+    for (ShapeMesh& shape : shapes_) {
+        if (shape.closed) glEnable(GL_CULL_FACE);
+        draw_batch(shape, shape.opaque);
+        glDisable(GL_CULL_FACE);
+        draw_batch(shape, shape.both_faces);
+    }
+    glFrontFace(GL_CCW);
+}
+
 void SceneRenderer::draw_held(const HeldDraw& draw) {
     if (draw.mesh->index_count == 0) return;
     glBindVertexArray(draw.mesh->vao);
@@ -494,14 +530,16 @@ void SceneRenderer::draw_sky(const Mat4& view_proj) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::draw(const Engine& engine, int width, int height) {
+void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn) {
     ++frame_;
     draw_calls_ = 0;
-    glViewport(0, 0, width, height);
+    if (drawn) glViewport(0, 0, width, height);
     const Camera* camera = Camera::main(engine);
     if (!camera || width <= 0 || height <= 0) {
-        glClearColor(look_.sky_horizon.x, look_.sky_horizon.y, look_.sky_horizon.z, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (drawn) {
+            glClearColor(look_.sky_horizon.x, look_.sky_horizon.y, look_.sky_horizon.z, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         forget_unseen_meshes();
         return;
     }
@@ -509,14 +547,18 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     Vec3 eye;
     Quat look;
     drawn_pose(engine, camera->object(), engine.physics_alpha(), eye, look);
-    gather(engine, eye);
+    const float near_plane = std::max(camera->near_plane, 0.01f);
+    const float fov = glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f));
+    gather(engine, {eye, near_plane, 0.5f * static_cast<float>(height) / std::tan(0.5f * fov)});
+    if (!drawn) {
+        forget_unseen_meshes();
+        return;
+    }
     glClear(GL_DEPTH_BUFFER_BIT);
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const float near_plane = std::max(camera->near_plane, 0.01f);
     const float far_plane = std::max(camera->far_plane, near_plane + 1.0f);
-    const Mat4 projection =
-        glm::perspective(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)), aspect, near_plane, far_plane);
+    const Mat4 projection = glm::perspective(fov, aspect, near_plane, far_plane);
     const Mat4 view_proj = projection * view_of(eye, look);
     const float fog_end = std::min(far_plane, look_.fog_end);
     const float fog_start = std::min(look_.fog_start, fog_end - 0.01f);
@@ -540,10 +582,10 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // ribbons and planes show both faces; the shading faces the eye
+    glDisable(GL_CULL_FACE);  // ribbons, planes and meshes show both faces; the shading faces the eye
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.opaque);
+    draw_opaque_shapes();
     for (const HeldDraw& d : held_opaque_) draw_held(d);
     draw_lines(lines_opaque_, GL_TRIANGLES);
     draw_sky(view_proj);

@@ -34,7 +34,12 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    void draw(const Engine& engine, int width, int height);
+    void draw(const Engine& engine, int width, int height) { view(engine, width, height, true); }
+
+    // A frame the view is hidden (under a menu's backdrop): nothing is drawn, but the scene is
+    // read as a drawn frame reads it (the draw list takes in what moved, the poses are worked
+    // out), so that play goes on exactly as when it is drawn.
+    void skip(const Engine& engine) { view(engine, 1, 1, false); }
 
     // The development view: debug lines drawn over the world. Off unless switched on.
     void set_debug_view(bool on) { debug_view_ = on; }
@@ -59,7 +64,11 @@ private:
     struct ShapeMesh {
         GLuint vertex_buffer = 0, index_buffer = 0;
         GLsizei index_count = 0;
-        Batch opaque, blended;
+        bool closed = false;  // only its outside can be seen, so its inward faces are culled
+        // `both_faces`: opaque instances drawn without culling: those the eye may see from the
+        // inside (it is in them or close enough for the near plane to cut them open) and those a
+        // negative scale turns inside out.
+        Batch opaque, both_faces, blended;
     };
     struct HeldMesh {
         std::weak_ptr<Component> owner;
@@ -85,10 +94,17 @@ private:
         Vec3 ambient, ground_ambient;
     };
     struct Lights;
+    // Where the view is seen from, for choices made per instance.
+    struct Sight {
+        Vec3 eye;
+        float near_plane;
+        float pixels;  // screen pixels a metre spans one metre from the eye
+    };
 
-    void gather(const Engine& engine, const Vec3& eye);
+    void view(const Engine& engine, int width, int height, bool drawn);
+    void gather(const Engine& engine, const Sight& sight);
     void take_look(const Environment* environment);
-    void add_renderer(const MeshRenderer& renderer, const Mat4& model);
+    void add_renderer(const MeshRenderer& renderer, const Mat4& model, const Sight& sight);
     void add_line(const LineRenderer& line, const Vec3& eye);
     void add_debug_lines(const Engine& engine);
     void draw_sky(const Mat4& view_proj);
@@ -97,6 +113,7 @@ private:
     void upload(HeldMesh& held, const Mesh& mesh);
     void setup_lights(const Engine& engine);
     void draw_batch(const ShapeMesh& shape, Batch& batch);
+    void draw_opaque_shapes();
     void draw_held(const HeldDraw& draw);
     void forget_unseen_meshes();
 
@@ -105,7 +122,9 @@ private:
     GLint u_view_proj_ = -1, u_eye_ = -1, u_fog_color_ = -1, u_fog_ = -1, u_ambient_sky_ = -1,
           u_ambient_ground_ = -1, u_dir_count_ = -1, u_dir_ = -1, u_dir_color_ = -1, u_point_count_ = -1,
           u_point_ = -1, u_point_color_ = -1;
-    std::array<ShapeMesh, static_cast<std::size_t>(Shape::count)> shapes_;
+    // Each shape in full, then its coarse form for instances that cover a few pixels.
+    static constexpr std::size_t shape_count = static_cast<std::size_t>(Shape::count);
+    std::array<ShapeMesh, 2 * shape_count> shapes_;
     std::unordered_map<const Component*, HeldMesh> held_;
     std::vector<HeldDraw> held_opaque_, held_additive_;
     std::vector<float> scratch_vertices_;

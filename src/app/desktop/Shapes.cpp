@@ -7,11 +7,9 @@ namespace cs::desktop {
 
 namespace {
 
-constexpr int sides = 12;
-
 // A surface of revolution about y: rings of (radius, height) from bottom to top, closed by
 // the first and last ring when their radius is 0.
-Mesh revolve(const Vec2* rings, int ring_count) {
+Mesh revolve(const Vec2* rings, int ring_count, int sides) {
     Mesh m;
     const Color white{1.0f};
     for (int r = 0; r < ring_count; ++r)
@@ -30,7 +28,7 @@ Mesh revolve(const Vec2* rings, int ring_count) {
     return m;
 }
 
-Mesh sphere_like(float radius, float half_straight, int stacks) {
+Mesh sphere_like(float radius, float half_straight, int stacks, int sides) {
     // Half the stacks round each cap; the straight middle (a capsule's) sits between them.
     Vec2 rings[32];
     int n = 0;
@@ -44,20 +42,21 @@ Mesh sphere_like(float radius, float half_straight, int stacks) {
         }
         rings[n++] = {radius * std::cos(t), radius * std::sin(t) + shift};
     }
-    return revolve(rings, n);
+    return revolve(rings, n, sides);
 }
 
 }  // namespace
 
-Mesh make_shape(Shape shape) {
+Mesh make_shape(Shape shape, bool coarse) {
+    const int sides = coarse ? 6 : 12, stacks = coarse ? 4 : 8;
     switch (shape) {
         case Shape::box: return Mesh::primitive("box");
         case Shape::plane: return Mesh::primitive("plane");
-        case Shape::sphere: return sphere_like(0.5f, 0.0f, 8);
-        case Shape::capsule: return sphere_like(0.35f, 0.15f, 8);
+        case Shape::sphere: return sphere_like(0.5f, 0.0f, stacks, sides);
+        case Shape::capsule: return sphere_like(0.35f, 0.15f, stacks, sides);
         case Shape::cylinder: {
             const Vec2 rings[] = {{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}};
-            return revolve(rings, 4);
+            return revolve(rings, 4, sides);
         }
         case Shape::count: break;
     }

@@ -11,7 +11,9 @@ namespace cs::desktop {
 // cylinder (diameter 1, height 1) and capsule (diameter 0.7, height 1) are made here.
 enum class Shape { box, sphere, capsule, cylinder, plane, count };
 
-Mesh make_shape(Shape shape);
+// `coarse`: the round shapes with half the sides and stacks, for where they cover a few pixels
+// (the same for box and plane).
+Mesh make_shape(Shape shape, bool coarse = false);
 // The shape a renderer's `mesh` names; box for a name it does not know.
 Shape shape_named(std::string_view name);
 

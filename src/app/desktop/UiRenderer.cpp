@@ -37,16 +37,24 @@ void main() {
 }
 )";
 
-// Rounded corners from a signed distance to the box, one pixel of smoothing.
+// Rounded corners from a signed distance to the box, one pixel of smoothing. Plain quads (panels,
+// shadows, colour fills) take the same body without the texture: a software rasterizer pays
+// more for a texture lookup than for the rest of the quad.
 const char* fragment_body = R"(
 in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_local;
 in vec3 v_shape;
+#ifdef TEXTURED
 uniform sampler2D u_texture;
+#endif
 out vec4 o_color;
 void main() {
+#ifdef TEXTURED
     vec4 c = texture(u_texture, v_uv) * v_color;
+#else
+    vec4 c = v_color;
+#endif
     if (v_shape.z > 0.0) {
         vec2 q = abs(v_local) - v_shape.xy + v_shape.z;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
@@ -108,9 +116,11 @@ Color button_look(Color c, const Button& button, bool hovered) {
 
 UiRenderer::UiRenderer(std::string sprite_dir) : sprite_dir_(std::move(sprite_dir)), font_path_(find_font()) {
     if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-    program_ = make_program("ui", vertex_body, fragment_body);
+    program_ = make_program("ui", vertex_body, std::string("#define TEXTURED\n") + fragment_body);
     u_screen_ = glGetUniformLocation(program_, "u_screen");
     u_texture_ = glGetUniformLocation(program_, "u_texture");
+    plain_program_ = make_program("plain ui", vertex_body, fragment_body);
+    u_plain_screen_ = glGetUniformLocation(plain_program_, "u_screen");
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -132,6 +142,7 @@ UiRenderer::UiRenderer(std::string sprite_dir) : sprite_dir_(std::move(sprite_di
     const unsigned char white[4] = {255, 255, 255, 255};
     white_ = make_texture(1, 1, white, 1);
     vertices_.reserve(6 * 256);
+    runs_.reserve(64);
 }
 
 UiRenderer::~UiRenderer() {
@@ -143,26 +154,24 @@ UiRenderer::~UiRenderer() {
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
+    glDeleteProgram(plain_program_);
 }
 
 void UiRenderer::begin(int width, int height) {
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(u_screen_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(u_texture_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
+    width_ = width, height_ = height;
     vertices_.clear();
-    batch_texture_ = white_;
+    runs_.clear();
 }
 
 void UiRenderer::draw(const Engine& engine, UiWalker& walker, int width, int height, const PointerLook& pointer) {
+    prepare(engine, walker, width, height, pointer);
+    flush();
+}
+
+void UiRenderer::prepare(const Engine& engine, UiWalker& walker, int width, int height, const PointerLook& pointer) {
     ++frame_;
     begin(width, height);
+    covers_screen_ = false;
     walker.walk(engine, {static_cast<float>(width), static_cast<float>(height)},
                 [&](SceneObject& o, const ScreenRect& r, float scale) {
                     for (const auto& c : o.components()) {
@@ -171,9 +180,6 @@ void UiRenderer::draw(const Engine& engine, UiWalker& walker, int width, int hei
                         else if (auto* text = dynamic_cast<const Text*>(c.get())) draw_text(*text, r, scale);
                     }
                 });
-    flush();
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
     forget_unseen_texts();
 }
 
@@ -200,6 +206,9 @@ void UiRenderer::draw_image(const Image& image, const ScreenRect& r, float scale
     rect.max.x = rect.min.x + (rect.max.x - rect.min.x) * fill;
     const GLuint texture = image.sprite.empty() ? white_ : sprite(image.sprite);
     quad(rect, {0, 0}, {fill, 1}, color, radius, texture);
+    if (texture == white_ && color.w >= 1.0f && radius <= 0.0f && rect.min.x <= 0.0f && rect.min.y <= 0.0f &&
+        rect.max.x >= static_cast<float>(width_) && rect.max.y >= static_cast<float>(height_))
+        covers_screen_ = true;
 }
 
 void UiRenderer::draw_text(const Text& text, const ScreenRect& r, float scale) {
@@ -230,10 +239,9 @@ void UiRenderer::draw_text(const Text& text, const ScreenRect& r, float scale) {
 }
 
 void UiRenderer::quad(const ScreenRect& r, Vec2 uv_min, Vec2 uv_max, const Color& color, float radius, GLuint texture) {
-    if (texture != batch_texture_) {
-        flush();
-        batch_texture_ = texture;
-    }
+    if (runs_.empty() || runs_.back().texture != texture)
+        runs_.push_back({texture, static_cast<GLint>(vertices_.size()), 0});
+    runs_.back().count += 6;
     const Vec2 half = r.size() * 0.5f;
     const Vec3 shape{half, radius};
     // Image rows run top-down, so the top edge reads v = uv_min.y.
@@ -244,9 +252,22 @@ void UiRenderer::quad(const ScreenRect& r, Vec2 uv_min, Vec2 uv_max, const Color
     vertices_.insert(vertices_.end(), {bl, br, tr, bl, tr, tl});
 }
 
+// Draws what was gathered: one upload, one draw per run of a texture.
 void UiRenderer::flush() {
     if (vertices_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, batch_texture_);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
+    glUseProgram(plain_program_);
+    glUniform2f(u_plain_screen_, screen.x, screen.y);
+    glUseProgram(program_);
+    glUniform2f(u_screen_, screen.x, screen.y);
+    glUniform1i(u_texture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const std::size_t bytes = vertices_.size() * sizeof(Vertex);
     if (bytes > capacity_) {
@@ -254,8 +275,17 @@ void UiRenderer::flush() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    GLuint program = program_;
+    for (const Run& run : runs_) {
+        const GLuint wanted = run.texture == white_ ? plain_program_ : program_;
+        if (wanted != program) glUseProgram(program = wanted);
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
     vertices_.clear();
+    runs_.clear();
 }
 
 UiRenderer::TextTexture& UiRenderer::text_texture(const void* key, const std::shared_ptr<const void>& owner,
@@ -400,10 +430,6 @@ void UiRenderer::label(const ScreenRect& r, const std::string& text, float pixel
     quad({glm::round(origin), glm::round(origin) + t.size}, {0, 0}, {1, 1}, color, 0.0f, t.texture);
 }
 
-void UiRenderer::end_overlay() {
-    flush();
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-}
+void UiRenderer::end_overlay() { flush(); }
 
 }  // namespace cs::desktop

@@ -38,6 +38,13 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void draw(const Engine& engine, UiWalker& walker, int width, int height, const PointerLook& pointer);
+    // The same in two halves: `prepare` lays the canvases out and gathers their quads without
+    // drawing, so that `covers_screen` can tell whether an opaque image in plain colour hides the
+    // whole screen (a menu's backdrop), under which nothing need be drawn; `draw_prepared` draws
+    // them. `covers_screen` keeps its answer until the next `prepare`.
+    void prepare(const Engine& engine, UiWalker& walker, int width, int height, const PointerLook& pointer);
+    bool covers_screen() const { return covers_screen_; }
+    void draw_prepared() { flush(); }
 
     // Overlays drawn by the front-end itself (the test ad), in screen pixels, y up.
     void begin_overlay(int width, int height);
@@ -87,9 +94,19 @@ private:
     std::string font_path_;
     GLuint program_ = 0, vao_ = 0, buffer_ = 0, white_ = 0;
     GLint u_screen_ = -1, u_texture_ = -1;
+    GLuint plain_program_ = 0;  // the same without the texture, for quads drawn in plain colour
+    GLint u_plain_screen_ = -1;
     std::size_t capacity_ = 0;
+    // Quads gathered until the next flush: runs of vertices that share a texture.
+    struct Run {
+        GLuint texture;
+        GLint first;
+        GLsizei count;
+    };
     std::vector<Vertex> vertices_;
-    GLuint batch_texture_ = 0;
+    std::vector<Run> runs_;
+    int width_ = 0, height_ = 0;
+    bool covers_screen_ = false;
     std::unordered_map<const void*, TextTexture> texts_;
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Sprite> sprites_;
