@@ -434,7 +434,10 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
             return 0;
         }
         if (o.bench_frames > 0) {
-            for (int i = 0; i < 10; ++i) engine.step(fixed_dt);  // past the start
+            // Past the start, and long enough for what grows to a scene's steady size to have grown:
+            // bolts live 2 s (Bullet's solver arrays grow with the most bodies seen), the ad
+            // services ask for their ads once they are up.
+            for (int i = 0; i < 240; ++i) engine.step(fixed_dt);
             const std::uint64_t allocations_before = heap_allocations();
             drawing_allocations = 0;
             const auto start = std::chrono::steady_clock::now();
