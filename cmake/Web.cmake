@@ -13,6 +13,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR "${CITYSTRIKE_NODE};--no-experimental-fetch" C
 
 # One exception model everywhere: the test framework and the game throw through each other.
 add_compile_options(-fwasm-exceptions)
+# This clang takes the coroutines of the older libc++ (std::experimental) but warns about them.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=4MB)
 
 set(prefix "${CITYSTRIKE_WEB_DEPS}")
@@ -43,6 +45,8 @@ function(citystrike_web_targets)
   foreach(program citystrike citystrike_tests)
     target_link_options(${program} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
   endforeach()
+  # The node program links the front-end too (it never opens a window there).
+  target_link_options(citystrike PRIVATE -sMAX_WEBGL_VERSION=2)
 
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   add_executable(citystrike_page ${app_sources} ${web_sources})
@@ -51,15 +55,24 @@ function(citystrike_web_targets)
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/page")
   target_link_options(citystrike_page PRIVATE
     -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sMINIFY_HTML=0
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$dynCall" "-sEXPORTED_FUNCTIONS=_main,_citystrike_save_progress"
-    -lidbfs.js --shell-file "${web_dir}/shell.html" --pre-js "${web_dir}/pre.js"
-    --preload-file "${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
-    --preload-file "${font}@${font}"
-    --preload-file "${CMAKE_CURRENT_SOURCE_DIR}/bench/hero_mission14_fire.sim@/bench/hero_mission14_fire.sim")
+    # SDL's sound calls back through dynCall (named without its "$", which the shell would eat).
+    -sEXPORTED_RUNTIME_METHODS=dynCall "-sEXPORTED_FUNCTIONS=_main,_citystrike_save_progress"
+    -lidbfs.js "SHELL:--shell-file ${web_dir}/shell.html" "SHELL:--pre-js ${web_dir}/pre.js"
+    # (SHELL: keeps the repeated option: CMake would fold the copies into one.)
+    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${font}@${font}"
+    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/bench/hero_mission14_fire.sim@/bench/hero_mission14_fire.sim")
+  # The packed files are no inputs CMake knows of: a changed asset relinks the page.
+  file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/assets/*")
+  set_property(TARGET citystrike_page APPEND PROPERTY LINK_DEPENDS ${packed})
   set_property(TARGET citystrike_page APPEND PROPERTY LINK_DEPENDS
     "${web_dir}/shell.html" "${web_dir}/pre.js" ${font})
 
-  # The front-end's screenshots need a desktop display; the page has its own browser test.
+  # The front-end's screenshots need a desktop display; the page has its own browser test, in
+  # headless Chromium (its pictures go to build-web/screenshots).
   set_tests_properties(screenshot_front_end PROPERTIES DISABLED TRUE)
+  add_test(NAME web_page COMMAND ${CITYSTRIKE_NODE} --experimental-websocket
+    "${CMAKE_CURRENT_SOURCE_DIR}/tests/web/page_test.mjs" "${CMAKE_BINARY_DIR}/page" "${CMAKE_BINARY_DIR}/screenshots")
+  set_tests_properties(web_page PROPERTIES TIMEOUT 600)
 endfunction()
 cmake_language(DEFER CALL citystrike_web_targets)

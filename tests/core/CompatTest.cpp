@@ -18,8 +18,9 @@ TEST(CompatTest, shortest_text_by_printf_matches_to_chars_forms) {
     };
     const Case cases[] = {
         {0.1, true, "0.1"},         {94.99985, true, "94.99985"}, {1e20, true, "1e+20"},
-        {100000.0, false, "100000"}, {123456789.0, false, "123456789"}, {1e-7, false, "1e-07"},
-        {0.0001, false, "0.0001"},  {1e-5, false, "1e-05"},      {-2.5, false, "-2.5"},
+        {1e5, false, "1e+05"},      {123450.0, false, "123450"}, {123456789.0, false, "123456789"},
+        {1e-7, false, "1e-07"},     {1e-4, false, "1e-04"},     {0.00012345, false, "0.00012345"},
+        {-22531205120.0, true, "-22531205120"}, {-2.5, false, "-2.5"},
         {1.5e300, false, "1.5e+300"}, {0.0, false, "0"},          {-0.0, true, "-0"},
         {1e22, false, "1e+22"},     {12345.678, false, "12345.678"}, {0.30000000000000004, false, "0.30000000000000004"},
     };
@@ -39,12 +40,14 @@ TEST(CompatTest, shortest_text_by_printf_agrees_with_to_chars_over_a_sweep) {
         const auto d = cs::compat::bit_cast<double>(bits);
         const auto f = cs::compat::bit_cast<float>(static_cast<std::uint32_t>(bits));
         char buffer[64];
-        if (std::isfinite(d))
+        if (std::isfinite(d)) {
             ASSERT_EQ(cs::compat::shortest_text_by_printf(d),
                       std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, d).ptr));
-        if (std::isfinite(f))
+        }
+        if (std::isfinite(f)) {
             ASSERT_EQ(cs::compat::shortest_text_by_printf(f),
                       std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, f).ptr));
+        }
     }
 }
 #endif
@@ -74,7 +77,9 @@ TEST(CompatTest, parse_double_by_strtod_takes_only_the_plain_form) {
         const auto r = cs::compat::parse_double_by_strtod(text.data(), text.data() + text.size(), value);
         EXPECT_EQ(r.ec, c.error) << c.text;
         EXPECT_EQ(static_cast<std::size_t>(r.ptr - text.data()), c.used) << c.text;
-        if (c.error == std::errc()) EXPECT_EQ(value, c.value) << c.text;
+        if (c.error == std::errc()) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 

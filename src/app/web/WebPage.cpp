@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/core/Engine.h"
 #include "platform/store/ProgressStore.h"
 
@@ -31,7 +34,15 @@ void web_before_frame(Engine& engine, SDL_Window* window) {
     if (w > 0 && h > 0 && (w != now_w || h != now_h)) SDL_SetWindowSize(window, w, h);
 }
 
-void web_after_frame(Engine&) { after_frame(); }
+void web_after_frame(Engine& engine) {
+    // A line per scene change: the page's console shows where the player is.
+    static std::string shown;
+    if (engine.scene_name() != shown) {
+        shown = engine.scene_name();
+        std::printf("citystrike: scene %s\n", shown.c_str());
+    }
+    after_frame();
+}
 
 void web_stopped(const char* why) { show_stop(why); }
 

@@ -83,7 +83,7 @@ std::string shortest_text_by_printf(T value) {
     std::string scientific = negative ? "-" : "";
     scientific += mantissa[0];
     if (mantissa.size() > 1) scientific += "." + mantissa.substr(1);
-    char exp_text[8];
+    char exp_text[16];
     std::snprintf(exp_text, sizeof exp_text, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     scientific += exp_text;
 
@@ -92,7 +92,10 @@ std::string shortest_text_by_printf(T value) {
     if (exponent < 0) {
         fixed += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
     } else if (exponent + 1 >= n) {
-        fixed += mantissa + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
+        // A whole number prints all its digits, as %.0f does, not the shortest ones padded.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
+        fixed = whole;
     } else {
         fixed += mantissa.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
                  mantissa.substr(static_cast<std::size_t>(exponent + 1));
