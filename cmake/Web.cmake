@@ -48,6 +48,9 @@ function(citystrike_web_targets)
   # The node program links the front-end too (it never opens a window there).
   target_link_options(citystrike PRIVATE -sMAX_WEBGL_VERSION=2)
 
+  # SDL's sound calls back through dynCall and resumes its audio on a touch; the names' "$" go
+  # in a file, out of the shell's reach.
+  file(WRITE "${CMAKE_BINARY_DIR}/page-library.json" "[\"$dynCall\", \"$autoResumeAudioContext\"]\n")
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   add_executable(citystrike_page ${app_sources} ${web_sources})
   target_link_libraries(citystrike_page PRIVATE ${CITYSTRIKE_GAME_LINK} nlohmann_json::nlohmann_json PkgConfig::DESKTOP)
@@ -55,8 +58,8 @@ function(citystrike_web_targets)
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/page")
   target_link_options(citystrike_page PRIVATE
     -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sMINIFY_HTML=0
-    # SDL's sound calls back through dynCall (named without its "$", which the shell would eat).
-    -sEXPORTED_RUNTIME_METHODS=dynCall "-sEXPORTED_FUNCTIONS=_main,_citystrike_save_progress"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/page-library.json"
+    "-sEXPORTED_FUNCTIONS=_main,_citystrike_save_progress"
     -lidbfs.js "SHELL:--shell-file ${web_dir}/shell.html" "SHELL:--pre-js ${web_dir}/pre.js"
     # (SHELL: keeps the repeated option: CMake would fold the copies into one.)
     "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
@@ -66,7 +69,7 @@ function(citystrike_web_targets)
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/assets/*")
   set_property(TARGET citystrike_page APPEND PROPERTY LINK_DEPENDS ${packed})
   set_property(TARGET citystrike_page APPEND PROPERTY LINK_DEPENDS
-    "${web_dir}/shell.html" "${web_dir}/pre.js" ${font})
+    "${web_dir}/shell.html" "${web_dir}/pre.js" ${font} "${CMAKE_BINARY_DIR}/page-library.json")
 
   # The front-end's screenshots need a desktop display; the page has its own browser test, in
   # headless Chromium (its pictures go to build-web/screenshots).
