@@ -26,6 +26,18 @@ foreach(header_only glm::glm nlohmann_json::nlohmann_json)
   target_include_directories(${header_only} SYSTEM INTERFACE "${prefix}/include")
 endforeach()
 
+# Tests left out under node, which has no child processes: they start the citystrike program
+# (SimClient, a validate run, an --ads refusal), an opener for web pages (the page opens a tab
+# instead), or fork a second game process to kill it mid-save or to hold the store's lock. The
+# damaged-store test is left out too: one of its damages is a broken free-page list, and this
+# SQLite (same source and settings, built by clang for wasm) leaves no free pages where the
+# fixture expects them, so that damage cannot be made.
+set(CITYSTRIKE_TEST_DISCOVERY TEST_FILTER "-SimClient.*:BrowserOpenerTest.*:\
+ProgressStoreTest.DamagedFileIsKeptAsideAndTheStoreStartsEmpty:\
+AnimationTest.validate_names_a_track_whose_child_is_missing:AdSettings.sim_refuses_a_bad_ads_option_before_it_runs:\
+ProgressStoreTest.SaveSurvivesBeingKilledRightAfter:ProgressStoreTest.KillDuringSavesLeavesOneWholeSave:\
+ProgressStoreFiles.TwoProcessesKeepEachOthersProgress:ProgressStoreFiles.AStartWaitsForAnotherProcessesLock")
+
 # What the desktop front-end links natively through pkg-config; its GL header becomes ES 3.0's.
 add_library(PkgConfig::DESKTOP INTERFACE IMPORTED)
 target_include_directories(PkgConfig::DESKTOP SYSTEM INTERFACE
