@@ -50,6 +50,8 @@ public:
           ahead_(glm::normalize(ahead)),
           bolt_life_(bolt_life) {
         world_.setGravity(btVector3(0, 0, 0));
+        // A fixed city: its boxes are worked out once, as the engine does (asleep, never updated).
+        world_.setForceUpdateAllAabbs(false);
         for (cs::Collider* c : engine.find_components<cs::Collider>()) {
             if (c->attached_body() || !c->enabled()) continue;  // the bolts: fired anew here
             if (c->layer == 9) continue;                          // the hero: bolts pass through it
@@ -63,6 +65,7 @@ public:
             // A bolt glances off a soldier and flies on; anything else ends it.
             for (const cs::SceneObject* p = &o; p; p = p->parent())
                 if (p->compare_tag("Enemy")) object->setUserIndex(passes_bolts);
+            object->forceActivationState(ISLAND_SLEEPING);
             world_.addCollisionObject(object.get(), fixed_group, -1);
             fixed_.push_back(std::move(object));
         }

@@ -207,6 +207,25 @@ TEST_F(EngineTest, find_by_name_tag_and_type_sees_active_objects_only) {
     EXPECT_EQ(engine.find_path("Parent/Child"), &child.object()) << "paths reach hidden objects";
 }
 
+// Tag lookups come from an index that objects keep as they join, leave and change tag.
+TEST_F(EngineTest, tag_lookups_follow_objects_in_and_out_of_the_world) {
+    cs::SceneObject& a = engine.create_object("A");
+    cs::SceneObject& b = engine.create_object("B");
+    a.set_tag("Enemy");
+    b.set_tag("Enemy");
+    EXPECT_EQ(engine.find_all_with_tag("Enemy"), (std::vector<cs::SceneObject*>{&a, &b}));
+    a.set_tag("Friend");
+    EXPECT_EQ(engine.find_all_with_tag("Enemy"), (std::vector<cs::SceneObject*>{&b}));
+    EXPECT_EQ(engine.find_with_tag("Friend"), &a);
+    engine.destroy(b);
+    EXPECT_TRUE(engine.find_all_with_tag("Enemy").empty()) << "a destroyed object is gone at once";
+    frames(1);
+    EXPECT_TRUE(engine.find_all_with_tag("Enemy").empty());
+    EXPECT_EQ(engine.find_all_with_tag("Untagged").size(), 0u);
+    engine.create_object("C");
+    EXPECT_EQ(engine.find_all_with_tag("Untagged").size(), 1u) << "the default tag is walked for";
+}
+
 TEST_F(EngineTest, world_transform_follows_the_parent) {
     cs::SceneObject& parent = engine.create_object("Parent");
     cs::SceneObject& child = engine.create_object("Child", &parent);

@@ -65,6 +65,11 @@ TEST_F(PoseTest, a_move_lists_the_object_and_its_descendants_once_per_reader) {
     b.set_local_position({0, 1, 0});  // moved again after this reader passed it: listed again
     EXPECT_EQ(moved(), (std::vector<std::string>{"B"}));
 
+    // A reader that read the whole list before the frame's clear goes on from the new one.
+    engine.step(0.0);
+    a.set_local_position({3, 0, 0});
+    EXPECT_EQ(moved(), (std::vector<std::string>{"A", "B"}));
+
     engine.create_object("New");
     a.set_local_position({2, 0, 0});
     engine.destroy(b);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
+#include "platform/core/Pool.h"
 #include "platform/core/Ref.h"
 
 namespace cs {
@@ -55,6 +58,23 @@ public:
     template <class T>
     T& require_component() const;
 
+    // The hooks run every frame or step that a class overrides: the engine calls only those.
+    enum Hook : std::uint8_t { frame_hook = 1, physics_step_hook = 2 };
+    template <class T>
+    static constexpr std::uint8_t hooks_of() {
+        // &T::on_frame names Component's own unless T or a base between overrides it.
+        return (std::is_same_v<decltype(&T::on_frame), void (Component::*)()> ? 0 : frame_hook) |
+               (std::is_same_v<decltype(&T::on_physics_step), void (Component::*)()> ? 0 : physics_step_hook);
+    }
+    // A new component of class T, knowing its hooks. One made any other way is called for both.
+    template <class T>
+    static std::shared_ptr<T> make() {
+        auto c = make_pooled<T>();
+        c->hooks_ = hooks_of<T>();
+        return c;
+    }
+    bool has_hook(Hook hook) const { return (hooks_ & hook) != 0; }
+
     template <class T>
     Ref<T> ref_to() {
         return Ref<T>(std::static_pointer_cast<T>(shared_from_this()));
@@ -68,6 +88,7 @@ private:
 
     SceneObject* object_ = nullptr;
     const ClassInfo* info_ = nullptr;
+    std::uint8_t hooks_ = frame_hook | physics_step_hook;
     bool enabled_ = true;
     bool created_ = false;
     bool enable_called_ = false;  // on_enable ran and on_disable has not since

@@ -170,7 +170,7 @@ void Engine::run_physics_steps() {
         physics_accumulator_ -= time_.fixed_step;
         ++steps;
         time_.in_physics_step = true;
-        collect_active_components(scratch_components_);
+        collect_active_components(Component::physics_step_hook, scratch_components_);
         for (Component* c : scratch_components_)
             if (c->started_ && c->active_and_enabled()) guarded(*c, "on_physics_step", [c] { c->on_physics_step(); });
         physics_->step(time_.fixed_step);  // simulates, then runs the trigger and collision hooks
@@ -180,7 +180,7 @@ void Engine::run_physics_steps() {
 }
 
 void Engine::run_frame_hooks() {
-    collect_active_components(scratch_components_);
+    collect_active_components(Component::frame_hook, scratch_components_);
     for (Component* c : scratch_components_)
         if (c->started_ && c->active_and_enabled()) guarded(*c, "on_frame", [c] { c->on_frame(); });
 }
@@ -352,18 +352,19 @@ void Engine::run_pending_load() {
 
 namespace {
 
-void collect_active(const SceneObject& o, std::vector<Component*>& out) {
+void collect_active(const SceneObject& o, Component::Hook hook, std::vector<Component*>& out) {
     if (!o.active_in_hierarchy() || o.destroy_pending()) return;
-    for (const auto& c : o.components()) out.push_back(c.get());
-    for (const auto& child : o.children()) collect_active(*child, out);
+    for (const auto& c : o.components())
+        if (c->has_hook(hook)) out.push_back(c.get());
+    for (const auto& child : o.children()) collect_active(*child, hook, out);
 }
 
 }  // namespace
 
-void Engine::collect_active_components(std::vector<Component*>& out) const {
+void Engine::collect_active_components(Component::Hook hook, std::vector<Component*>& out) const {
     out.clear();
-    for (const auto& root : scene_roots_) collect_active(*root, out);
-    for (const auto& root : persistent_roots_) collect_active(*root, out);
+    for (const auto& root : scene_roots_) collect_active(*root, hook, out);
+    for (const auto& root : persistent_roots_) collect_active(*root, hook, out);
 }
 
 // ---- scenes ----------------------------------------------------------------------------
@@ -480,12 +481,19 @@ SceneObject* Engine::find(std::string_view name) const {
     return found;
 }
 
+// Tagged objects come from the index, in the order they joined the world; the default tag,
+// which nearly everything carries, is walked for.
 SceneObject* Engine::find_with_tag(std::string_view tag) const {
     SceneObject* found = nullptr;
-    walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
-        if (!o.destroy_pending() && o.tag() == tag) found = &o;
-        return found == nullptr;
-    });
+    if (tag == TagIndex::untagged) {
+        walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
+            if (!o.destroy_pending() && o.tag() == tag) found = &o;
+            return found == nullptr;
+        });
+    } else if (const std::vector<SceneObject*>* tagged = tags_.find(tag)) {
+        for (SceneObject* o : *tagged)
+            if (o->active_in_hierarchy() && !o->destroy_pending()) return o;
+    }
     return found;
 }
 
@@ -497,10 +505,15 @@ std::vector<SceneObject*> Engine::find_all_with_tag(std::string_view tag) const 
 
 void Engine::find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const {
     out.clear();
-    walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
-        if (!o.destroy_pending() && o.tag() == tag) out.push_back(&o);
-        return true;
-    });
+    if (tag == TagIndex::untagged) {
+        walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
+            if (!o.destroy_pending() && o.tag() == tag) out.push_back(&o);
+            return true;
+        });
+    } else if (const std::vector<SceneObject*>* tagged = tags_.find(tag)) {
+        for (SceneObject* o : *tagged)
+            if (o->active_in_hierarchy() && !o->destroy_pending()) out.push_back(o);
+    }
 }
 
 SceneObject& Engine::create_object(std::string name, SceneObject* parent) {
@@ -645,14 +658,6 @@ void Engine::component_enabled_changed(Component& c) {
 
 // ---- calls -----------------------------------------------------------------------------
 
-void Engine::guarded(Component& component, const char* hook, const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const PlatformError& e) {
-        log_failure(component, hook, e.what());
-    }
-}
-
 void Engine::log_failure(const Component& component, const char* hook, const std::string& what) {
     const std::string where = component.object_ ? component.object_->path() : std::string("?");
     log_.write("[" + (component.info_ ? component.info_->name : std::string("?")) + "." + hook + " on " + where +
@@ -673,12 +678,7 @@ void Engine::call(Component& component, const OperationInfo& operation, const Va
                     std::string("wants ") + arg_kind_name(operation.arg) + ", got " + arg.to_json());
         return;
     }
-    // As guarded() does, without a std::function: three captures would not fit in its own buffer.
-    try {
-        operation.call(component, *coerced);
-    } catch (const PlatformError& e) {
-        log_failure(component, operation.name.c_str(), e.what());
-    }
+    guarded(component, operation.name.c_str(), [&] { operation.call(component, *coerced); });
 }
 
 void Engine::invoke(Component& component, const std::string& operation, float delay, float period) {

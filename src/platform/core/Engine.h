@@ -18,6 +18,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TagIndex.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/core/Value.h"
@@ -122,8 +123,16 @@ public:
     // the live one. Like a delayed call it survives switching the object off.
     std::uint64_t call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t));
     void start_routine(Component& component, Routine routine);
-    // Runs `body` as hook `hook` of `component`, in the failure convention.
-    void guarded(Component& component, const char* hook, const std::function<void()>& body);
+    // Runs `body` as hook `hook` of `component`, in the failure convention: a PlatformError
+    // is logged against the component and the frame goes on.
+    template <class Body>
+    void guarded(Component& component, const char* hook, Body&& body) {
+        try {
+            body();
+        } catch (const PlatformError& e) {
+            log_failure(component, hook, e.what());
+        }
+    }
 
     // ---- services ----
     Time& time() { return time_; }
@@ -144,6 +153,7 @@ public:
         return time_.fixed_step > 0.0f ? static_cast<float>(physics_accumulator_ / time_.fixed_step) : 0.0f;
     }
     // Objects whose world pose changed this frame; see MovedList.
+    TagIndex& tags() { return tags_; }
     MovedList& moved() { return moved_; }
     const MovedList& moved() const { return moved_; }
     // What the scene draws, for the front-end.
@@ -182,7 +192,8 @@ private:
     void run_pending_load();
     void run_campaign_switch(const std::string& campaign);
     std::string starting_campaign();
-    void collect_active_components(std::vector<Component*>& out) const;
+    // The components with `hook` on active objects, in the order of the scene tree.
+    void collect_active_components(Component::Hook hook, std::vector<Component*>& out) const;
     void remove_object(SceneObject& object);
     void end_routines_of(const Component& component);
     void end_routine(RoutineEntry& entry);
@@ -201,6 +212,7 @@ private:
     std::unique_ptr<AudioMixer> audio_;
     std::unique_ptr<Browser> browser_;
     std::unique_ptr<AdServices> ads_;
+    TagIndex tags_;                          // before the scene: objects leave it as they go
     MovedList moved_;                        // before the scene: objects list themselves until they go
     std::unique_ptr<PhysicsWorld> physics_;  // before the scene, so that it outlives every collider
     std::unique_ptr<DebugDraw> debug_draw_;

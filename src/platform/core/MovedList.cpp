@@ -13,6 +13,7 @@ void MovedList::push(SceneObject& object) {
 }
 
 void MovedList::clear() {
+    cleared_size_ = objects_.size();
     objects_.clear();
     passed_ = 0;
     ++epoch_;

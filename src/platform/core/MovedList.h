@@ -14,7 +14,8 @@ class SceneObject;
 // world) since the list was last cleared, so that physics and the renderer update what moved
 // instead of walking the scene. An object is listed once until a reader has passed it; readers
 // keep their own cursor. The engine clears the list at the end of every frame, after its readers
-// had their turn; a reader that missed a clear is told so and must look at everything it keeps.
+// had their turn; a reader that had read the whole list before the clear goes on from the new
+// one, and a reader that missed some of it is told so and must look at everything it keeps.
 class MovedList {
 public:
     struct Cursor {
@@ -31,12 +32,16 @@ public:
     // before the last clear.
     template <class Visit>
     bool drain(Cursor& cursor, Visit&& visit) {
-        const bool current = cursor.epoch == epoch_;
-        if (!current) {
+        if (cursor.epoch != epoch_) {
+            // A new cursor (epoch 0) has read nothing.
+            const bool read_all = cursor.epoch != 0 && cursor.epoch + 1 == epoch_ && cursor.next == cleared_size_;
             cursor.epoch = epoch_;
-            cursor.next = objects_.size();
-            passed_ = std::max(passed_, cursor.next);
-            return false;
+            if (!read_all) {
+                cursor.next = objects_.size();
+                passed_ = std::max(passed_, cursor.next);
+                return false;
+            }
+            cursor.next = 0;
         }
         // Objects visited may move others (a body written back): those are visited too.
         while (cursor.next < objects_.size()) {
@@ -57,7 +62,8 @@ public:
 private:
     std::vector<std::weak_ptr<SceneObject>> objects_;
     std::uint64_t epoch_ = 1;
-    std::size_t passed_ = 0;  // the furthest any reader has read
+    std::size_t passed_ = 0;        // the furthest any reader has read
+    std::size_t cleared_size_ = 0;  // how long the list was when last cleared
 };
 
 }  // namespace cs

@@ -101,7 +101,7 @@ public:
         info_->name = name;
         info_->type = typeid(T);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            info_->create = [] { return std::static_pointer_cast<Component>(make_pooled<T>()); };
+            info_->create = [] { return std::static_pointer_cast<Component>(Component::make<T>()); };
     }
     ~ClassBuilder() { Registry::instance().add(std::move(info_)); }
 

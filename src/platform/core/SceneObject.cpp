@@ -34,8 +34,22 @@ void SceneObject::refresh_active(bool parent_active) {
 }
 
 void SceneObject::set_live(bool live) {
+    if (live != live_) {
+        if (live)
+            engine_->tags().add(tag_, *this);
+        else
+            engine_->tags().remove(tag_, *this);
+    }
     live_ = live;
     if (live) engine_->moved().push(*this);  // new to the running world: its readers look at it
+}
+
+void SceneObject::set_tag(std::string tag) {
+    if (live_) {
+        engine_->tags().remove(tag_, *this);
+        engine_->tags().add(tag, *this);
+    }
+    tag_ = std::move(tag);
 }
 
 void SceneObject::invalidate_world() {

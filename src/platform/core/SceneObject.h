@@ -11,6 +11,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TagIndex.h"
 
 namespace cs {
 
@@ -29,7 +30,7 @@ public:
     const std::string& name() const { return name_; }
     void set_name(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    void set_tag(std::string tag);
     bool compare_tag(std::string_view tag) const { return tag_ == tag; }
 
     bool active_self() const { return active_self_; }
@@ -129,10 +130,12 @@ public:
     Component* find_component(std::string_view class_name) const;
     // Changes whenever a component is added or removed, for callers that cache a lookup.
     std::uint32_t components_version() const { return components_version_; }
-    // How many of its colliders the physics world holds, kept by the world: a moved object
-    // without any costs physics one compare.
-    int physics_links() const { return physics_links_; }
-    void count_physics_link(int change) { physics_links_ += change; }
+    // The first of its colliders that the physics world holds (the rest follow it in a list
+    // the world keeps), or nullptr: a moved object without any costs physics one compare, and
+    // one with some needs no type test of its components.
+    bool has_physics() const { return physics_link_ != nullptr; }
+    Component* physics_link() const { return physics_link_; }
+    void set_physics_link(Component* first) { physics_link_ = first; }
     // The same for the draw list's mesh items.
     int render_links() const { return render_links_; }
     void count_render_link(int change) { render_links_ += change; }
@@ -159,14 +162,14 @@ private:
 
     Engine* engine_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{TagIndex::untagged};
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool live_ = false;  // part of the running world: hooks fire on changes
     bool destroy_pending_ = false;
     bool persistent_ = false;
     std::uint32_t components_version_ = 0;
-    int physics_links_ = 0;
+    Component* physics_link_ = nullptr;
     int render_links_ = 0;
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -233,7 +236,7 @@ std::vector<T*> SceneObject::get_components_in_children(bool include_inactive) c
 
 template <class T>
 T& SceneObject::add_component() {
-    auto component = make_pooled<T>();
+    auto component = Component::make<T>();
     T& ref = *component;
     add_component(std::move(component));
     return ref;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/RayShapes.h"
 
 namespace cs {
 
@@ -59,17 +60,22 @@ std::optional<RayHit> PhysicsWorld::Impl::hit_of(const btCollisionObject* object
 
 std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                                             TriggerHits triggers) {
+    QueryFilter filter;
+    filter.triggers = triggers;
+    return raycast(origin, direction, max_distance, filter);
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance,
+                                            const QueryFilter& filter) {
     const float length = glm::length(direction);
     if (length < 1e-9f || !(max_distance > 0.0f)) return std::nullopt;
     const float range = std::min(max_distance, ray_length_limit);
     impl_->begin_query();
 
     using Closest = Filtered<btCollisionWorld::ClosestRayResultCallback>;
-    QueryFilter filter;
-    filter.triggers = triggers;
     const Vec3 to = origin + direction / length * range;
     Closest cb(*impl_, to_bt(origin), to_bt(to), filter);
-    impl_->world.rayTest(to_bt(origin), to_bt(to), cb);
+    ray_test(impl_->world, to_bt(origin), to_bt(to), cb);
     if (!cb.hasHit()) return std::nullopt;
     return impl_->hit_of(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * range);
 }

@@ -93,7 +93,10 @@ void PhysicsWorld::Impl::configure(Entry& e) {
     const btTransform pose = pose_of(e.synced_position, e.synced_rotation, shape.center);
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
-    rb.setActivationState(DISABLE_DEACTIVATION);
+    // Bodies never sleep (scripts move them at any time). A fixed collider counts as asleep, so
+    // the step leaves its broadphase box alone: it changes only when the object moves, and then
+    // the moved list marks it (mark_aabb). Bullet still pairs it with anything awake.
+    rb.forceActivationState(mode == Mode::fixed ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     world.addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
 }
 
@@ -114,10 +117,8 @@ void PhysicsWorld::Impl::follow_pose(Entry& e) {
 }
 
 void PhysicsWorld::Impl::follow_moved(SceneObject& o) {
-    if (o.physics_links() == 0) return;
-    for (const auto& comp : o.components()) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
-        Entry* e = c ? find(c->physics_id()) : nullptr;
+    for (Collider* c = first_collider(o); c; c = c->next_link()) {
+        Entry* e = find(c->physics_id());
         if (!e) continue;
         // Settings and bodies are watched elsewhere; only a new world scale changes the shape.
         if (o.lossy_scale() != e->scale_seen) configure(*e);

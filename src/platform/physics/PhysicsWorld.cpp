@@ -80,6 +80,7 @@ PhysicsWorld::Impl::Impl(Engine& e, const Vec3& world_gravity)
     filter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, 0, 0));  // per body, so that use_gravity can switch it
+    world.setForceUpdateAllAabbs(false);    // only the awake ones: see configure()
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -96,10 +97,7 @@ namespace {
 
 // A body chooses among its object's colliders: every one of them is looked at again.
 void reconfigure_object(PhysicsWorld::Impl& impl, SceneObject& o) {
-    if (o.physics_links() == 0) return;
-    for (const auto& comp : o.components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->physics_id().valid())
-            impl.unconfigured.push_back(c->physics_id());
+    for (Collider* c = first_collider(o); c; c = c->next_link()) impl.unconfigured.push_back(c->physics_id());
 }
 
 }  // namespace
@@ -109,7 +107,14 @@ void PhysicsWorld::add(Collider& collider) {
     Impl::Entry& e = impl_->entries.add();
     e.collider = &collider;
     collider.physics_id_ = e.id;
-    collider.object().count_physics_link(1);
+    // Listed last among its object's colliders.
+    collider.next_link_ = nullptr;
+    if (Collider* last = first_collider(collider.object())) {
+        while (last->next_link_) last = last->next_link_;
+        last->next_link_ = &collider;
+    } else {
+        collider.object().set_physics_link(&collider);
+    }
     reconfigure_object(*impl_, collider.object());
 }
 
@@ -120,7 +125,16 @@ void PhysicsWorld::remove(Collider& collider) {
     if (e->object) impl_->world.removeRigidBody(e->object.get());
     impl_->entries.remove(e->id);
     collider.physics_id_ = {};
-    collider.object().count_physics_link(-1);
+    SceneObject& o = collider.object();
+    if (first_collider(o) == &collider)
+        o.set_physics_link(collider.next_link_);
+    else
+        for (Collider* c = first_collider(o); c; c = c->next_link_)
+            if (c->next_link_ == &collider) {
+                c->next_link_ = collider.next_link_;
+                break;
+            }
+    collider.next_link_ = nullptr;
     reconfigure_object(*impl_, collider.object());
 }
 
@@ -130,9 +144,8 @@ btDiscreteDynamicsWorld& PhysicsWorldBullet::world(PhysicsWorld& physics) { retu
 
 // Asked every physics step by a vehicle: found through the body's own colliders, not the world's.
 btRigidBody* PhysicsWorldBullet::dynamic_body(PhysicsWorld& physics, const PhysicsBody& body) {
-    for (const auto& comp : body.object().components()) {
-        const auto* c = dynamic_cast<const Collider*>(comp.get());
-        PhysicsWorld::Impl::Entry* e = c ? physics.impl_->find(c->physics_id()) : nullptr;
+    for (const Collider* c = first_collider(body.object()); c; c = c->next_link()) {
+        PhysicsWorld::Impl::Entry* e = physics.impl_->find(c->physics_id());
         if (e && e->body == &body && e->mode == Mode::dynamic && e->object) return e->object.get();
     }
     // A body whose collider hangs on a child object.
@@ -155,10 +168,8 @@ void PhysicsWorld::sync() { impl_->sync(); }
 void PhysicsWorld::step(float dt) {
     impl_->sync();
     impl_->push_velocities_and_forces();
-    // The step brings every broadphase box up to date, then moves the dynamic bodies.
-    for (const PhysicsId id : impl_->stale_aabbs)
-        if (Impl::Entry* e = impl_->find(id)) e->aabb_stale = false;
-    impl_->stale_aabbs.clear();
+    // The fixed colliders that moved get their boxes here; the step does the bodies' own.
+    impl_->refresh_stale_aabbs();
     impl_->world.stepSimulation(dt, 0);
     ++impl_->steps;
     impl_->write_back();
@@ -167,10 +178,8 @@ void PhysicsWorld::step(float dt) {
 }
 
 bool PhysicsWorld::interpolated_pose(const SceneObject& object, float alpha, Vec3& position, Quat& rotation) const {
-    if (object.physics_links() == 0) return false;
-    for (const auto& comp : object.components()) {
-        const auto* c = dynamic_cast<const Collider*>(comp.get());
-        const Impl::Entry* e = c ? impl_->find(c->physics_id()) : nullptr;
+    for (const Collider* c = first_collider(object); c; c = c->next_link()) {
+        const Impl::Entry* e = impl_->find(c->physics_id());
         if (!e || e->mode != Mode::dynamic || e->written_step != impl_->steps || impl_->steps == 0) continue;
         if (object.position() != e->synced_position || object.rotation() != e->synced_rotation) return false;
         const float t = std::clamp(alpha, 0.0f, 1.0f);

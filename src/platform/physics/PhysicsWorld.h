@@ -76,6 +76,9 @@ public:
     // shot or a line of sight stops at.
     std::optional<RayHit> raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                                   TriggerHits triggers = TriggerHits::ignore);
+    // The same, seeing only what `filter` lets through.
+    std::optional<RayHit> raycast(const Vec3& origin, const Vec3& direction, float max_distance,
+                                  const QueryFilter& filter);
 
     // Shape sweeps: the first collider a shape meets when moved from `from` along `direction`
     // (any length) up to `max_distance`, turned by `rotation` throughout. `distance` is how far it

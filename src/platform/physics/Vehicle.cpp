@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayShapes.h"
 
 namespace cs {
 
@@ -55,7 +56,7 @@ public:
             const btCollisionObject* skip;
         };
         Nearest nearest(from, to, chassis);
-        world_.rayTest(from, to, nearest);
+        ray_test(world_, from, to, nearest);
         if (!nearest.hasHit()) return nullptr;
         result.m_hitPointInWorld = nearest.m_hitPointWorld;
         const btVector3 n = nearest.m_hitNormalWorld;

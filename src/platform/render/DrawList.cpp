@@ -15,7 +15,7 @@ namespace {
 // The nearest of the object and its ancestors that a moving body carries, or nullptr.
 const SceneObject* body_carrying(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->parent())
-        if (o->physics_links() > 0)
+        if (o->has_physics())
             if (const auto* body = o->get_component<PhysicsBody>(); body && body->enabled() && !body->is_kinematic)
                 return o;
     return nullptr;

@@ -32,6 +32,14 @@ CS_REGISTER(HeroAim) {
 
 namespace {
 
+// The aim looks through moving bodies: the bolts in flight towards a soldier must not take the
+// aim off it (the crosshair would flicker with every bolt), nor stop the aim point short.
+QueryFilter sight() {
+    QueryFilter f;
+    f.ignore_moving_bodies = true;
+    return f;
+}
+
 bool is_within(const SceneObject& object, const SceneObject& ancestor) {
     for (const SceneObject* o = &object; o; o = o->parent())
         if (o == &ancestor) return true;
@@ -51,7 +59,7 @@ void HeroAim::on_frame() {
     const float past_hero = std::max(0.0f, glm::dot(object().position() - eye.position(), direction)) + 1.0f;
     const Vec3 start = origin + direction * past_hero;
     aim_point_ = start + direction * range;
-    if (auto hit = engine().physics().raycast(start, direction, range)) aim_point_ = hit->point;
+    if (auto hit = engine().physics().raycast(start, direction, range, sight())) aim_point_ = hit->point;
 
     const Vec3 muzzle = aimed.empty() ? object().position() : aimed.front()->position();
     SceneObject* locked = assisted_target(camera, muzzle);
@@ -103,7 +111,7 @@ SceneObject* HeroAim::assisted_target(const Camera& camera, const Vec3& muzzle) 
         const Vec3 to = p - muzzle;
         const float d = glm::length(to);
         if (d > 1e-3f) {
-            auto hit = engine().physics().raycast(muzzle, to / d, d);
+            auto hit = engine().physics().raycast(muzzle, to / d, d, sight());
             if (hit && hit->collider && !is_within(hit->collider->object(), *enemy)) continue;
         }
         best = enemy;
