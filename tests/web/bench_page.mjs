@@ -1,12 +1,10 @@
 // Times the page in headless Chromium: the first frame of a plain load, then the game's own
 // --bench-frames run in the page (its line of figures), for the README's web section.
 //   node --experimental-websocket tests/web/bench_page.mjs PAGE_DIR [GAME ARGUMENTS...]
-import { Browser, serve } from './cdp.mjs';
+import { startPage } from './cdp.mjs';
 
 const [pageDir, ...game] = process.argv.slice(2);
-const server = await serve(pageDir);
-const base = `http://127.0.0.1:${server.address().port}/citystrike.html`;
-const browser = await Browser.start();
+const { url: base, browser, stop } = await startPage(pageDir);
 try {
   await browser.open(base);
   const first = await browser.waitFor(/citystrike: first frame at (\d+) ms/, { seconds: 120 });
@@ -28,6 +26,5 @@ try {
     }
   }
 } finally {
-  await browser.close();
-  server.close();
+  await stop();
 }

@@ -164,6 +164,18 @@ export class Browser {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Serves the page folder and starts the browser: the page's address, the browser, and `stop`.
+export async function startPage(pageDir) {
+  const server = await serve(pageDir);
+  const browser = await Browser.start();
+  const url = `http://127.0.0.1:${server.address().port}/citystrike.html`;
+  const stop = async () => {
+    await browser.close();
+    server.close();
+  };
+  return { url, browser, stop };
+}
+
 // Decodes an 8-bit RGB or RGBA PNG (what the browser's screenshots are) into RGBA pixels.
 export function decodePng(png) {
   if (png.readUInt32BE(0) !== 0x89504e47) throw new Error('not a PNG');

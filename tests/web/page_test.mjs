@@ -1,11 +1,12 @@
 // The web version in headless Chromium, played by touch as on a phone held sideways:
 // the page loads and draws its first frame, the consent question and the menu draw (screenshots
-// with real variety), touches reach the menu and the level selection and start mission 1, and
-// the consent answer saved to the browser's storage is there after a reload.
+// with real variety), sound waits for the first touch, touches reach the menu and the level
+// selection and start mission 1, the game follows the phone turned upright, and the consent
+// answer saved to the browser's storage is there after a reload.
 //   node --experimental-websocket tests/web/page_test.mjs PAGE_DIR [SCREENSHOT_DIR]
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Browser, decodePng, serve, sleep, variety } from './cdp.mjs';
+import { decodePng, sleep, startPage, variety } from './cdp.mjs';
 
 const [pageDir, shotDir = join(pageDir, '..', 'screenshots')] = process.argv.slice(2);
 if (!pageDir) {
@@ -28,18 +29,16 @@ function check(ok, what) {
 }
 
 // A screenshot that shows something: many colours, none covering nearly all of it.
-async function shot(browser, name) {
+async function shot(browser, name, width = 1280, height = 720) {
   const png = await browser.screenshot();
   writeFileSync(join(shotDir, `web_${name}.png`), png);
   const picture = decodePng(png);
   const v = variety(picture);
-  check(picture.width === 1280 && picture.height === 720 && v.colours >= 40 && v.commonest < 0.9,
+  check(picture.width === width && picture.height === height && v.colours >= 40 && v.commonest < 0.9,
     `${name} draws (${picture.width}x${picture.height}, ${v.colours} colours, the commonest ${(v.commonest * 100).toFixed(0)}%)`);
 }
 
-const server = await serve(pageDir);
-const url = `http://127.0.0.1:${server.address().port}/citystrike.html`;
-const browser = await Browser.start();
+const { url, browser, stop } = await startPage(pageDir);
 try {
   await browser.open(url);
   const first = await browser.waitFor(/citystrike: first frame at (\d+) ms/, { seconds: 120 });
@@ -49,6 +48,10 @@ try {
   await sleep(1500);
   await shot(browser, 'consent');
 
+  // The browsers' autoplay rule: no audio before the player has touched the page.
+  const audio = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"';
+  check(await browser.evaluate(audio) === 'none', 'no sound opened before the first touch');
+
   // "No, thanks" answers the consent question (npa 1); the menu follows.
   let mark = browser.lines.length;
   await browser.tap(...at.noThanks);
@@ -56,6 +59,8 @@ try {
   await browser.waitFor(/citystrike: scene MainManu/, { from: mark, seconds: 20 });
   await sleep(1500);
   await shot(browser, 'menu');
+  const state = await browser.evaluate(audio);
+  check(state === 'running', `sound runs after the first touch (${state})`);
 
   mark = browser.lines.length;
   await browser.tap(...at.play);
@@ -66,6 +71,13 @@ try {
   await browser.waitFor(/citystrike: scene GamePlay/, { from: mark, seconds: 30 });
   await sleep(3000);
   await shot(browser, 'mission');
+
+  // The phone turned upright: the canvas takes the new shape and the mission draws in it.
+  await browser.send('Emulation.setDeviceMetricsOverride', { width: 720, height: 1280, deviceScaleFactor: 1, mobile: false });
+  await sleep(1500);
+  const canvas = await browser.evaluate('Module.canvas.width + "x" + Module.canvas.height');
+  check(canvas === '720x1280', `the canvas follows the turned screen (${canvas})`);
+  await shot(browser, 'mission_portrait', 720, 1280);
   check(!browser.lines.some((l) => /exception|stopped/.test(l)), 'no exception in the page');
 
   // The answer was saved to IndexedDB: after a reload the splash reads it back.
@@ -77,7 +89,6 @@ try {
 } catch (e) {
   check(false, e.message);
 } finally {
-  await browser.close();
-  server.close();
+  await stop();
 }
 process.exit(failures ? 1 : 0);
