@@ -277,11 +277,12 @@ std::string default_store_path(std::ostream& err) {
 #ifdef __EMSCRIPTEN__
     (void)err;
     return web_progress_file();  // kept in the browser's storage for this site
-#endif
+#else
     std::string note;
     std::string path = default_progress_file(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), note);
     if (!note.empty()) err << "citystrike: " << note << "\n";
     return path;
+#endif
 }
 
 namespace {
