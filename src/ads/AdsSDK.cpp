@@ -1,7 +1,6 @@
 #include "ads/AdsSDK.h"
 
 #include "platform/core/Compat.h"
-
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/services/AdServices.h"

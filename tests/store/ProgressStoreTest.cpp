@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/core/Compat.h"
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +15,8 @@
 #include <limits>
 #include <set>
 #include <vector>
+
+#include "platform/core/Compat.h"
 
 namespace cs {
 namespace {

@@ -1,8 +1,9 @@
 #include "platform/core/Value.h"
 
-#include "platform/core/Compat.h"
 #include <cmath>
 #include <nlohmann/json.hpp>
+
+#include "platform/core/Compat.h"
 
 namespace cs {
 

@@ -4,13 +4,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include "platform/core/Compat.h"
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 #include <thread>
+
+#include "platform/core/Compat.h"
 
 namespace cs {
 
