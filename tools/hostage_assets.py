@@ -384,6 +384,14 @@ def rect(anchor, offset, size, pivot=None, stretch=False, whole_screen=False):
     return c
 
 
+def portrait(anchor, offset, size, pivot=None):
+    """Where a UI element goes instead on a screen taller than wide."""
+    c = {"type": "PortraitRect", "anchor": anchor, "offset": offset, "size": size}
+    if pivot:
+        c["pivot"] = pivot
+    return c
+
+
 def image(color, sprite=None):
     c = {"type": "Image", "color": color, "fill_amount": 1.0}
     if sprite:
@@ -424,8 +432,13 @@ def hud():
     rifle = "RifleCamera"
     scope = [
         # The round view fills the screen's height; dark bars either side of it.
-        obj("RimLeft", components=[rect([0, 0.5], [0, 0], [281, 720], pivot=[0, 0.5]), image([0, 0, 0, 1])]),
-        obj("RimRight", components=[rect([1, 0.5], [0, 0], [281, 720], pivot=[1, 0.5]), image([0, 0, 0, 1])]),
+        # Black all round the reticle, out past the screen's edges whatever its shape: rims sized
+        # to the screen left bands of the city showing wherever the canvas was scaled (a banner).
+        # They overlap the reticle's black corners a little, so no seam shows where they meet.
+        obj("RimLeft", components=[rect([0.5, 0.5], [-356, 0], [3000, 3000], pivot=[1, 0.5]), image([0, 0, 0, 1])]),
+        obj("RimRight", components=[rect([0.5, 0.5], [356, 0], [3000, 3000], pivot=[0, 0.5]), image([0, 0, 0, 1])]),
+        obj("RimTop", components=[rect([0.5, 0.5], [0, 356], [720, 3000], pivot=[0.5, 0]), image([0, 0, 0, 1])]),
+        obj("RimBottom", components=[rect([0.5, 0.5], [0, -356], [720, 3000], pivot=[0.5, 1]), image([0, 0, 0, 1])]),
         obj("Reticle", components=[rect([0.5, 0.5], [0, 0], [720, 720]), image([1, 1, 1, 1], "Reticle")]),
         # Over the reticle's centre: green while a guard within a shot's reach is under the aim.
         obj("OnTarget", components=[rect([0.5, 0.5], [0, 0], [18, 18]), image([0, 0, 0, 0]),
@@ -469,18 +482,20 @@ def hud():
         # 7
         button("PauseButton", [1, 1], [-50, -50], [70, 70], [0, 0, 0, 0.5], "II", click=[(rifle, "SniperControl.Pause")], label_size=30),
         # 8
-        obj("Hint", components=[rect([0.5, 0], [0, 30], [1200, 36]),
+        obj("Hint", components=[rect([0.5, 0], [0, 30], [1200, 36]), portrait([0.5, 1], [0, -262], [660, 56]),
                                 text("Drag or arrow keys to aim  -  scope button (Z) to zoom  -  hold FIRE (Space) to shoot", 20, (1, 1, 1, 0.8))]),
         # 9
         obj("AlertNotice", components=[rect([0.5, 1], [0, -120], [900, 70]), image([0.6, 0.05, 0.05, 0.75])], children=[
             obj("Label", components=[rect([0.5, 0.5], [0, 0], [900, 70], stretch=True), text("THE GUARDS HEARD YOU", 40, (1, 0.9, 0.8, 1))])],
             active=False),
         # 10
-        obj("Title", components=[rect([0.5, 1], [0, -40], [600, 50]), text("HOSTAGE RESCUE", 34, (1, 0.85, 0.3, 1))]),
+        # In portrait the title, the objective and the hint go under the guards' count and the rounds.
+        obj("Title", components=[rect([0.5, 1], [0, -40], [600, 50]), portrait([0.5, 1], [0, -160], [600, 50]),
+                                 text("HOSTAGE RESCUE", 34, (1, 0.85, 0.3, 1))]),
         # 11
         obj("HipDot", components=[rect([0.5, 0.5], [0, 0], [6, 6], whole_screen=True), image([1, 1, 1, 0.8])]),
         # 12
-        obj("Objective", components=[rect([0.5, 1], [0, -78], [1100, 30]),
+        obj("Objective", components=[rect([0.5, 1], [0, -78], [1100, 30]), portrait([0.5, 1], [0, -210], [660, 56]),
                                      text("Take out every guard. Every shot sends the hostage to cover.", 20, (1, 1, 1, 0.85))]),
         # 13
         panel("PauseMenu", [obj("Title", components=[rect([0.5, 0.5], [0, 170], [800, 90]), text("PAUSED", 64, (1, 0.85, 0.3, 1))])]

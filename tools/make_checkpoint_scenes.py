@@ -112,12 +112,13 @@ def scope_overlay():
     """The view through the scope: a round-ish window in black, fine cross lines and a red dot."""
     black = [0, 0, 0, 1]
     window = 600
-    side = (1280 - window) / 2
-    band = (720 - window) / 2
-    parts = [obj("Top", [rect([0.5, 1], [0, -band / 2], [1280, band]), image(black)]),
-             obj("Bottom", [rect([0.5, 0], [0, band / 2], [1280, band]), image(black)]),
-             obj("Left", [rect([0, 0.5], [side / 2, 0], [side, 720]), image(black)]),
-             obj("Right", [rect([1, 0.5], [-side / 2, 0], [side, 720]), image(black)])]
+    # Black from the lens's edges out past the screen's, at any screen shape (portrait too); the
+    # top and bottom reach under the sides, so no seam shows where they meet.
+    edge, far = window / 2, 3000
+    parts = [obj("Top", [rect([0.5, 0.5], [0, edge], [window + 8, far], pivot=[0.5, 0]), image(black)]),
+             obj("Bottom", [rect([0.5, 0.5], [0, -edge], [window + 8, far], pivot=[0.5, 1]), image(black)]),
+             obj("Left", [rect([0.5, 0.5], [-edge, 0], [far, far], pivot=[1, 0.5]), image(black)]),
+             obj("Right", [rect([0.5, 0.5], [edge, 0], [far, far], pivot=[0, 0.5]), image(black)])]
     # Corners of the window in black steps, so it reads as a round lens.
     for i, cut in enumerate([150, 100, 62, 34, 14]):
         h = 30

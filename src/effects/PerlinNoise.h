@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/core/Random.h"
@@ -13,7 +14,16 @@ public:
     // order in which the lattice points reach them.
     explicit PerlinNoise(cs::Random& random);
 
-    float noise(float x) const;
+    // Inline: the lightning asks for it a few thousand times a frame.
+    float noise(float x) const {
+        const float floor_x = std::floor(x);
+        const int i = static_cast<int>(floor_x);
+        const float r = x - floor_x;
+        const float a = r * gradient(i);
+        const float b = (r - 1.0f) * gradient(i + 1);
+        const float s = r * r * (3.0f - 2.0f * r);
+        return a + s * (b - a);
+    }
 
 private:
     float gradient(int lattice) const { return gradients_[permutation_[static_cast<std::uint8_t>(lattice)]]; }

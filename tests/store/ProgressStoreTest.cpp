@@ -464,17 +464,20 @@ TEST_F(ProgressStoreFiles, TwoProcessesKeepEachOthersProgress) {
     const std::string path = file();
     { ProgressStore(path).set_int("start", 1); }
     constexpr int kRounds = 150;
+    // A long lock wait: on a loaded test machine one save's sync can outlast the game's 2 s,
+    // and what is tested here is that the two never lose each other's keys.
+    constexpr std::chrono::milliseconds patient{30'000};
     const auto game = [&](const std::string& me) {
         ProgressStore store(path, [](const std::string& line) {
             std::fprintf(stderr, "%s\n", line.c_str());
             _exit(5);  // the store had something to say: a lock it gave up on
-        });
+        }, patient);
         for (int round = 1; round <= kRounds; ++round) {
             store.set_int(me + ".round", round);
             store.set_string(me + ".name", me + std::to_string(round));
             store.save();
             // A second start in the same process, as a game launched again would do.
-            ProgressStore again(path, [](const std::string&) { _exit(6); });
+            ProgressStore again(path, [](const std::string&) { _exit(6); }, patient);
             if (again.get_int("start") != 1 || again.get_int(me + ".round") != round) _exit(7);
         }
         _exit(0);

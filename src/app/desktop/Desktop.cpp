@@ -98,7 +98,7 @@ struct Window {
     }
 };
 
-SDL_Window* open_window(const DesktopOptions& o, bool hidden) {
+SDL_Window* open_window(const DesktopOptions& o, bool hidden, bool multisampled = true) {
 #ifdef __EMSCRIPTEN__
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);  // WebGL2
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -114,15 +114,15 @@ SDL_Window* open_window(const DesktopOptions& o, bool hidden) {
     if (hidden) flags |= SDL_WINDOW_HIDDEN;
     else if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Edges stay smooth where multisampling is to be had; without it the window still opens.
-    if (!hidden) {
+    if (!hidden && multisampled) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
         if (SDL_Window* w = SDL_CreateWindow("CityStrike", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                              o.height, flags))
             return w;
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     }
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     return SDL_CreateWindow("CityStrike", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
 }
 
@@ -285,15 +285,27 @@ std::string default_store_path(std::ostream& err) {
 #endif
 }
 
+// The 3D view's resolution against the window's: lower where fragments are the cost (a software
+// renderer), unless the player chose.
+float choose_render_scale(const DesktopOptions& o) {
+    if (o.render_scale > 0.0f) return o.render_scale;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("Software") != std::string::npos;
+    return software ? 0.5f : 1.0f;
+}
+
 namespace {
 
 // A window at play: the engine and everything that draws, sounds and reads the controls for it.
 // It lives on the heap, so the browser's animation callback can step it after run_desktop has
 // returned; the desktop loop steps it the same way.
 struct Session {
-    Session(const DesktopOptions& o, const EngineOptions& eo, std::unique_ptr<Window> window, std::ostream& err)
+    Session(const DesktopOptions& o, const EngineOptions& eo, std::unique_ptr<Window> window, float scale,
+            std::ostream& err)
         : win(std::move(window)), offscreen(!o.screenshot.empty() || o.bench_frames > 0), fullscreen(o.fullscreen),
-          engine(eo), ui(eo.asset_dir + "/resources/sprites"), controls(engine, walker, ad) {
+          engine(eo), ui(eo.asset_dir + "/resources/sprites"), controls(engine, walker, ad), render_scale(scale) {
         Log& log = engine.log();
         for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) err << "log: " << log.line(i) << "\n";
         log.add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
@@ -304,17 +316,6 @@ struct Session {
         if (const std::string& aside = engine.store().kept_aside_as(); !aside.empty())
             notice.show("Damaged progress set aside as " + std::filesystem::path(aside).filename().string(), 15);
         browser_failures = engine.browser().failures();
-        // The 3D view at a lower resolution where fragments are the cost, scaled up under the
-        // UI, which is drawn at the window's.
-        render_scale = o.render_scale;
-        if (render_scale <= 0.0f) {
-            const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-            const std::string name = renderer ? renderer : "";
-            const bool software = name.find("llvmpipe") != std::string::npos ||
-                                  name.find("softpipe") != std::string::npos ||
-                                  name.find("Software") != std::string::npos;
-            render_scale = software ? 0.5f : 1.0f;
-        }
         engine.render = [this] { render(); };
     }
 
@@ -410,13 +411,14 @@ struct Session {
     UiWalker walker;
     TestAdOverlay ad;
     Controls controls;
+    const float render_scale;
     std::unique_ptr<Sound> sound;
     int width = 0, height = 0, window_width = 0, window_height = 0;
     std::unique_ptr<Offscreen> target;
     FrameReadout readout;
     Notice notice;
     int browser_failures = 0;
-    float render_scale = 1.0f;
+    // The 3D view at `render_scale`, scaled up under the UI, which is drawn at the window's.
     std::unique_ptr<Offscreen> view;
     int view_width = 0, view_height = 0;
     bool started = false;
@@ -450,6 +452,23 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         err << "citystrike: no OpenGL 3.3 context: " << SDL_GetError() << "\n";
         return 3;
     }
+    // A scaled-down 3D view is stretched onto the window by a blit, which a multisampled window
+    // refuses (the view would stay black); and multisampling a software renderer's every pixel
+    // four times is what the lower scale saves. Such a window opens again without it.
+    const float render_scale = choose_render_scale(o);
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &samples);
+    if (render_scale < 1.0f && samples > 0) {
+        SDL_GL_DeleteContext(win->context);
+        SDL_DestroyWindow(win->window);
+        win->context = nullptr;
+        win->window = open_window(o, offscreen, false);
+        win->context = win->window ? SDL_GL_CreateContext(win->window) : nullptr;
+        if (!win->context) {
+            err << "citystrike: cannot open a window: " << SDL_GetError() << "\n";
+            return 3;
+        }
+    }
     SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
     if (!offscreen) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
@@ -466,7 +485,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         err << "citystrike: random seed " << eo.seed << " (--seed " << eo.seed << " plays with it again)\n";
     }
     try {
-        auto session = std::make_unique<Session>(o, eo, std::move(win), err);
+        auto session = std::make_unique<Session>(o, eo, std::move(win), render_scale, err);
         Engine& engine = session->engine;
         const int width = session->width, height = session->height;
 
