@@ -228,7 +228,10 @@ def canvas():
                children=[
         obj("TimeBox", components=[rect([0.5, 1], [0, -42], [180, 64]), image(pad)],
             children=[obj("TimeText", components=[rect([0.5, 0.5], [0, 0], [180, 64]), text("GO!", 44)])]),
-        label("TargetText", [0.5, 1], [0, -98], [360, 36], "", 24, (1, 0.9, 0.4, 1)),
+        # In portrait the distance goes a row lower, clear of what the balance's line says.
+        obj("TargetText", components=[rect([0.5, 1], [0, -98], [360, 36]),
+                                      {"type": "PortraitRect", "anchor": [0.5, 1], "offset": [0, -134], "size": [360, 36]},
+                                      text("", 24, (1, 0.9, 0.4, 1))]),
         obj("BalanceBox", components=[rect([0, 1], [150, -42], [260, 64]), image(pad)],
             children=[obj("Balance", components=[rect([0.5, 0.5], [0, 0], [260, 64]), text("$ 0", 40, (0.5, 1, 0.55, 1))])]),
         label("EarningText", [0, 1], [190, -98], [340, 36], "", 24, (0.5, 1, 0.55, 1)),
