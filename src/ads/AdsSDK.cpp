@@ -1,7 +1,6 @@
 #include "ads/AdsSDK.h"
 
-#include <charconv>
-
+#include "platform/core/Compat.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/services/AdServices.h"
@@ -37,9 +36,7 @@ namespace {
 
 // The shortest text that reads back as the same double: 10 as "10", 2.5 as "2.5".
 std::string number_text(double value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
+    return cs::compat::shortest_text(value);
 }
 
 }  // namespace

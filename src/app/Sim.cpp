@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/Compat.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/scene/Assets.h"
@@ -70,7 +71,7 @@ std::string trim(const std::string& s) {
 // NaN and infinity are never meant: a wait of NaN seconds would never end.
 double parse_number(const std::string& text, const char* what) {
     double v = 0.0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    const auto r = compat::parse_double(text.data(), text.data() + text.size(), v);
     if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
         malformed(std::string("expected ") + what + ", got \"" + text + "\"");
     return v;

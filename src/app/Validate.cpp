@@ -74,7 +74,7 @@ int validate_assets(const std::string& asset_dir, std::ostream& out) {
             if (scenes.size() < 2) throw AssetError("campaigns/" + campaign + ".json: needs the splash and the main menu");
             for (const auto& [name, file] : scenes) {
                 scene_files.insert(file);
-                check("scene " + name + " of " + campaign, [&] { build_scene_file(*engine, file); });
+                check("scene " + name + " of " + campaign, [&, file = file] { build_scene_file(*engine, file); });
             }
         });
     }

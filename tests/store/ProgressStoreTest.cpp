@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +15,8 @@
 #include <limits>
 #include <set>
 #include <vector>
+
+#include "platform/core/Compat.h"
 
 namespace cs {
 namespace {
@@ -28,7 +29,7 @@ using namespace std::chrono_literals;
 bool same_bits(const Value& a, const Value& b) {
     if (a.index() != b.index()) return false;
     if (const auto* f = std::get_if<float>(&a))
-        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+        return cs::compat::bit_cast<std::uint32_t>(*f) == cs::compat::bit_cast<std::uint32_t>(std::get<float>(b));
     return a == b;
 }
 
@@ -134,7 +135,7 @@ TEST_F(ProgressStoreTest, ValuesSurviveRestartsExactly) {
         {"int.min", std::numeric_limits<std::int32_t>::min()},
         {"int.max", std::numeric_limits<std::int32_t>::max()},
         {"float.negative_zero", -0.0f},
-        {"float.nan_payload", std::bit_cast<float>(std::uint32_t{0x7fc01234})},
+        {"float.nan_payload", cs::compat::bit_cast<float>(std::uint32_t{0x7fc01234})},
         {"float.denormal", std::numeric_limits<float>::denorm_min()},
         {"float.infinity", -std::numeric_limits<float>::infinity()},
         {"float.third", 1.0f / 3.0f},
@@ -436,7 +437,7 @@ TEST_F(ProgressStoreFiles, FloatsAreRealsAndOldBitPatternsStillRead) {
         store.set_float("half", 0.5f);
         store.set_float("third", 1.0f / 3.0f);
         store.set_float("negative_zero", -0.0f);
-        store.set_float("nan", std::bit_cast<float>(std::uint32_t{0x7fc01234}));
+        store.set_float("nan", cs::compat::bit_cast<float>(std::uint32_t{0x7fc01234}));
     }
     const struct {
         const char* key;
@@ -453,7 +454,7 @@ TEST_F(ProgressStoreFiles, FloatsAreRealsAndOldBitPatternsStillRead) {
     EXPECT_EQ(store.get_float("old"), 0.5f);
     EXPECT_EQ(store.get_float("third"), 1.0f / 3.0f);
     EXPECT_TRUE(std::signbit(store.get_float("negative_zero")));
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(store.get_float("nan")), 0x7fc01234u);
+    EXPECT_EQ(cs::compat::bit_cast<std::uint32_t>(store.get_float("nan")), 0x7fc01234u);
     EXPECT_TRUE(log_.empty()) << log_.front();
 }
 

@@ -32,6 +32,12 @@
 #include "platform/services/Browser.h"
 #include "platform/store/ProgressStore.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/web/WebPage.h"
+#endif
+
 namespace cs::desktop {
 
 namespace {
@@ -46,7 +52,11 @@ void keep_screen_awake(bool awake) {
 
 constexpr double fixed_dt = 1.0 / 60.0;  // screenshots and benchmarks run in steady steps
 
+#ifdef __EMSCRIPTEN__
+std::string asset_dir() { return "/assets"; }  // packed with the page
+#else
 std::string asset_dir() { return CITYSTRIKE_ASSET_DIR; }
+#endif
 
 // An offscreen target of the window's size: screenshots and benchmarks draw into it, so they
 // do not depend on the window being shown.
@@ -89,9 +99,15 @@ struct Window {
 };
 
 SDL_Window* open_window(const DesktopOptions& o, bool hidden, bool multisampled = true) {
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);  // WebGL2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -258,10 +274,15 @@ bool save_screenshot(const std::string& path, int width, int height, std::ostrea
 }  // namespace
 
 std::string default_store_path(std::ostream& err) {
+#ifdef __EMSCRIPTEN__
+    (void)err;
+    return web_progress_file();  // kept in the browser's storage for this site
+#else
     std::string note;
     std::string path = default_progress_file(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), note);
     if (!note.empty()) err << "citystrike: " << note << "\n";
     return path;
+#endif
 }
 
 // The 3D view's resolution against the window's: lower where fragments are the cost (a software
@@ -274,6 +295,149 @@ float choose_render_scale(const DesktopOptions& o) {
                           name.find("Software") != std::string::npos;
     return software ? 0.5f : 1.0f;
 }
+
+namespace {
+
+// A window at play: the engine and everything that draws, sounds and reads the controls for it.
+// It lives on the heap, so the browser's animation callback can step it after run_desktop has
+// returned; the desktop loop steps it the same way.
+struct Session {
+    Session(const DesktopOptions& o, const EngineOptions& eo, std::unique_ptr<Window> window, float scale,
+            std::ostream& err)
+        : win(std::move(window)), offscreen(!o.screenshot.empty() || o.bench_frames > 0), fullscreen(o.fullscreen),
+          engine(eo), ui(eo.asset_dir + "/resources/sprites"), controls(engine, walker, ad), render_scale(scale) {
+        Log& log = engine.log();
+        for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) err << "log: " << log.line(i) << "\n";
+        log.add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
+        scene.set_debug_view(o.debug_view);
+        if (!offscreen && open_sound_at_once) sound = std::make_unique<Sound>(engine);
+        measure(o);
+        if (offscreen) target = std::make_unique<Offscreen>(width, height);
+        if (const std::string& aside = engine.store().kept_aside_as(); !aside.empty())
+            notice.show("Damaged progress set aside as " + std::filesystem::path(aside).filename().string(), 15);
+        browser_failures = engine.browser().failures();
+        engine.render = [this] { render(); };
+    }
+
+    void measure(const DesktopOptions& o) {
+        SDL_GL_GetDrawableSize(win->window, &width, &height);
+        SDL_GetWindowSize(win->window, &window_width, &window_height);
+        if (offscreen) width = o.width, height = o.height;
+        engine.input().screen_size = {static_cast<float>(width), static_cast<float>(height)};
+    }
+
+    void draw_view() {
+        const GLuint final_target = target ? target->framebuffer : 0;
+        if (render_scale >= 1.0f) {
+            scene.draw(engine, width, height);
+            return;
+        }
+        const int w = std::max(1, static_cast<int>(std::lround(width * render_scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(height * render_scale)));
+        if (!view || w != view_width || h != view_height) {
+            view.reset();
+            view = std::make_unique<Offscreen>(w, h);
+            view_width = w, view_height = h;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, view->framebuffer);
+        scene.draw(engine, w, h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, view->framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_target);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, final_target);
+        glViewport(0, 0, width, height);
+    }
+
+    void render() {
+        const std::uint64_t allocations_before_drawing = heap_allocations();
+        if (const int failures = engine.browser().failures(); failures != browser_failures) {
+            browser_failures = failures;
+            notice.show("No web browser here to open that page");
+        }
+        // Under a backdrop that hides the whole screen (a menu) the 3D view would not show:
+        // while the last frame's UI hid it, it is only read, and drawn after all if this
+        // frame's UI turns out not to hide it.
+        const bool hidden = ui.covers_screen();
+        if (hidden)
+            scene.skip(engine);
+        else
+            draw_view();
+        ad.reserve_strip(engine, walker, width, height);
+        ui.prepare(engine, walker, width, height, {controls.hovered()});
+        if (hidden && !ui.covers_screen()) draw_view();
+        ui.draw_prepared();
+        ad.draw(engine, ui, width, height);
+        notice.draw(ui, walker, width, height);
+        readout.update(engine);
+        readout.draw(ui, width, height);
+        // Offscreen nothing swaps, so nothing waits for the GPU: without this the driver
+        // queues every frame of a long script (gigabytes), not only the ones measured.
+        if (offscreen) glFinish();
+        drawing_allocations += heap_allocations() - allocations_before_drawing;
+    }
+
+    // One frame of play: the events since the last, a step of the game, its sounds, the swap.
+    // False once the player has asked to quit.
+    bool frame(const DesktopOptions& o) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            measure(o);
+            const float scale = window_width > 0 ? static_cast<float>(width) / static_cast<float>(window_width) : 1.0f;
+            controls.handle(event, width, height, scale);
+            // A browser lets a page make sound only once the player has touched it.
+            if (!sound && (event.type == SDL_FINGERDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN))
+                sound = std::make_unique<Sound>(engine);
+        }
+        if (controls.quit_requested()) return false;
+        if (controls.debug_view_requested()) scene.set_debug_view(!scene.debug_view());
+        if (controls.fullscreen_requested()) {
+            fullscreen = !fullscreen;
+            SDL_SetWindowFullscreen(win->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        measure(o);
+        const auto now = std::chrono::steady_clock::now();
+        // A long stall (a dragged window, a breakpoint) counts as one short frame, not a leap.
+        const double dt = started ? std::min(std::chrono::duration<double>(now - last).count(), 0.1) : fixed_dt;
+        started = true;
+        last = now;
+        controls.begin_frame(width, height, dt);
+        engine.step(dt);
+        if (sound) sound->update();
+        keep_screen_awake(engine.input().keep_screen_awake);
+        SDL_GL_SwapWindow(win->window);
+        return true;
+    }
+
+#ifdef __EMSCRIPTEN__
+    static constexpr bool open_sound_at_once = false;
+#else
+    static constexpr bool open_sound_at_once = true;
+#endif
+    std::unique_ptr<Window> win;
+    const bool offscreen;
+    bool fullscreen;
+    Engine engine;
+    SceneRenderer scene;
+    UiRenderer ui;
+    UiWalker walker;
+    TestAdOverlay ad;
+    Controls controls;
+    const float render_scale;
+    std::unique_ptr<Sound> sound;
+    int width = 0, height = 0, window_width = 0, window_height = 0;
+    std::unique_ptr<Offscreen> target;
+    FrameReadout readout;
+    Notice notice;
+    int browser_failures = 0;
+    // The 3D view at `render_scale`, scaled up under the UI, which is drawn at the window's.
+    std::unique_ptr<Offscreen> view;
+    int view_width = 0, view_height = 0;
+    std::uint64_t drawing_allocations = 0;  // made while drawing, for the benchmark's figures
+    bool started = false;
+    std::chrono::steady_clock::time_point last;
+};
+
+}  // namespace
 
 int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
     const bool offscreen = !o.screenshot.empty() || o.bench_frames > 0;
@@ -289,14 +453,14 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         SDL_Quit();
         return 3;
     }
-    Window win;
-    win.window = open_window(o, offscreen);
-    if (!win.window) {
+    auto win = std::make_unique<Window>();
+    win->window = open_window(o, offscreen);
+    if (!win->window) {
         err << "citystrike: cannot open a window: " << SDL_GetError() << "\n";
         return 3;
     }
-    win.context = SDL_GL_CreateContext(win.window);
-    if (!win.context) {
+    win->context = SDL_GL_CreateContext(win->window);
+    if (!win->context) {
         err << "citystrike: no OpenGL 3.3 context: " << SDL_GetError() << "\n";
         return 3;
     }
@@ -307,12 +471,12 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &samples);
     if (render_scale < 1.0f && samples > 0) {
-        SDL_GL_DeleteContext(win.context);
-        SDL_DestroyWindow(win.window);
-        win.context = nullptr;
-        win.window = open_window(o, offscreen, false);
-        win.context = win.window ? SDL_GL_CreateContext(win.window) : nullptr;
-        if (!win.context) {
+        SDL_GL_DeleteContext(win->context);
+        SDL_DestroyWindow(win->window);
+        win->context = nullptr;
+        win->window = open_window(o, offscreen, false);
+        win->context = win->window ? SDL_GL_CreateContext(win->window) : nullptr;
+        if (!win->context) {
             err << "citystrike: cannot open a window: " << SDL_GetError() << "\n";
             return 3;
         }
@@ -322,6 +486,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
 
     EngineOptions eo;
     eo.campaign = o.campaign;
+    eo.asset_dir = asset_dir();
     eo.store_path = !o.store.empty() ? o.store : offscreen ? ":memory:" : default_store_path(err);
     eo.headless = offscreen;  // a screenshot or benchmark opens no web pages
     if (o.seed) {
@@ -332,86 +497,9 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         err << "citystrike: random seed " << eo.seed << " (--seed " << eo.seed << " plays with it again)\n";
     }
     try {
-        Engine engine(eo);
-        Log& log = engine.log();
-        for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) err << "log: " << log.line(i) << "\n";
-        log.add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
-
-        SceneRenderer scene;
-        scene.set_debug_view(o.debug_view);
-        UiRenderer ui(asset_dir() + "/resources/sprites");
-        UiWalker walker;
-        TestAdOverlay ad;
-        Controls controls(engine, walker, ad);
-        std::unique_ptr<Sound> sound;
-        if (!offscreen) sound = std::make_unique<Sound>(engine);
-
-        int width = 0, height = 0, window_width = 0, window_height = 0;
-        auto measure = [&] {
-            SDL_GL_GetDrawableSize(win.window, &width, &height);
-            SDL_GetWindowSize(win.window, &window_width, &window_height);
-            if (offscreen) width = o.width, height = o.height;
-            engine.input().screen_size = {static_cast<float>(width), static_cast<float>(height)};
-        };
-        measure();
-        std::unique_ptr<Offscreen> target;
-        if (offscreen) target = std::make_unique<Offscreen>(width, height);
-
-        FrameReadout readout;
-        Notice notice;
-        if (const std::string& aside = engine.store().kept_aside_as(); !aside.empty())
-            notice.show("Damaged progress set aside as " + std::filesystem::path(aside).filename().string(), 15);
-        int browser_failures = engine.browser().failures();
-        // The 3D view at `render_scale`, scaled up under the UI, which is drawn at the window's.
-        std::unique_ptr<Offscreen> view;
-        int view_width = 0, view_height = 0;
-        const auto draw_view = [&] {
-            const GLuint final_target = target ? target->framebuffer : 0;
-            if (render_scale >= 1.0f) {
-                scene.draw(engine, width, height);
-                return;
-            }
-            const int w = std::max(1, static_cast<int>(std::lround(width * render_scale)));
-            const int h = std::max(1, static_cast<int>(std::lround(height * render_scale)));
-            if (!view || w != view_width || h != view_height) {
-                view.reset();
-                view = std::make_unique<Offscreen>(w, h);
-                view_width = w, view_height = h;
-            }
-            glBindFramebuffer(GL_FRAMEBUFFER, view->framebuffer);
-            scene.draw(engine, w, h);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, view->framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_target);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-            glBindFramebuffer(GL_FRAMEBUFFER, final_target);
-            glViewport(0, 0, width, height);
-        };
-        std::uint64_t drawing_allocations = 0;  // made while drawing, for the benchmark's figures
-        engine.render = [&] {
-            const std::uint64_t allocations_before_drawing = heap_allocations();
-            if (const int failures = engine.browser().failures(); failures != browser_failures) {
-                browser_failures = failures;
-                notice.show("No web browser here to open that page");
-            }
-            // Under a backdrop that hides the whole screen (a menu) the 3D view would not show:
-            // while the last frame's UI hid it, it is only read, and drawn after all if this
-            // frame's UI turns out not to hide it.
-            const bool hidden = ui.covers_screen();
-            if (hidden) scene.skip(engine);
-            else draw_view();
-            ad.reserve_strip(engine, walker, width, height);
-            ui.prepare(engine, walker, width, height, {controls.hovered()});
-            if (hidden && !ui.covers_screen()) draw_view();
-            ui.draw_prepared();
-            ad.draw(engine, ui, width, height);
-            notice.draw(ui, walker, width, height);
-            readout.update(engine);
-            readout.draw(ui, width, height);
-            // Offscreen nothing swaps, so nothing waits for the GPU: without this the driver
-            // queues every frame of a long script (gigabytes), not only the ones measured.
-            if (offscreen) glFinish();
-            drawing_allocations += heap_allocations() - allocations_before_drawing;
-        };
+        auto session = std::make_unique<Session>(o, eo, std::move(win), render_scale, err);
+        Engine& engine = session->engine;
+        const int width = session->width, height = session->height;
 
         std::string first = o.scene;
         if (first.empty()) first = engine.assets().campaign().scenes.front().first;
@@ -439,7 +527,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
             // services ask for their ads once they are up.
             for (int i = 0; i < 240; ++i) engine.step(fixed_dt);
             const std::uint64_t allocations_before = heap_allocations();
-            drawing_allocations = 0;
+            session->drawing_allocations = 0;
             const auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < o.bench_frames; ++i) engine.step(fixed_dt);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -449,41 +537,40 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
                 << height << ", " << o.bench_frames << " frames: " << (o.bench_frames / seconds)
                 << " frames per second, " << (seconds * 1000.0 / o.bench_frames) << " ms per frame, "
                 << allocations << " heap allocations per frame ("
-                << static_cast<double>(drawing_allocations) / static_cast<double>(o.bench_frames)
-                << " while drawing), " << scene.draw_calls() << " 3D draw calls for "
-                << scene.drawn_objects() << " objects, 3D view at " << render_scale << "\n";
+                << static_cast<double>(session->drawing_allocations) / static_cast<double>(o.bench_frames)
+                << " while drawing), " << session->scene.draw_calls() << " 3D draw calls for "
+                << session->scene.drawn_objects() << " objects, 3D view at " << session->render_scale << "\n";
             const FloorTimes floor = time_the_floor(width, height, std::min(o.bench_frames, 200));
             out << "floor at " << width << "x" << height << ": clear " << floor.clear_ms
                 << " ms, clear and one full-screen triangle " << floor.triangle_ms << " ms\n";
             return 0;
         }
-
-        auto last = std::chrono::steady_clock::now();
-        bool fullscreen = o.fullscreen;
-        while (!controls.quit_requested()) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                measure();
-                const float scale = window_width > 0 ? static_cast<float>(width) / static_cast<float>(window_width) : 1.0f;
-                controls.handle(event, width, height, scale);
-            }
-            if (controls.debug_view_requested()) scene.set_debug_view(!scene.debug_view());
-            if (controls.fullscreen_requested()) {
-                fullscreen = !fullscreen;
-                SDL_SetWindowFullscreen(win.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            }
-            measure();
-            const auto now = std::chrono::steady_clock::now();
-            // A long stall (a dragged window, a breakpoint) counts as one short frame, not a leap.
-            const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
-            last = now;
-            controls.begin_frame(width, height, dt);
-            engine.step(dt);
-            if (sound) sound->update();
-            keep_screen_awake(engine.input().keep_screen_awake);
-            SDL_GL_SwapWindow(win.window);
+#ifdef __EMSCRIPTEN__
+        // The browser calls back once per animation frame; the session stays for the page's life.
+        struct Run {
+            DesktopOptions options;
+            std::unique_ptr<Session> session;
+        };
+        auto* run = new Run{o, std::move(session)};
+        emscripten_set_main_loop_arg(
+            [](void* arg) {
+                auto* r = static_cast<Run*>(arg);
+                try {
+                    web_before_frame(r->session->engine, r->session->win->window);
+                    r->session->frame(r->options);
+                    web_after_frame(r->session->engine);
+                } catch (const std::exception& e) {
+                    emscripten_cancel_main_loop();
+                    web_stopped(e.what());
+                }
+            },
+            run, 0, 0);
+        return 0;
+#else
+        while (session->frame(o)) {
         }
         return 0;
+#endif
     } catch (const std::exception& e) {
         err << "citystrike: " << e.what() << "\n";
         return 1;

@@ -15,8 +15,6 @@ namespace cs {
 
 namespace {
 
-static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= pool_granule, "chunks must start on a granule");
-
 constexpr std::size_t class_count = pool_largest_block / pool_granule;
 constexpr std::size_t chunk_bytes = 32 * 1024;
 
@@ -50,7 +48,11 @@ std::size_t block_size(std::size_t size_class) { return (size_class + 1) * pool_
 // Splits a new chunk into blocks of one class. Free blocks stay poisoned for AddressSanitizer, so
 // a stray access to one is still reported.
 void refill(std::size_t size_class) {
-    auto* chunk = static_cast<Chunk*>(::operator new(chunk_bytes));
+    // Chunks start on a granule; where new's own alignment is less (wasm32), they ask for it.
+    void* memory = nullptr;
+    if constexpr (__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= pool_granule) memory = ::operator new(chunk_bytes);
+    else memory = ::operator new(chunk_bytes, std::align_val_t{pool_granule});
+    auto* chunk = static_cast<Chunk*>(memory);
     chunk->previous = newest_chunk;
     newest_chunk = chunk;
     const std::size_t size = block_size(size_class);

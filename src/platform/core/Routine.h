@@ -1,10 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <exception>
 #include <utility>
 
+#include "platform/core/Compat.h"
 #include "platform/core/Pool.h"
 
 namespace cs {

@@ -175,8 +175,9 @@ std::string SceneObject::path() const {
 
 Component& SceneObject::add_component(std::shared_ptr<Component> component) {
     if (!component->info_) {
-        const ClassInfo* info = Registry::instance().find(typeid(*component));
-        if (!info) throw PlatformError(std::string("component class is not registered: ") + typeid(*component).name());
+        const Component& c = *component;
+        const ClassInfo* info = Registry::instance().find(typeid(c));
+        if (!info) throw PlatformError(std::string("component class is not registered: ") + typeid(c).name());
         component->info_ = info;
     }
     component->object_ = this;

@@ -1,8 +1,9 @@
 #include "platform/core/Value.h"
 
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+
+#include "platform/core/Compat.h"
 
 namespace cs {
 
@@ -79,11 +80,8 @@ void write_json(const Value& v, std::string& out) {
         // Values that came from a float print as that float's shortest form (94.99985, not
         // 94.99984741210938), and always with a decimal point or exponent.
         const double d = std::get<double>(v.data);
-        char buffer[64];
         const float f = static_cast<float>(d);
-        auto result = static_cast<double>(f) == d ? std::to_chars(buffer, buffer + sizeof buffer, f)
-                                                  : std::to_chars(buffer, buffer + sizeof buffer, d);
-        std::string text(buffer, result.ptr);
+        std::string text = static_cast<double>(f) == d ? compat::shortest_text(f) : compat::shortest_text(d);
         if (!std::isfinite(d)) text = "null";
         else if (text.find_first_of(".e") == std::string::npos) text += ".0";
         out += text;

@@ -1,7 +1,11 @@
 #include "platform/services/Browser.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +14,16 @@
 
 #include "platform/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page opens the address in a new tab, cut off from the game's page.
+// clang-format off
+EM_JS(void, open_in_new_tab, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+// clang-format on
+#else
 extern char** environ;
+#endif
 
 namespace cs {
 
@@ -79,7 +92,10 @@ bool Browser::open(const std::string& url) {
     opened_.push_back(address);
     log_.write("browser: open " + address);
     if (headless_) return true;
-
+#ifdef __EMSCRIPTEN__
+    open_in_new_tab(address.c_str());
+    return true;
+#else
     std::string program = opener_;
     std::string arg = address;
     char* argv[] = {program.data(), arg.data(), nullptr};
@@ -96,6 +112,7 @@ bool Browser::open(const std::string& url) {
         if (waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) ++*failures;
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace cs

@@ -4,13 +4,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 #include <thread>
+
+#include "platform/core/Compat.h"
 
 namespace cs {
 
@@ -116,7 +117,7 @@ std::optional<Problem> read_values(sqlite3* db, std::map<std::string, ProgressSt
         } else if (kind == kFloat && type == SQLITE_INTEGER && number >= 0 &&
                    number <= std::numeric_limits<std::uint32_t>::max()) {
             // Files written before floats were REAL hold the bit pattern; so does a NaN today.
-            out[std::move(key)] = std::bit_cast<float>(static_cast<std::uint32_t>(number));
+            out[std::move(key)] = compat::bit_cast<float>(static_cast<std::uint32_t>(number));
         } else if (kind == kString && type == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 2));
             out[std::move(key)] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st.handle, 2)));
@@ -159,7 +160,7 @@ bool bind_value(sqlite3_stmt* st, const ProgressStore::Value& value) {
     // NaN into NULL, so a NaN keeps its bit pattern in an integer, as older files hold floats.
     if (const auto* f = std::get_if<float>(&value)) {
         if (sqlite3_bind_int64(st, 2, kFloat) != SQLITE_OK) return false;
-        if (std::isnan(*f)) return sqlite3_bind_int64(st, 3, std::bit_cast<std::uint32_t>(*f)) == SQLITE_OK;
+        if (std::isnan(*f)) return sqlite3_bind_int64(st, 3, compat::bit_cast<std::uint32_t>(*f)) == SQLITE_OK;
         return sqlite3_bind_double(st, 3, static_cast<double>(*f)) == SQLITE_OK;
     }
     const auto& s = std::get<std::string>(value);
@@ -171,7 +172,7 @@ bool bind_value(sqlite3_stmt* st, const ProgressStore::Value& value) {
 bool same_value(const ProgressStore::Value& a, const ProgressStore::Value& b) {
     const auto* fa = std::get_if<float>(&a);
     const auto* fb = std::get_if<float>(&b);
-    if (fa && fb) return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(*fb);
+    if (fa && fb) return compat::bit_cast<std::uint32_t>(*fa) == compat::bit_cast<std::uint32_t>(*fb);
     return a == b;
 }
 

@@ -1,0 +1,54 @@
+#include "app/web/WebPage.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/store/ProgressStore.h"
+
+namespace cs::desktop {
+
+namespace {
+
+Engine* playing = nullptr;  // for the page's own calls (leaving the page saves)
+
+// clang-format off
+EM_JS(int, viewport_width, (), { return window.innerWidth | 0; });
+EM_JS(int, viewport_height, (), { return window.innerHeight | 0; });
+EM_JS(void, after_frame, (), { Module.citystrikeAfterFrame(); });
+EM_JS(void, show_stop, (const char* why), { Module.citystrikeStopped(UTF8ToString(why)); });
+// clang-format on
+
+}  // namespace
+
+std::string web_progress_file() { return "/progress/progress.db"; }
+
+void web_before_frame(Engine& engine, SDL_Window* window) {
+    playing = &engine;
+    const int w = viewport_width(), h = viewport_height();
+    int now_w = 0, now_h = 0;
+    SDL_GetWindowSize(window, &now_w, &now_h);
+    if (w > 0 && h > 0 && (w != now_w || h != now_h)) SDL_SetWindowSize(window, w, h);
+}
+
+void web_after_frame(Engine& engine) {
+    // A line per scene change: the page's console shows where the player is.
+    static std::string shown;
+    if (engine.scene_name() != shown) {
+        shown = engine.scene_name();
+        std::printf("citystrike: scene %s\n", shown.c_str());
+    }
+    after_frame();
+}
+
+void web_stopped(const char* why) { show_stop(why); }
+
+}  // namespace cs::desktop
+
+// The page calls this when it is hidden or left: what is not yet saved is saved, then synced.
+extern "C" EMSCRIPTEN_KEEPALIVE void citystrike_save_progress() {
+    if (cs::desktop::playing) cs::desktop::playing->store().save();
+}

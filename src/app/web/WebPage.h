@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace cs {
+class Engine;
+}
+
+namespace cs::desktop {
+
+// The progress file in the browser: a folder kept in the site's IndexedDB, read back before
+// the first frame and written back after each save.
+std::string web_progress_file();
+
+// Around each animation frame: the window follows the page's size (a turned phone, a resized
+// browser); after the frame, a save is written through to the browser's storage.
+void web_before_frame(Engine& engine, SDL_Window* window);
+void web_after_frame(Engine& engine);
+
+// The game stopped on an error: the page says so instead of freezing on the last frame.
+void web_stopped(const char* why);
+
+}  // namespace cs::desktop
