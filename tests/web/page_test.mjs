@@ -28,13 +28,15 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-// A screenshot that shows something: many colours, none covering nearly all of it.
-async function shot(browser, name, width = 1280, height = 720) {
+// A screenshot that shows something: many colours, none covering more than `most` of it. A
+// mission's city fills the screen (its commonest colour about a fifth); a 3D view left black
+// under the HUD makes the commonest nine tenths.
+async function shot(browser, name, width = 1280, height = 720, most = 0.9) {
   const png = await browser.screenshot();
   writeFileSync(join(shotDir, `web_${name}.png`), png);
   const picture = decodePng(png);
   const v = variety(picture);
-  check(picture.width === width && picture.height === height && v.colours >= 40 && v.commonest < 0.9,
+  check(picture.width === width && picture.height === height && v.colours >= 40 && v.commonest < most,
     `${name} draws (${picture.width}x${picture.height}, ${v.colours} colours, the commonest ${(v.commonest * 100).toFixed(0)}%)`);
 }
 
@@ -70,14 +72,14 @@ try {
   await browser.tap(...at.mission1);
   await browser.waitFor(/citystrike: scene GamePlay/, { from: mark, seconds: 30 });
   await sleep(3000);
-  await shot(browser, 'mission');
+  await shot(browser, 'mission', 1280, 720, 0.6);
 
   // The phone turned upright: the canvas takes the new shape and the mission draws in it.
   await browser.send('Emulation.setDeviceMetricsOverride', { width: 720, height: 1280, deviceScaleFactor: 1, mobile: false });
   await sleep(1500);
   const canvas = await browser.evaluate('Module.canvas.width + "x" + Module.canvas.height');
   check(canvas === '720x1280', `the canvas follows the turned screen (${canvas})`);
-  await shot(browser, 'mission_portrait', 720, 1280);
+  await shot(browser, 'mission_portrait', 720, 1280, 0.6);
   check(!browser.lines.some((l) => /exception|stopped/.test(l)), 'no exception in the page');
 
   // The answer was saved to IndexedDB: after a reload the splash reads it back.
