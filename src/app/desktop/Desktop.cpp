@@ -289,10 +289,14 @@ std::string default_store_path(std::ostream& err) {
 // renderer), unless the player chose.
 float choose_render_scale(const DesktopOptions& o) {
     if (o.render_scale > 0.0f) return o.render_scale;
+#ifdef __EMSCRIPTEN__
+    const std::string name = web_renderer_name();  // GL_RENDERER says only "WebKit WebGL"
+#else
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer ? renderer : "";
+#endif
     const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                          name.find("Software") != std::string::npos;
+                          name.find("Software") != std::string::npos || name.find("SwiftShader") != std::string::npos;
     return software ? 0.5f : 1.0f;
 }
 
@@ -454,7 +458,14 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         return 3;
     }
     auto win = std::make_unique<Window>();
+#ifdef __EMSCRIPTEN__
+    // A page's canvas keeps the first context's settings, so the scale, and with it whether the
+    // canvas is multisampled, is decided before the context (from a scratch canvas's renderer).
+    const float web_scale = choose_render_scale(o);
+    win->window = open_window(o, offscreen, web_scale >= 1.0f);
+#else
     win->window = open_window(o, offscreen);
+#endif
     if (!win->window) {
         err << "citystrike: cannot open a window: " << SDL_GetError() << "\n";
         return 3;
@@ -467,7 +478,11 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
     // A scaled-down 3D view is stretched onto the window by a blit, which a multisampled window
     // refuses (the view would stay black); and multisampling a software renderer's every pixel
     // four times is what the lower scale saves. Such a window opens again without it.
+#ifdef __EMSCRIPTEN__
+    const float render_scale = web_scale;
+#else
     const float render_scale = choose_render_scale(o);
+#endif
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &samples);
     if (render_scale < 1.0f && samples > 0) {

@@ -20,6 +20,18 @@ EM_JS(int, viewport_width, (), { return window.innerWidth | 0; });
 EM_JS(int, viewport_height, (), { return window.innerHeight | 0; });
 EM_JS(void, after_frame, (), { Module.citystrikeAfterFrame(); });
 EM_JS(void, show_stop, (const char* why), { Module.citystrikeStopped(UTF8ToString(why)); });
+EM_JS(void, renderer_name, (char* out, int size), {
+    var name = "";
+    try {
+        var gl = document.createElement("canvas").getContext("webgl2");
+        var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+        if (gl) name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+        var lose = gl && gl.getExtension("WEBGL_lose_context");
+        if (lose) lose.loseContext();
+    } catch (e) {
+    }
+    stringToUTF8(name, out, size);
+});
 // clang-format on
 
 }  // namespace
@@ -45,6 +57,12 @@ void web_after_frame(Engine& engine) {
 }
 
 void web_stopped(const char* why) { show_stop(why); }
+
+std::string web_renderer_name() {
+    char name[256] = {};
+    renderer_name(name, static_cast<int>(sizeof name));
+    return name;
+}
 
 }  // namespace cs::desktop
 

@@ -19,6 +19,10 @@ std::string web_progress_file();
 void web_before_frame(Engine& engine, SDL_Window* window);
 void web_after_frame(Engine& engine);
 
+// The renderer behind the browser's WebGL, as a scratch canvas tells it (the unmasked name
+// where the browser gives it), so that a software one can be told before the game's context.
+std::string web_renderer_name();
+
 // The game stopped on an error: the page says so instead of freezing on the last frame.
 void web_stopped(const char* why);
 
