@@ -74,6 +74,8 @@ public:
         return c;
     }
     bool has_hook(Hook hook) const { return (hooks_ & hook) != 0; }
+    // The next component in the object's link list that holds this one (SceneObject::Link).
+    Component* next_link() const { return next_link_; }
 
     template <class T>
     Ref<T> ref_to() {
@@ -88,6 +90,7 @@ private:
 
     SceneObject* object_ = nullptr;
     const ClassInfo* info_ = nullptr;
+    Component* next_link_ = nullptr;
     std::uint8_t hooks_ = frame_hook | physics_step_hook;
     bool enabled_ = true;
     bool created_ = false;

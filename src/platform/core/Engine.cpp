@@ -481,19 +481,26 @@ SceneObject* Engine::find(std::string_view name) const {
     return found;
 }
 
-// Tagged objects come from the index, in the order they joined the world; the default tag,
-// which nearly everything carries, is walked for.
-SceneObject* Engine::find_with_tag(std::string_view tag) const {
-    SceneObject* found = nullptr;
+// Calls `visit(SceneObject&)` (false stops) for each active live object with `tag`. Tagged
+// objects come from the index, in the order they joined the world; the default tag, which
+// nearly everything carries, is walked for.
+template <class Visit>
+void Engine::visit_tagged(std::string_view tag, Visit visit) const {
     if (tag == TagIndex::untagged) {
-        walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
-            if (!o.destroy_pending() && o.tag() == tag) found = &o;
-            return found == nullptr;
-        });
+        walk_roots(scene_roots_, persistent_roots_, true,
+                   [&](SceneObject& o) { return o.destroy_pending() || o.tag() != tag || visit(o); });
     } else if (const std::vector<SceneObject*>* tagged = tags_.find(tag)) {
         for (SceneObject* o : *tagged)
-            if (o->active_in_hierarchy() && !o->destroy_pending()) return o;
+            if (o->active_in_hierarchy() && !o->destroy_pending() && !visit(*o)) return;
     }
+}
+
+SceneObject* Engine::find_with_tag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    visit_tagged(tag, [&](SceneObject& o) {
+        found = &o;
+        return false;
+    });
     return found;
 }
 
@@ -505,15 +512,10 @@ std::vector<SceneObject*> Engine::find_all_with_tag(std::string_view tag) const 
 
 void Engine::find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const {
     out.clear();
-    if (tag == TagIndex::untagged) {
-        walk_roots(scene_roots_, persistent_roots_, true, [&](SceneObject& o) {
-            if (!o.destroy_pending() && o.tag() == tag) out.push_back(&o);
-            return true;
-        });
-    } else if (const std::vector<SceneObject*>* tagged = tags_.find(tag)) {
-        for (SceneObject* o : *tagged)
-            if (o->active_in_hierarchy() && !o->destroy_pending()) out.push_back(o);
-    }
+    visit_tagged(tag, [&](SceneObject& o) {
+        out.push_back(&o);
+        return true;
+    });
 }
 
 SceneObject& Engine::create_object(std::string name, SceneObject* parent) {

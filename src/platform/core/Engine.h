@@ -194,6 +194,8 @@ private:
     std::string starting_campaign();
     // The components with `hook` on active objects, in the order of the scene tree.
     void collect_active_components(Component::Hook hook, std::vector<Component*>& out) const;
+    template <class Visit>
+    void visit_tagged(std::string_view tag, Visit visit) const;
     void remove_object(SceneObject& object);
     void end_routines_of(const Component& component);
     void end_routine(RoutineEntry& entry);

@@ -44,6 +44,22 @@ void SceneObject::set_live(bool live) {
     if (live) engine_->moved().push(*this);  // new to the running world: its readers look at it
 }
 
+void SceneObject::add_link(Link list, Component& component) {
+    Component** at = &links_[static_cast<int>(list)];
+    while (*at) at = &(*at)->next_link_;
+    component.next_link_ = nullptr;
+    *at = &component;
+}
+
+void SceneObject::remove_link(Link list, Component& component) {
+    for (Component** at = &links_[static_cast<int>(list)]; *at; at = &(*at)->next_link_)
+        if (*at == &component) {
+            *at = component.next_link_;
+            break;
+        }
+    component.next_link_ = nullptr;
+}
+
 void SceneObject::set_tag(std::string tag) {
     if (live_) {
         engine_->tags().remove(tag_, *this);

@@ -130,15 +130,15 @@ public:
     Component* find_component(std::string_view class_name) const;
     // Changes whenever a component is added or removed, for callers that cache a lookup.
     std::uint32_t components_version() const { return components_version_; }
-    // The first of its colliders that the physics world holds (the rest follow it in a list
-    // the world keeps), or nullptr: a moved object without any costs physics one compare, and
-    // one with some needs no type test of its components.
-    bool has_physics() const { return physics_link_ != nullptr; }
-    Component* physics_link() const { return physics_link_; }
-    void set_physics_link(Component* first) { physics_link_ = first; }
-    // The same for the draw list's mesh items.
-    int render_links() const { return render_links_; }
-    void count_render_link(int change) { render_links_ += change; }
+    // Its components that a service holds (the physics world its colliders, the draw list its
+    // mesh renderers), in the order they joined, chained through Component::next_link: a moved
+    // object without any costs that service one compare, and one with some needs no type test
+    // of its components.
+    enum class Link { physics, render };
+    Component* first_link(Link list) const { return links_[static_cast<int>(list)]; }
+    void add_link(Link list, Component& component);
+    void remove_link(Link list, Component& component);
+    bool has_physics() const { return first_link(Link::physics) != nullptr; }
 
 private:
     friend class Engine;
@@ -169,8 +169,7 @@ private:
     bool destroy_pending_ = false;
     bool persistent_ = false;
     std::uint32_t components_version_ = 0;
-    Component* physics_link_ = nullptr;
-    int render_links_ = 0;
+    Component* links_[2] = {nullptr, nullptr};
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};

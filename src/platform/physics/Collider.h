@@ -50,8 +50,6 @@ public:
     ColliderShape world_shape() const { return local_shape().scaled(world_scale()); }
     // Its entry in the physics world while enabled; invalid otherwise.
     PhysicsId physics_id() const { return physics_id_; }
-    // The next of its object's colliders that the world holds (see SceneObject::physics_link).
-    Collider* next_link() const { return next_link_; }
 
 protected:
     Vec3 world_scale() const;
@@ -59,7 +57,6 @@ protected:
 private:
     friend class PhysicsWorld;
     PhysicsId physics_id_;
-    Collider* next_link_ = nullptr;
     // The world asks for the body at every sync; the lookup is kept until components change.
     mutable Ref<PhysicsBody> body_;
     mutable std::uint32_t body_version_ = ~std::uint32_t{0};

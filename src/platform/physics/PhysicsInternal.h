@@ -35,7 +35,10 @@ constexpr float ray_length_limit = 1e6f;
 std::unique_ptr<btCollisionShape> make_shape(const ColliderShape& s);
 
 // The colliders of an object that the world holds, in the order they joined it.
-inline Collider* first_collider(const SceneObject& o) { return static_cast<Collider*>(o.physics_link()); }
+inline Collider* first_collider(const SceneObject& o) {
+    return static_cast<Collider*>(o.first_link(SceneObject::Link::physics));
+}
+inline Collider* next_collider(const Collider& c) { return static_cast<Collider*>(c.next_link()); }
 
 struct PhysicsWorld::Impl {
     // One per enabled collider, in a dense array: the slot table maps ids to places in it.

@@ -117,7 +117,7 @@ void PhysicsWorld::Impl::follow_pose(Entry& e) {
 }
 
 void PhysicsWorld::Impl::follow_moved(SceneObject& o) {
-    for (Collider* c = first_collider(o); c; c = c->next_link()) {
+    for (Collider* c = first_collider(o); c; c = next_collider(*c)) {
         Entry* e = find(c->physics_id());
         if (!e) continue;
         // Settings and bodies are watched elsewhere; only a new world scale changes the shape.
@@ -146,8 +146,8 @@ void PhysicsWorld::Impl::sync() {
         }
 }
 
-// What a full broadphase update would do for the boxes that lag: a query needs the boxes of
-// what moved since the last step, and the step refreshes them all anyway.
+// The broadphase boxes of the fixed colliders that moved: Bullet's step updates only the awake
+// bodies' own, so a query or a step brings these up to date first.
 void PhysicsWorld::Impl::refresh_stale_aabbs() {
     for (const PhysicsId id : stale_aabbs)
         if (Entry* e = find(id); e && e->aabb_stale) {

@@ -97,7 +97,7 @@ namespace {
 
 // A body chooses among its object's colliders: every one of them is looked at again.
 void reconfigure_object(PhysicsWorld::Impl& impl, SceneObject& o) {
-    for (Collider* c = first_collider(o); c; c = c->next_link()) impl.unconfigured.push_back(c->physics_id());
+    for (Collider* c = first_collider(o); c; c = next_collider(*c)) impl.unconfigured.push_back(c->physics_id());
 }
 
 }  // namespace
@@ -107,14 +107,7 @@ void PhysicsWorld::add(Collider& collider) {
     Impl::Entry& e = impl_->entries.add();
     e.collider = &collider;
     collider.physics_id_ = e.id;
-    // Listed last among its object's colliders.
-    collider.next_link_ = nullptr;
-    if (Collider* last = first_collider(collider.object())) {
-        while (last->next_link_) last = last->next_link_;
-        last->next_link_ = &collider;
-    } else {
-        collider.object().set_physics_link(&collider);
-    }
+    collider.object().add_link(SceneObject::Link::physics, collider);
     reconfigure_object(*impl_, collider.object());
 }
 
@@ -125,16 +118,7 @@ void PhysicsWorld::remove(Collider& collider) {
     if (e->object) impl_->world.removeRigidBody(e->object.get());
     impl_->entries.remove(e->id);
     collider.physics_id_ = {};
-    SceneObject& o = collider.object();
-    if (first_collider(o) == &collider)
-        o.set_physics_link(collider.next_link_);
-    else
-        for (Collider* c = first_collider(o); c; c = c->next_link_)
-            if (c->next_link_ == &collider) {
-                c->next_link_ = collider.next_link_;
-                break;
-            }
-    collider.next_link_ = nullptr;
+    collider.object().remove_link(SceneObject::Link::physics, collider);
     reconfigure_object(*impl_, collider.object());
 }
 
@@ -144,7 +128,7 @@ btDiscreteDynamicsWorld& PhysicsWorldBullet::world(PhysicsWorld& physics) { retu
 
 // Asked every physics step by a vehicle: found through the body's own colliders, not the world's.
 btRigidBody* PhysicsWorldBullet::dynamic_body(PhysicsWorld& physics, const PhysicsBody& body) {
-    for (const Collider* c = first_collider(body.object()); c; c = c->next_link()) {
+    for (const Collider* c = first_collider(body.object()); c; c = next_collider(*c)) {
         PhysicsWorld::Impl::Entry* e = physics.impl_->find(c->physics_id());
         if (e && e->body == &body && e->mode == Mode::dynamic && e->object) return e->object.get();
     }
@@ -178,7 +162,7 @@ void PhysicsWorld::step(float dt) {
 }
 
 bool PhysicsWorld::interpolated_pose(const SceneObject& object, float alpha, Vec3& position, Quat& rotation) const {
-    for (const Collider* c = first_collider(object); c; c = c->next_link()) {
+    for (const Collider* c = first_collider(object); c; c = next_collider(*c)) {
         const Impl::Entry* e = impl_->find(c->physics_id());
         if (!e || e->mode != Mode::dynamic || e->written_step != impl_->steps || impl_->steps == 0) continue;
         if (object.position() != e->synced_position || object.rotation() != e->synced_rotation) return false;

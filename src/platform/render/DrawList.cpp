@@ -48,7 +48,7 @@ void drawn_pose(const Engine& engine, const SceneObject& object, float alpha, Ve
 void DrawList::add(MeshRenderer& renderer) {
     if (renderer.draw_index_ >= 0) return;
     renderer.draw_index_ = static_cast<int>(meshes_.size());
-    renderer.object().count_render_link(1);
+    renderer.object().add_link(SceneObject::Link::render, renderer);
     meshes_.push_back({&renderer, Mat4(1.0f), nullptr});
     place(meshes_.back());
 }
@@ -61,7 +61,7 @@ void DrawList::remove(MeshRenderer& renderer) {
     meshes_[index].renderer->draw_index_ = static_cast<int>(index);
     meshes_.pop_back();
     renderer.draw_index_ = -1;
-    renderer.object().count_render_link(-1);
+    renderer.object().remove_link(SceneObject::Link::render, renderer);
 }
 
 void DrawList::remove(LineRenderer& line) { std::erase(lines_, &line); }
@@ -75,10 +75,8 @@ void DrawList::place(MeshItem& item) {
 }
 
 void DrawList::follow(SceneObject& object) {
-    if (object.render_links() == 0) return;
-    for (const auto& c : object.components())
-        if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->draw_index_ >= 0)
-            place(meshes_[static_cast<std::size_t>(r->draw_index_)]);
+    for (Component* c = object.first_link(SceneObject::Link::render); c; c = c->next_link())
+        place(meshes_[static_cast<std::size_t>(static_cast<MeshRenderer*>(c)->draw_index_)]);
 }
 
 void DrawList::update(float alpha) {
