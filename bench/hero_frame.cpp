@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
 #include "physics_anchor.h"
@@ -136,29 +137,35 @@ void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
     cs::Engine& engine = *fight.engine;
     const std::uint64_t queries_before = engine.physics().query_count();
     std::vector<cs::SceneObject*> bolts_now;
+    std::vector<anchor::Fight::Shot> shots;  // each frame's new bolt, where the hero's hover and aim put it
     double bolts_seen = 0.0;
     for (int i = 0; i < 60; ++i) {
         fight.frame();
         engine.find_all_with_tag("Bullet", bolts_now);
         bolts_seen += static_cast<double>(bolts_now.size());
+        // Not moved yet: its velocity is set by its first frame.
+        shots.push_back({bolts_now.back()->position(), bolts_now.back()->forward()});
     }
     const int rays = static_cast<int>(static_cast<double>(engine.physics().query_count() - queries_before) / 60.0 + 0.5);
     std::vector<cs::Vec3> eyes;
     for (auto* s : fight.shooters) eyes.push_back(s->object().position());
-    // Bolts leave where the game's leave, the way the newest of them flies.
-    const cs::Vec3 heading = bolts_now.back()->get_component<cs::PhysicsBody>()->velocity;
     // As many bolts in flight as the game keeps: each lives as long as the game's do on average.
     const double bolt_life = bolts_seen / 60.0 / 60.0;
-    anchor::Fight alone(engine, rays, eyes, fight.director->spawnpoint->position(), heading, bolt_life);
+    for (std::size_t i=0;i<shots.size();i+=7) fprintf(stderr, "S %.3f %.3f %.3f h %.3f %.3f %.3f\n", shots[i].from.x, shots[i].from.y, shots[i].from.z, shots[i].heading.x, shots[i].heading.y, shots[i].heading.z);
+    anchor::Fight alone(engine, rays, eyes, shots,
+                        bolts_now.back()->get_component<cs::Collider>()->world_shape(), bolt_life);
     for (int i = 0; i < 120; ++i) alone.frame();
+
     double bolts = 0.0;
     std::int64_t frames = 0;
+    const std::int64_t hits_before = alone.hits();
     for (auto _ : state) {
         alone.frame();
         ++frames;
         bolts += static_cast<double>(alone.bolts_in_flight());
     }
     state.counters["bolts_in_flight"] = bolts / static_cast<double>(frames ? frames : 1);
+    state.counters["hits_per_second"] = static_cast<double>(alone.hits() - hits_before) / static_cast<double>(frames ? frames : 1) * 60.0;
     state.counters["rays_per_frame"] = rays;
 }
 

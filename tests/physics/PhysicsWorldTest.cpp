@@ -105,6 +105,38 @@ TEST_F(PhysicsWorldTest, capsule_height_changed_at_run_time_changes_what_is_hit)
     EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
 }
 
+// A capsule lies along the axis its direction names, and a stretched object stretches its length
+// along that axis and its radius across it (a bolt: thin, long along its flight).
+TEST_F(PhysicsWorldTest, capsule_lies_along_its_direction_in_a_stretched_object) {
+    struct Case {
+        int direction;
+        float height;
+        cs::Vec3 scale;
+        float end_on, side_on;  // distances from 10 units out, along z and then along x
+    };
+    const Case cases[] = {
+        {2, 1.0f, {0.25f, 0.25f, 1.2f}, 10.0f - 0.6f, 10.0f - 0.125f},
+        {1, 1.0f, {0.25f, 0.25f, 1.2f}, 10.0f - 0.6f, 10.0f - 0.6f},  // upright and squat: a ball as wide as z
+        {0, 2.0f, {2.0f, 1.0f, 1.0f}, 10.0f - 0.5f, 10.0f - 2.0f},
+        {7, 2.0f, {1.0f, 1.0f, 3.0f}, 10.0f - 3.0f, 10.0f - 0.5f},  // out of range: the last axis, z
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
+        cs::Engine world;
+        cs::SceneObject& o = world.create_object("Bolt");
+        o.set_local_scale(c.scale);
+        auto& capsule = o.add_component<cs::CapsuleCollider>();
+        capsule.radius = 0.5f;
+        capsule.height = c.height;
+        capsule.direction = c.direction;
+        auto end_on = world.physics().raycast({0, 0, -10}, {0, 0, 1}, 50.0f);
+        auto side_on = world.physics().raycast({-10, 0, 0}, {1, 0, 0}, 50.0f);
+        ASSERT_TRUE(end_on && side_on);
+        EXPECT_NEAR(end_on->distance, c.end_on, 1e-3f);
+        EXPECT_NEAR(side_on->distance, c.side_on, 1e-3f);
+    }
+}
+
 TEST_F(PhysicsWorldTest, rays_see_a_child_collider_where_its_parent_has_just_put_it) {
     cs::SceneObject& carrier = engine.create_object("Carrier");
     cs::SceneObject& crate = engine.create_object("Crate", &carrier);

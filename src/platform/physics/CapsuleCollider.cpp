@@ -5,7 +5,8 @@
 namespace cs {
 
 CS_REGISTER(CapsuleCollider) {
-    cls.inherits<Collider>().field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height);
+    cls.inherits<Collider>().field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height)
+        .field("direction", &CapsuleCollider::direction);
 }
 
 ColliderShape CapsuleCollider::local_shape() const {
@@ -13,6 +14,7 @@ ColliderShape CapsuleCollider::local_shape() const {
     s.kind = ColliderShape::Kind::capsule;
     s.radius = radius;
     s.height = height;
+    s.axis = direction;
     s.center = center;
     return s;
 }

@@ -40,8 +40,9 @@ ColliderShape ColliderShape::scaled(const Vec3& scale) const {
             s.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
             break;
         case Kind::capsule:
-            s.radius = std::abs(radius) * std::max(scale.x, scale.z);
-            s.height = std::abs(height) * scale.y;
+            s.axis = std::clamp(axis, 0, 2);
+            s.radius = std::abs(radius) * std::max(scale[(s.axis + 1) % 3], scale[(s.axis + 2) % 3]);
+            s.height = std::abs(height) * scale[s.axis];
             break;
     }
     s.center = center * scale;

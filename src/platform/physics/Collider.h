@@ -18,7 +18,8 @@ struct ColliderShape {
     Kind kind = Kind::box;
     Vec3 size{1.0f};      // box: full extents
     float radius = 0.5f;  // sphere and capsule
-    float height = 2.0f;  // capsule: end to end, caps included, along the object's up axis
+    float height = 2.0f;  // capsule: end to end, caps included, along `axis`
+    int axis = 1;         // capsule: the object's axis it lies along (0 x, 1 y, 2 z)
     Vec3 center{0.0f};    // offset from the object's origin, in its rotated frame
 
     // This shape in an object whose world scale is `scale`.

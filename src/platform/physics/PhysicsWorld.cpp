@@ -26,6 +26,8 @@ std::unique_ptr<btCollisionShape> make_shape(const ColliderShape& s) {
             const float r = std::max(s.radius, min_size);
             const float cylinder = s.height - 2.0f * r;
             if (cylinder <= 0.0f) return std::make_unique<btSphereShape>(r);
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
             return std::make_unique<btCapsuleShape>(r, cylinder);
         }
     }
