@@ -9,9 +9,6 @@ CS_REGISTER(Bullet) { cls.field("Speed", &Bullet::Speed).op("DestroyBullet", &Bu
 void Bullet::on_start() { invoke("DestroyBullet", 2.0f); }
 
 // Set every frame, so that nothing it touches turns it from its course for long.
-void Bullet::on_frame() {
-    if (!body_) body_ = require_component<cs::PhysicsBody>().ref_to<cs::PhysicsBody>();
-    body_->velocity = object().forward() * Speed;
-}
+void Bullet::on_frame() { require_component<cs::PhysicsBody>().velocity = object().forward() * Speed; }
 
 void Bullet::DestroyBullet() { engine().destroy(object()); }

@@ -1,11 +1,6 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
-
-namespace cs {
-class PhysicsBody;
-}
 
 // The hero's laser bolt: flies straight ahead at `Speed` and removes itself after 2 s. It does
 // not react to its own contacts; the enemies' health does.
@@ -17,7 +12,4 @@ public:
     void on_frame() override;
 
     void DestroyBullet();
-
-private:
-    cs::Ref<cs::PhysicsBody> body_;  // looked up at the start: sixty bolts a second ask every frame
 };

@@ -9,6 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Routine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AdServices.h"
 
@@ -224,6 +226,33 @@ TEST_F(EngineTest, tag_lookups_follow_objects_in_and_out_of_the_world) {
     EXPECT_EQ(engine.find_all_with_tag("Untagged").size(), 0u);
     engine.create_object("C");
     EXPECT_EQ(engine.find_all_with_tag("Untagged").size(), 1u) << "the default tag is walked for";
+}
+
+// Lookups by type are remembered per object; adding or removing a component, or asking for a
+// base class, a type it lacks, or more types than are remembered, must still answer right.
+TEST_F(EngineTest, component_lookups_follow_components_added_and_removed) {
+    cs::SceneObject& o = engine.create_object("O");
+    EXPECT_EQ(o.get_component<Recorder>(), nullptr);
+    Recorder& first = o.add_component<Recorder>();
+    EXPECT_EQ(o.get_component<Recorder>(), &first) << "a miss is not kept past a new component";
+    EXPECT_EQ(o.get_component<cs::Component>(), &first) << "a base class finds the first that is one";
+    auto& animator = o.add_component<cs::Animator>();
+    EXPECT_EQ(o.get_component<cs::Component>(), &first);
+    for (int round = 0; round < 2; ++round) {  // five types through four remembered lookups
+        EXPECT_EQ(o.get_component<Recorder>(), &first);
+        EXPECT_EQ(o.get_component<cs::Animator>(), &animator);
+        EXPECT_EQ(o.get_component<cs::Camera>(), nullptr);
+        EXPECT_EQ(o.get_component<cs::Component>(), &first);
+        EXPECT_EQ(o.get_component<cs::Light>(), nullptr);
+    }
+    cs::Ref<Recorder> ref = o.component_ref<Recorder>();
+    EXPECT_EQ(ref.get(), &first);
+    engine.destroy(first);
+    frames(1);
+    EXPECT_FALSE(ref) << "the reference follows the component, not the lookup";
+    EXPECT_EQ(o.get_component<Recorder>(), nullptr);
+    EXPECT_EQ(o.get_component<cs::Component>(), &animator);
+    EXPECT_FALSE(o.component_ref<Recorder>());
 }
 
 TEST_F(EngineTest, world_transform_follows_the_parent) {

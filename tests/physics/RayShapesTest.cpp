@@ -138,3 +138,66 @@ TEST(RayShapes, HeadOnHitsLandOnTheSurface) {
 }
 
 }  // namespace
+
+// Bullet's walk of every box along the segment, each shape answered by the closed forms: the
+// nearest of all the hits.
+struct WholeWalk : btBroadphaseRayCallback {
+    WholeWalk(const btVector3& a, const btVector3& b) : from(a), to(b) {
+        btVector3 dir = (b - a).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = dir.dot(b - a);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btTransform local = o->getWorldTransform().inverse();
+        if (auto hit = cs::ray_shape(*o->getCollisionShape(), local * from, local * to); hit && hit->fraction < nearest)
+            nearest = hit->fraction;
+        return true;
+    }
+    btVector3 from, to;
+    btScalar nearest = 1.0f;
+};
+
+// A crowded world, some of it settled into the broadphase's tree of resting boxes and some
+// moving: the walk that takes nearer boxes first and stops at the nearest hit finds the hit
+// that a walk of every box along the segment finds.
+TEST(RayShapes, WorldRayFindsTheHitAWholeWalkFinds) {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+    const Shapes kinds = shapes();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> spread(-30.0f, 30.0f), turn(-3.0f, 3.0f);
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    for (int i = 0; i < 400; ++i) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(kinds.exact[static_cast<std::size_t>(i) % kinds.exact.size()].get());
+        o->setWorldTransform(btTransform(btQuaternion(turn(random), turn(random), turn(random)),
+                                         btVector3(spread(random), spread(random), spread(random))));
+        world.addCollisionObject(o.get());
+        objects.push_back(std::move(o));
+    }
+    for (int i = 0; i < 4; ++i) world.performDiscreteCollisionDetection();  // most move to the resting tree
+    for (std::size_t i = 0; i < objects.size(); i += 7) {  // and a few move again
+        objects[i]->getWorldTransform().getOrigin() += btVector3(0.5f, 0.0f, 0.0f);
+        world.updateSingleAabb(objects[i].get());
+    }
+    int hits = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const btVector3 from(spread(random), spread(random), spread(random));
+        const btVector3 to(spread(random), spread(random), spread(random));
+        btCollisionWorld::ClosestRayResultCallback ours(from, to);
+        cs::ray_test(world, from, to, ours);
+        WholeWalk whole(from, to);
+        broadphase.rayTest(from, to, whole);
+        ASSERT_EQ(ours.hasHit(), whole.nearest < 1.0f) << "segment " << i;
+        if (!ours.hasHit()) continue;
+        ++hits;
+        EXPECT_EQ(ours.m_closestHitFraction, whole.nearest) << "segment " << i;
+    }
+    EXPECT_GT(hits, 300) << "the segments cross the crowd";
+}

@@ -159,6 +159,16 @@ private:
     const Mat4& world_inverse() const;
     void collect_components_in_children(const std::type_info& type, bool include_inactive,
                                         std::vector<Component*>& out, bool (*match)(Component*)) const;
+    // The index of the first component that is a T (-1: none) and it as a T, remembered for the
+    // last few types asked while the components stay the same: the hot lookups (what a ray hit,
+    // a bolt's body) cost a compare instead of a type test of every component.
+    template <class T>
+    int find_component_index(T*& found) const;
+    struct Lookup {
+        const std::type_info* type = nullptr;
+        void* found = nullptr;
+        int index = -1;
+    };
 
     Engine* engine_;
     std::string name_;
@@ -170,6 +180,9 @@ private:
     bool persistent_ = false;
     std::uint32_t components_version_ = 0;
     Component* links_[2] = {nullptr, nullptr};
+    mutable Lookup lookups_[4];
+    mutable std::uint32_t lookups_version_ = 0;
+    mutable std::uint8_t lookups_next_ = 0;
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};
@@ -195,10 +208,31 @@ private:
 namespace cs {
 
 template <class T>
+int SceneObject::find_component_index(T*& found) const {
+    const std::type_info* type = &typeid(T);
+    if (lookups_version_ != components_version_) {
+        for (Lookup& l : lookups_) l = {};
+        lookups_version_ = components_version_;
+    }
+    for (const Lookup& l : lookups_)
+        if (l.type == type) {
+            found = static_cast<T*>(l.found);
+            return l.index;
+        }
+    int index = -1;
+    found = nullptr;
+    for (std::size_t i = 0; i < components_.size() && index < 0; ++i)
+        if ((found = dynamic_cast<T*>(components_[i].get()))) index = static_cast<int>(i);
+    lookups_[lookups_next_] = {type, found, index};
+    lookups_next_ = static_cast<std::uint8_t>((lookups_next_ + 1) % std::size(lookups_));
+    return index;
+}
+
+template <class T>
 T* SceneObject::get_component() const {
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    T* found;
+    find_component_index(found);
+    return found;
 }
 
 template <class T>
@@ -209,9 +243,10 @@ T& SceneObject::require_component() const {
 
 template <class T>
 Ref<T> SceneObject::component_ref() const {
-    for (const auto& c : components_)
-        if (auto t = std::dynamic_pointer_cast<T>(c)) return Ref<T>(t);
-    return {};
+    T* found;
+    const int index = find_component_index(found);
+    if (index < 0) return {};
+    return Ref<T>(std::shared_ptr<T>(components_[static_cast<std::size_t>(index)], found));
 }
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace cs {
 
@@ -138,10 +139,84 @@ struct RayWalk : btBroadphaseRayCallback {
 
 }  // namespace
 
+namespace {
+
+// Where the segment from + d * t, t in [0, limit], enters the box, or false if it misses it.
+bool enters(const btDbvtVolume& box, const btVector3& from, const btVector3& d, btScalar limit, btScalar& enter) {
+    btScalar t0 = 0.0f, t1 = limit;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar lo = box.Mins()[i], hi = box.Maxs()[i];
+        if (d[i] == 0.0f) {
+            if (from[i] < lo || from[i] > hi) return false;
+            continue;
+        }
+        const btScalar inverse = 1.0f / d[i];
+        btScalar a = (lo - from[i]) * inverse, b = (hi - from[i]) * inverse;
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    enter = t0;
+    return true;
+}
+
+struct Pending {
+    const btDbvtNode* node;
+    btScalar enter;
+};
+
+// Bullet's own walk of its box trees visits every box along the whole segment, however near
+// the first hit; this one goes to the nearer child first and skips the boxes that begin beyond
+// the nearest hit so far (a callback that keeps every hit keeps its fraction at 1 and sees all).
+// False once a hit at the very start ends the search.
+bool walk_nearest_first(const btDbvt& tree, RayWalk& walk, std::vector<Pending>& stack) {
+    const btVector3 d = walk.to - walk.from;
+    btScalar t;
+    stack.clear();
+    if (tree.m_root && enters(tree.m_root->volume, walk.from, d, walk.result.m_closestHitFraction, t))
+        stack.push_back({tree.m_root, t});
+    while (!stack.empty()) {
+        const Pending p = stack.back();
+        stack.pop_back();
+        const btScalar limit = walk.result.m_closestHitFraction;
+        if (p.enter > limit) continue;
+        if (p.node->isleaf()) {
+            if (!walk.process(static_cast<const btBroadphaseProxy*>(p.node->data))) return false;
+            continue;
+        }
+        btScalar t0 = 0.0f, t1 = 0.0f;
+        const btDbvtNode* child0 = p.node->childs[0];
+        const btDbvtNode* child1 = p.node->childs[1];
+        const bool hit0 = enters(child0->volume, walk.from, d, limit, t0);
+        const bool hit1 = enters(child1->volume, walk.from, d, limit, t1);
+        // The farther one goes on the stack first, so that the nearer is taken next.
+        if (hit0 && hit1) {
+            const bool first_nearer = t0 <= t1;
+            stack.push_back(first_nearer ? Pending{child1, t1} : Pending{child0, t0});
+            stack.push_back(first_nearer ? Pending{child0, t0} : Pending{child1, t1});
+        } else if (hit0) {
+            stack.push_back({child0, t0});
+        } else if (hit1) {
+            stack.push_back({child1, t1});
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void ray_test(btCollisionWorld& world, const btVector3& from, const btVector3& to,
               btCollisionWorld::RayResultCallback& result) {
     RayWalk walk(from, to, result);
-    world.getBroadphase()->rayTest(from, to, walk);
+    auto* boxes = dynamic_cast<btDbvtBroadphase*>(world.getBroadphase());
+    if (!boxes) {
+        world.getBroadphase()->rayTest(from, to, walk);
+        return;
+    }
+    thread_local std::vector<Pending> stack;  // kept: a ray allocates nothing once it has grown
+    // The fixed colliders' tree, then the moving ones', the second bounded by the first's hits.
+    if (walk_nearest_first(boxes->m_sets[1], walk, stack)) walk_nearest_first(boxes->m_sets[0], walk, stack);
 }
 
 bool solves(const btCollisionShape& shape) {
