@@ -131,7 +131,8 @@ void hero_mission_busiest_fight(benchmark::State& state) {
 }
 
 // The same physics with Bullet alone (bench/physics_anchor.h): the ratio of the two is what the
-// engine costs over the physics library.
+// engine costs over the physics library. Argument 1 solves the rays as the engine does, so that
+// the ratio shows the rest of the engine's work rather than its cheaper rays.
 void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
     Fight fight(fight_warm_up);
     cs::Engine& engine = *fight.engine;
@@ -147,13 +148,15 @@ void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
         shots.push_back({bolts_now.back()->position(), bolts_now.back()->forward()});
     }
     const int rays = static_cast<int>(static_cast<double>(engine.physics().query_count() - queries_before) / 60.0 + 0.5);
-    std::vector<cs::Vec3> eyes;
-    for (auto* s : fight.shooters) eyes.push_back(s->object().position());
+    std::vector<anchor::Fight::SoldierRay> soldier_rays;  // cast as the soldier's fire casts them
+    for (auto* s : fight.shooters)
+        soldier_rays.push_back({s->cam->viewport_to_world({0.75f, 0.75f, 0.0f}), s->cam->object().forward(), s->weaponRange,
+                                s->hitForce});
     // As many bolts in flight as the game keeps: each lives as long as the game's do on average.
     const double bolt_life = bolts_seen / 60.0 / 60.0;
     for (std::size_t i=0;i<shots.size();i+=7) fprintf(stderr, "S %.3f %.3f %.3f h %.3f %.3f %.3f\n", shots[i].from.x, shots[i].from.y, shots[i].from.z, shots[i].heading.x, shots[i].heading.y, shots[i].heading.z);
-    anchor::Fight alone(engine, rays, eyes, shots,
-                        bolts_now.back()->get_component<cs::Collider>()->world_shape(), bolt_life);
+    anchor::Fight alone(engine, rays, soldier_rays, shots,
+                        bolts_now.back()->get_component<cs::Collider>()->world_shape(), bolt_life, state.range(0) != 0);
     for (int i = 0; i < 120; ++i) alone.frame();
 
     double bolts = 0.0;
@@ -173,6 +176,8 @@ void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
 
 BENCHMARK(hero_mission_busiest_fight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(hero_mission_busiest_fight_physics_alone)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -1,7 +1,8 @@
 // The anchor: the physics of a hero fight done with Bullet alone, for the engine's overhead.
 // It copies the fixed colliders of a running mission as they stand (city, ground, soldiers, hero)
 // into a bare Bullet world, then each frame does what the engine's frame does to physics: the
-// same number of ray casts (soldiers towards the hero, the rest from the hero along its aim), one
+// same number of ray casts (the soldiers' shots as the game casts them, each pushing a bolt it
+// strikes, the rest from the hero along its aim), one
 // bolt fired from where and the way the game's bolts left, in turn (so that as many strike soldiers
 // and glance off them), 50 Hz steps on 1/60 s frames, bolts ending on a fixed collider
 // they touch (soldiers excepted, as in the game) or when their time is up; the caller sets that
@@ -20,7 +21,8 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
-#include "platform/physics/PhysicsInternal.h"  // the Bullet shapes the engine builds, so both solve the same pairs
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/RayShapes.h"  // the Bullet shapes the engine builds, so both solve the same pairs
 
 namespace anchor {
 
@@ -35,16 +37,25 @@ public:
         cs::Vec3 from, heading;
     };
 
-    // `shots`: the game's, fired again in turn (the first also gives where the other rays start and
-    // look); `bolt`: the shape of the game's bolt, as its collider builds it.
-    Fight(cs::Engine& engine, int rays_per_frame, std::vector<cs::Vec3> soldiers, std::vector<Shot> shots,
-          const cs::ColliderShape& bolt, double bolt_life)
+    // A soldier's shot: a ray that pushes the body it strikes.
+    struct SoldierRay {
+        cs::Vec3 from, direction;
+        float range, force;
+    };
+
+    // `soldiers`: the soldiers' shots, cast every frame; `shots`: the game's bolts, fired again in
+    // turn (the first also gives where the hero's own rays start and look); `bolt`: the shape of
+    // the game's bolt, as its collider builds it; `engine_rays`: rays solved by the engine's own
+    // ray test (physics/RayShapes.h) instead of Bullet's.
+    Fight(cs::Engine& engine, int rays_per_frame, std::vector<SoldierRay> soldiers, std::vector<Shot> shots,
+          const cs::ColliderShape& bolt, double bolt_life, bool engine_rays)
         : dispatcher_(&configuration_),
           world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
           rays_(rays_per_frame),
           soldiers_(std::move(soldiers)),
           shots_(std::move(shots)),
-          bolt_life_(bolt_life) {
+          bolt_life_(bolt_life),
+          engine_rays_(engine_rays) {
         world_.setGravity(btVector3(0, 0, 0));
         // A fixed city: its boxes are worked out once, as the engine does (asleep, never updated).
         world_.setForceUpdateAllAabbs(false);
@@ -161,16 +172,26 @@ private:
         bolts_.pop_front();
     }
 
+    // The soldiers' shots, each pushing a bolt it strikes as the game's do (the bolts flying at a
+    // soldier cross its line of fire and are shoved aside), then the hero's own rays, which look
+    // past moving bodies.
     void cast_rays() {
         for (int i = 0; i < rays_; ++i) {
             const bool soldier = i < static_cast<int>(soldiers_.size());
             const Shot& hero = shots_.front();
-            const cs::Vec3 from = soldier ? soldiers_[static_cast<std::size_t>(i)] : hero.from;
-            const cs::Vec3 dir = glm::normalize(soldier ? hero.from - from : hero.heading);
-            const btVector3 a = bt(from), b = bt(from + dir * 50.0f);
+            const SoldierRay ray = soldier ? soldiers_[static_cast<std::size_t>(i)] : SoldierRay{hero.from, hero.heading, 50.0f, 0.0f};
+            const btVector3 a = bt(ray.from), b = bt(ray.from + glm::normalize(ray.direction) * ray.range);
             btCollisionWorld::ClosestRayResultCallback cb(a, b);
-            world_.rayTest(a, b, cb);
-            hits_ += cb.hasHit() ? 1 : 0;
+            if (!soldier) cb.m_collisionFilterMask = fixed_group;
+            if (engine_rays_)
+                cs::ray_test(world_, a, b, cb);
+            else
+                world_.rayTest(a, b, cb);
+            if (!cb.hasHit()) continue;
+            ++hits_;
+            if (btRigidBody* body = const_cast<btRigidBody*>(btRigidBody::upcast(cb.m_collisionObject));
+                body && body->getInvMass() > 0.0f)
+                body->applyCentralForce(-cb.m_hitNormalWorld * ray.force);
         }
     }
 
@@ -188,10 +209,11 @@ private:
     std::vector<Pair> touching_, touching_now_;
     std::int64_t hits_on_soldiers_ = 0;
     int rays_;
-    std::vector<cs::Vec3> soldiers_;
+    std::vector<SoldierRay> soldiers_;
     std::vector<Shot> shots_;
     std::size_t next_shot_ = 0;
     double bolt_life_;
+    bool engine_rays_;
     double time_ = 0.0, accumulator_ = 0.0;
     int hits_ = 0;
 };
