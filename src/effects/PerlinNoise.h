@@ -16,8 +16,10 @@ public:
 
     // Inline: the lightning asks for it a few thousand times a frame.
     float noise(float x) const {
-        const float floor_x = std::floor(x);
-        const int i = static_cast<int>(floor_x);
+        // The floor without a call into the maths library, which the baseline x86-64 makes of it.
+        int i = static_cast<int>(x);
+        if (static_cast<float>(i) > x) --i;
+        const float floor_x = static_cast<float>(i);
         const float r = x - floor_x;
         const float a = r * gradient(i);
         const float b = (r - 1.0f) * gradient(i + 1);

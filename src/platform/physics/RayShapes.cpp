@@ -141,17 +141,25 @@ struct RayWalk : btBroadphaseRayCallback {
 
 namespace {
 
-// Where the segment from + d * t, t in [0, limit], enters the box, or false if it misses it.
-bool enters(const btDbvtVolume& box, const btVector3& from, const btVector3& d, btScalar limit, btScalar& enter) {
+// The segment from + d * t, t in [0, 1], worked out once for the walk: the reciprocal of each
+// component of d (0 for an axis it does not move along).
+struct Segment {
+    btVector3 from, d, inverse;
+    explicit Segment(const btVector3& a, const btVector3& b) : from(a), d(b - a) {
+        for (int i = 0; i < 3; ++i) inverse[i] = d[i] == 0.0f ? 0.0f : 1.0f / d[i];
+    }
+};
+
+// Where the segment enters the box before `limit`, or false if it misses it there.
+bool enters(const btDbvtVolume& box, const Segment& s, btScalar limit, btScalar& enter) {
     btScalar t0 = 0.0f, t1 = limit;
     for (int i = 0; i < 3; ++i) {
         const btScalar lo = box.Mins()[i], hi = box.Maxs()[i];
-        if (d[i] == 0.0f) {
-            if (from[i] < lo || from[i] > hi) return false;
+        if (s.d[i] == 0.0f) {
+            if (s.from[i] < lo || s.from[i] > hi) return false;
             continue;
         }
-        const btScalar inverse = 1.0f / d[i];
-        btScalar a = (lo - from[i]) * inverse, b = (hi - from[i]) * inverse;
+        btScalar a = (lo - s.from[i]) * s.inverse[i], b = (hi - s.from[i]) * s.inverse[i];
         if (a > b) std::swap(a, b);
         t0 = std::max(t0, a);
         t1 = std::min(t1, b);
@@ -171,10 +179,10 @@ struct Pending {
 // the nearest hit so far (a callback that keeps every hit keeps its fraction at 1 and sees all).
 // False once a hit at the very start ends the search.
 bool walk_nearest_first(const btDbvt& tree, RayWalk& walk, std::vector<Pending>& stack) {
-    const btVector3 d = walk.to - walk.from;
+    const Segment segment(walk.from, walk.to);
     btScalar t;
     stack.clear();
-    if (tree.m_root && enters(tree.m_root->volume, walk.from, d, walk.result.m_closestHitFraction, t))
+    if (tree.m_root && enters(tree.m_root->volume, segment, walk.result.m_closestHitFraction, t))
         stack.push_back({tree.m_root, t});
     while (!stack.empty()) {
         const Pending p = stack.back();
@@ -188,8 +196,8 @@ bool walk_nearest_first(const btDbvt& tree, RayWalk& walk, std::vector<Pending>&
         btScalar t0 = 0.0f, t1 = 0.0f;
         const btDbvtNode* child0 = p.node->childs[0];
         const btDbvtNode* child1 = p.node->childs[1];
-        const bool hit0 = enters(child0->volume, walk.from, d, limit, t0);
-        const bool hit1 = enters(child1->volume, walk.from, d, limit, t1);
+        const bool hit0 = enters(child0->volume, segment, limit, t0);
+        const bool hit1 = enters(child1->volume, segment, limit, t1);
         // The farther one goes on the stack first, so that the nearer is taken next.
         if (hit0 && hit1) {
             const bool first_nearer = t0 <= t1;
