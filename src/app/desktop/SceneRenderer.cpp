@@ -330,7 +330,7 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
                      scratch_indices_.data(), GL_STATIC_DRAW);
         shape.index_count = static_cast<GLsizei>(scratch_indices_.size());
         shape.closed = kind != Shape::plane;
-        for (Batch* batch : {&shape.opaque, &shape.both_faces, &shape.blended}) {
+        for (Batch* batch : shape.batches()) {
             glGenVertexArrays(1, &batch->vao);
             glBindVertexArray(batch->vao);
             glBindBuffer(GL_ARRAY_BUFFER, shape.vertex_buffer);
@@ -370,7 +370,7 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
 
 SceneRenderer::~SceneRenderer() {
     for (ShapeMesh& shape : shapes_) {
-        for (Batch* batch : {&shape.opaque, &shape.both_faces, &shape.blended}) {
+        for (Batch* batch : shape.batches()) {
             glDeleteVertexArrays(1, &batch->vao);
             glDeleteBuffers(1, &batch->instance_buffer);
         }
@@ -441,11 +441,8 @@ void SceneRenderer::take_look(const Environment* environment) {
 void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
     for (LineBatch* batch : {&lines_opaque_, &lines_blended_, &debug_lines_}) batch->vertices.clear();
     look_taken_ = false;
-    for (ShapeMesh& shape : shapes_) {
-        shape.opaque.instances.clear();
-        shape.both_faces.instances.clear();
-        shape.blended.instances.clear();
-    }
+    for (ShapeMesh& shape : shapes_)
+        for (Batch* batch : shape.batches()) batch->instances.clear();
     held_opaque_.clear();
     held_additive_.clear();
     Lights& lights = *lights_;
@@ -453,19 +450,10 @@ void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
     drawn_objects_ = 0;
 
     // The draw list holds what is drawn, placed where it stands (bodies between their last two
-    // physics steps); nothing here walks the scene.
+    // physics steps); nothing here walks the scene. The lights come first: a shape goes to the
+    // batch of the program with point lights only if one reaches it.
     DrawList& list = const_cast<Engine&>(engine).draw_list();
     list.update(engine.physics_alpha());
-    for (const DrawList::MeshItem& item : list.meshes())
-        if (item.renderer->enabled()) add_renderer(*item.renderer, item.model, sight);
-    for (const LineRenderer* line : list.lines())
-        if (line->enabled()) add_line(*line, sight.eye);
-    for (const Environment* environment : list.environments())
-        if (environment->enabled()) {
-            take_look(environment);
-            look_taken_ = true;
-            break;
-        }
     for (const Light* light : list.lights()) {
         if (!light->enabled() || light->intensity <= 0.0f) continue;
         const SceneObject& o = light->object();
@@ -478,6 +466,16 @@ void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
             lights.point_color[lights.point_count++] = color;
         }
     }
+    for (const DrawList::MeshItem& item : list.meshes())
+        if (item.renderer->enabled()) add_renderer(*item.renderer, item.model, sight);
+    for (const LineRenderer* line : list.lines())
+        if (line->enabled()) add_line(*line, sight.eye);
+    for (const Environment* environment : list.environments())
+        if (environment->enabled()) {
+            take_look(environment);
+            look_taken_ = true;
+            break;
+        }
     if (!look_taken_) take_look(nullptr);
     if (debug_view_) add_debug_lines(engine);
     if (lights.dir_count == 0) {  // a scene without a sun still shows its shapes
@@ -509,15 +507,28 @@ void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model
     const bool round = kind != Shape::box && kind != Shape::plane;
     const bool small = round && 2.0f * reach * sight.pixels < 12.0f * distance;
     ShapeMesh& shape = shapes_[static_cast<std::size_t>(kind) + (small ? shape_count : 0)];
-    Batch* batch = &shape.opaque;
+    // A point light lights nothing beyond its range, so most of a city is drawn without the
+    // per-pixel loop over them. Emissive shapes take no light at all.
+    const int near_points = !renderer.emissive && reached_by_point_light(Vec3(model[3]), reach) ? 1 : 0;
+    Batch* batch = &shape.opaque[near_points];
     if (renderer.color.w < 0.999f) {
-        batch = &shape.blended;
+        batch = &shape.blended[near_points];
     } else if (shape.closed) {
         // The near plane's corners lie within a few near distances of the eye.
         if (distance < reach + 4.0f * sight.near_plane || glm::dot(glm::cross(x, y), z) < 0.0f)
-            batch = &shape.both_faces;
+            batch = &shape.both_faces[near_points];
     }
     batch->instances.push_back({model, renderer.color, {renderer.emissive ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}});
+}
+
+bool SceneRenderer::reached_by_point_light(const Vec3& centre, float reach) const {
+    const Lights& l = *lights_;
+    for (int i = 0; i < l.point_count; ++i) {
+        const Vec3 apart = Vec3(l.point[i]) - centre;
+        const float within = reach + l.point[i].w;
+        if (glm::dot(apart, apart) < within * within) return true;
+    }
+    return false;
 }
 
 // One quad per segment, turned about the segment to face the eye; the width runs from start to
@@ -620,13 +631,13 @@ void SceneRenderer::draw_batch(const ShapeMesh& shape, Batch& batch) {
 // Closed shapes seen from outside show only their outside: the faces turned away are culled
 // before they cost any pixels. The view mirrors z (the game looks along +z), so an outside that
 // winds counter-clockwise in the shape's own space reaches the screen clockwise.
-void SceneRenderer::draw_opaque_shapes() {
+void SceneRenderer::draw_opaque_shapes(int near_points) {
     glFrontFace(GL_CW);
     for (ShapeMesh& shape : shapes_) {
         if (shape.closed) glEnable(GL_CULL_FACE);
-        draw_batch(shape, shape.opaque);
+        draw_batch(shape, shape.opaque[near_points]);
         glDisable(GL_CULL_FACE);
-        draw_batch(shape, shape.both_faces);
+        draw_batch(shape, shape.both_faces[near_points]);
     }
     glFrontFace(GL_CCW);
 }
@@ -705,9 +716,11 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
     const float fog_end = std::min(far_plane, look_.fog_end);
     const float fog_start = std::min(look_.fog_start, fog_end - 0.01f);
 
-    // Shapes and lines light their vertices; the point lights' program only when there are any.
-    const WorldProgram& shapes = lights_->point_count > 0 ? shape_points_program_ : shape_program_;
+    // Shapes and lines light their vertices; the shapes a point light reaches have a program
+    // of their own.
+    const WorldProgram& shapes = shape_program_;
     set_frame_uniforms(shapes, view_proj, eye, fog_start, fog_end);
+    if (lights_->point_count > 0) set_frame_uniforms(shape_points_program_, view_proj, eye, fog_start, fog_end);
     if (!held_opaque_.empty()) set_frame_uniforms(mesh_program_, view_proj, eye, fog_start, fog_end);
     if (!held_additive_.empty()) set_frame_uniforms(additive_program_, view_proj, eye, fog_start, fog_end);
 
@@ -716,9 +729,13 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
     glDisable(GL_CULL_FACE);  // ribbons, planes and meshes show both faces; the shading faces the eye
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glUseProgram(shapes.id);
     glVertexAttrib4f(a_color, 1.0f, 1.0f, 1.0f, 1.0f);  // the shapes' arrays carry no colour: white
-    draw_opaque_shapes();
+    if (lights_->point_count > 0) {
+        glUseProgram(shape_points_program_.id);
+        draw_opaque_shapes(1);
+    }
+    glUseProgram(shapes.id);
+    draw_opaque_shapes(0);
     draw_lines(lines_opaque_, GL_TRIANGLES);
     if (!held_opaque_.empty()) {
         glUseProgram(mesh_program_.id);
@@ -729,9 +746,13 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(shapes.id);
     glVertexAttrib4f(a_color, 1.0f, 1.0f, 1.0f, 1.0f);
-    for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.blended);
+    if (lights_->point_count > 0) {
+        glUseProgram(shape_points_program_.id);
+        for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.blended[1]);
+    }
+    glUseProgram(shapes.id);
+    for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.blended[0]);
     draw_lines(lines_blended_, GL_TRIANGLES);
     if (!held_additive_.empty()) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);

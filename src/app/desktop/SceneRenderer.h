@@ -69,7 +69,11 @@ private:
         // `both_faces`: opaque instances drawn without culling: those the eye may see from the
         // inside (it is in them or close enough for the near plane to cut them open) and those a
         // negative scale turns inside out.
-        Batch opaque, both_faces, blended;
+        // [1]: the instances a point light reaches, drawn by the program that adds them per pixel.
+        Batch opaque[2], both_faces[2], blended[2];
+        std::array<Batch*, 6> batches() {
+            return {&opaque[0], &opaque[1], &both_faces[0], &both_faces[1], &blended[0], &blended[1]};
+        }
     };
     struct HeldMesh {
         std::weak_ptr<Component> owner;
@@ -124,7 +128,8 @@ private:
     void upload(HeldMesh& held, const Mesh& mesh);
     void setup_lights(const Engine& engine);
     void draw_batch(const ShapeMesh& shape, Batch& batch);
-    void draw_opaque_shapes();
+    bool reached_by_point_light(const Vec3& centre, float reach) const;
+    void draw_opaque_shapes(int near_points);
     void draw_held(const HeldDraw& draw);
     void forget_unseen_meshes();
 
