@@ -145,7 +145,7 @@ SDL_Window* open_window(const DesktopOptions& o, bool hidden, bool own_view = fa
 
 // The scaled-down 3D view over the whole target, filtered: one triangle sampling the view's
 // texture and nothing else, which the software renderer runs on its fast path (a blit takes its
-// general one, and so does a shader that does anything more).
+// general one); keep the shader that plain.
 class Stretch {
 public:
     Stretch() {
