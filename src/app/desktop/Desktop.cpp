@@ -58,29 +58,44 @@ std::string asset_dir() { return "/assets"; }  // packed with the page
 std::string asset_dir() { return CITYSTRIKE_ASSET_DIR; }
 #endif
 
-// An offscreen target of the window's size: screenshots and benchmarks draw into it, so they
-// do not depend on the window being shown.
+// An offscreen target: the window's stand-in for screenshots and benchmarks, so that they do
+// not depend on the window being shown, and the scaled-down 3D view. Its colour is a texture
+// (the view's is stretched from it) laid out blue first, as a window's buffer is, where GL lets
+// a texture say so: Mesa's software renderer stretches between two such buffers on a fast path
+// of its own (about half the time of its general one), as long as the target has no depth.
 struct Offscreen {
     GLuint framebuffer = 0, color = 0, depth = 0;
 
-    Offscreen(int width, int height) {
+    Offscreen(int width, int height, bool with_depth) {
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+#ifdef __EMSCRIPTEN__
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+#else
+        // Unsized, so that the driver keeps the layout it is handed.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+#endif
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        if (with_depth) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             throw std::runtime_error("the offscreen framebuffer is incomplete");
     }
     ~Offscreen() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteRenderbuffers(1, &color);
-        glDeleteRenderbuffers(1, &depth);
+        glDeleteTextures(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
         glDeleteFramebuffers(1, &framebuffer);
     }
     Offscreen(const Offscreen&) = delete;
@@ -98,7 +113,9 @@ struct Window {
     }
 };
 
-SDL_Window* open_window(const DesktopOptions& o, bool hidden, bool multisampled = true) {
+// `own_view`: the 3D view is drawn offscreen and stretched onto the window, which then needs no
+// multisampling and no depth buffer of its own.
+SDL_Window* open_window(const DesktopOptions& o, bool hidden, bool own_view = false) {
 #ifdef __EMSCRIPTEN__
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);  // WebGL2
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -109,12 +126,12 @@ SDL_Window* open_window(const DesktopOptions& o, bool hidden, bool multisampled 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, own_view ? 0 : 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (hidden) flags |= SDL_WINDOW_HIDDEN;
     else if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Edges stay smooth where multisampling is to be had; without it the window still opens.
-    if (!hidden && multisampled) {
+    if (!hidden && !own_view) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
         if (SDL_Window* w = SDL_CreateWindow("CityStrike", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
@@ -125,6 +142,53 @@ SDL_Window* open_window(const DesktopOptions& o, bool hidden, bool multisampled 
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     return SDL_CreateWindow("CityStrike", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
 }
+
+// The scaled-down 3D view over the whole target, filtered: one triangle sampling the view's
+// texture and nothing else, which the software renderer runs on its fast path (a blit takes its
+// general one); keep the shader that plain.
+class Stretch {
+public:
+    Stretch() {
+        static const char* vertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+        static const char* fragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_view;
+out vec4 o_color;
+void main() { o_color = texture(u_view, v_uv); }
+)";
+        program_ = make_program("stretch", vertex, fragment);
+        glGenVertexArrays(1, &vao_);  // the triangle comes from gl_VertexID alone
+    }
+    ~Stretch() {
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteProgram(program_);
+    }
+    Stretch(const Stretch&) = delete;
+    Stretch& operator=(const Stretch&) = delete;
+
+    void draw(GLuint texture) const {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(program_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindVertexArray(vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+private:
+    GLuint program_ = 0, vao_ = 0;
+};
 
 // The F2 readout: the mean and worst frame time over the last second, rewritten twice a second
 // so that its text (and texture) do not change every frame.
@@ -316,7 +380,7 @@ struct Session {
         scene.set_debug_view(o.debug_view);
         if (!offscreen && open_sound_at_once) sound = std::make_unique<Sound>(engine);
         measure(o);
-        if (offscreen) target = std::make_unique<Offscreen>(width, height);
+        if (offscreen) target = std::make_unique<Offscreen>(width, height, render_scale >= 1.0f);
         if (const std::string& aside = engine.store().kept_aside_as(); !aside.empty())
             notice.show("Damaged progress set aside as " + std::filesystem::path(aside).filename().string(), 15);
         browser_failures = engine.browser().failures();
@@ -340,16 +404,14 @@ struct Session {
         const int h = std::max(1, static_cast<int>(std::lround(height * render_scale)));
         if (!view || w != view_width || h != view_height) {
             view.reset();
-            view = std::make_unique<Offscreen>(w, h);
+            view = std::make_unique<Offscreen>(w, h, true);
             view_width = w, view_height = h;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, view->framebuffer);
         scene.draw(engine, w, h);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, view->framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_target);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, final_target);
         glViewport(0, 0, width, height);
+        stretch.draw(view->color);
     }
 
     void render() {
@@ -435,6 +497,7 @@ struct Session {
     int browser_failures = 0;
     // The 3D view at `render_scale`, scaled up under the UI, which is drawn at the window's.
     std::unique_ptr<Offscreen> view;
+    Stretch stretch;
     int view_width = 0, view_height = 0;
     std::uint64_t drawing_allocations = 0;  // made while drawing, for the benchmark's figures
     bool started = false;
@@ -462,7 +525,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
     // A page's canvas keeps the first context's settings, so the scale, and with it whether the
     // canvas is multisampled, is decided before the context (from a scratch canvas's renderer).
     const float web_scale = choose_render_scale(o);
-    win->window = open_window(o, offscreen, web_scale >= 1.0f);
+    win->window = open_window(o, offscreen, web_scale < 1.0f);
 #else
     win->window = open_window(o, offscreen);
 #endif
@@ -475,21 +538,23 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         err << "citystrike: no OpenGL 3.3 context: " << SDL_GetError() << "\n";
         return 3;
     }
-    // A scaled-down 3D view is stretched onto the window by a blit, which a multisampled window
-    // refuses (the view would stay black); and multisampling a software renderer's every pixel
-    // four times is what the lower scale saves. Such a window opens again without it.
+    // A scaled-down 3D view is drawn offscreen, with its own depth, and stretched onto the window:
+    // multisampling a software renderer's every pixel four times is what the lower scale saves,
+    // and a window with a depth buffer keeps the stretch off the renderer's fast path. Such a
+    // window opens again without either.
 #ifdef __EMSCRIPTEN__
     const float render_scale = web_scale;
 #else
     const float render_scale = choose_render_scale(o);
 #endif
-    int samples = 0;
+    int samples = 0, depth_bits = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &samples);
-    if (render_scale < 1.0f && samples > 0) {
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth_bits);
+    if (render_scale < 1.0f && (samples > 0 || depth_bits > 0)) {
         SDL_GL_DeleteContext(win->context);
         SDL_DestroyWindow(win->window);
         win->context = nullptr;
-        win->window = open_window(o, offscreen, false);
+        win->window = open_window(o, offscreen, true);
         win->context = win->window ? SDL_GL_CreateContext(win->window) : nullptr;
         if (!win->context) {
             err << "citystrike: cannot open a window: " << SDL_GetError() << "\n";

@@ -20,10 +20,11 @@ namespace {
 
 constexpr int max_directional = 4;
 constexpr int max_point = 8;
-constexpr int floats_per_vertex = 9;  // position 3, colour 4, uv 2
+constexpr int floats_per_vertex = 9;        // position 3, colour 4, uv 2
+constexpr int floats_per_shape_vertex = 6;  // position 3, normal 3
 
-// Attribute locations, shared by the shader and the vertex arrays.
-enum : GLuint { a_position = 0, a_color = 1, a_uv = 2, a_model = 3, a_tint = 7, a_params = 8 };
+// Attribute locations, shared by the shaders and the vertex arrays.
+enum : GLuint { a_position = 0, a_color = 1, a_uv = 2, a_model = 3, a_tint = 7, a_params = 8, a_normal = 9 };
 
 // The sky behind everything: one triangle over the whole view at the far plane, coloured by how
 // far above the horizon each pixel looks. It is drawn after the opaque geometry, behind the depth
@@ -54,7 +55,101 @@ void main() {
 }
 )";
 
-const char* vertex_body = R"(
+// The frame's light and fog, the same in every program that draws the world.
+const char* frame_uniforms = R"(
+uniform mat4 u_view_proj;
+uniform vec3 u_eye;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog;  // where fog starts, and one over the distance over which it thickens
+uniform vec3 u_ambient_sky;
+uniform vec3 u_ambient_ground;
+uniform int u_dir_count;
+uniform vec3 u_dir[4];
+uniform vec3 u_dir_color[4];
+uniform int u_point_count;
+uniform vec4 u_point[8];
+uniform vec3 u_point_color[8];
+// Soft shoulder: sunlit pale faces keep their colour instead of burning to white.
+vec3 shoulder(vec3 light) { return light / (1.0 + 0.25 * light) * 1.2; }
+vec3 point_light(vec3 n, vec3 world) {
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < u_point_count; ++i) {
+        vec3 to_light = u_point[i].xyz - world;
+        float dist = length(to_light);
+        float fall = clamp(1.0 - dist / u_point[i].w, 0.0, 1.0);
+        light += u_point_color[i] * fall * fall * max(dot(n, to_light / max(dist, 0.001)), 0.0);
+    }
+    return light;
+}
+float fog_at(vec3 offset) { return clamp((length(offset) - u_fog.x) * u_fog.y, 0.0, 1.0); }
+)";
+
+// The shapes: every face has its own normal in the mesh, so the sky's and the suns' light on a
+// face is the same at its corners and is worked out there, once per vertex. A pixel only
+// takes fog, and adds the point lights in the program for frames that have any. Lines use the
+// same program, unlit. Branches in a fragment shader cost every pixel both sides on a software
+// renderer, so the choice of lights is a choice of program, not a branch.
+const char* shape_vertex_body = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec4 a_tint;
+layout(location = 8) in vec4 a_params;
+layout(location = 9) in vec3 a_normal;
+out vec3 v_offset;
+out vec4 v_color;
+#ifdef POINT_LIGHTS
+flat out vec3 v_normal;
+flat out vec4 v_light;  // w: unlit
+#endif
+void main() {
+    vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
+    v_offset = world.xyz - u_eye;
+    gl_Position = u_view_proj * world;
+    // The cofactor matrix carries a normal through any scale, also one that differs per axis.
+    vec3 x = a_model0.xyz, y = a_model1.xyz, z = a_model2.xyz;
+    vec3 n = cross(y, z) * a_normal.x + cross(z, x) * a_normal.y + cross(x, y) * a_normal.z;
+    n *= inversesqrt(max(dot(n, n), 1e-30));
+    if (dot(n, v_offset) > 0.0) n = -n;  // the side the eye sees; one side for a whole flat face
+    vec3 light = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
+    for (int i = 0; i < u_dir_count; ++i) light += u_dir_color[i] * max(dot(n, -u_dir[i]), 0.0);
+    vec4 base = a_color * a_tint;
+    bool unlit = a_params.x > 0.5;
+#ifdef POINT_LIGHTS
+    v_normal = n;
+    v_light = vec4(light, unlit ? 1.0 : 0.0);
+    v_color = base;
+#else
+    v_color = vec4(unlit ? base.rgb : base.rgb * shoulder(light), base.a);
+#endif
+}
+)";
+
+const char* shape_fragment_body = R"(
+in vec3 v_offset;
+in vec4 v_color;
+#ifdef POINT_LIGHTS
+flat in vec3 v_normal;
+flat in vec4 v_light;
+#endif
+out vec4 o_color;
+void main() {
+    vec3 rgb = v_color.rgb;
+#ifdef POINT_LIGHTS
+    if (v_light.w < 0.5) rgb *= shoulder(v_light.rgb + point_light(v_normal, u_eye + v_offset));
+#endif
+    o_color = vec4(mix(rgb, u_fog_color, fog_at(v_offset)), v_color.a);
+}
+)";
+
+// The meshes of mesh holders, which carry no normals: a pixel takes its face's normal from
+// screen-space derivatives, which is the low-poly look whatever the mesh. The additive program
+// (the lightning) is unlit, faded across the ribbon and fades into fog instead of taking its
+// colour.
+const char* mesh_vertex_body = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_color;
 layout(location = 2) in vec2 a_uv;
@@ -64,7 +159,6 @@ layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec4 a_tint;
 layout(location = 8) in vec4 a_params;
-uniform mat4 u_view_proj;
 out vec3 v_world;
 out vec4 v_color;
 out vec2 v_uv;
@@ -79,50 +173,30 @@ void main() {
 }
 )";
 
-// Flat shading from screen-space derivatives: every face gets one normal, whatever the mesh,
-// which is the low-poly look and needs no normals in the data.
-const char* fragment_body = R"(
+const char* mesh_fragment_body = R"(
 in vec3 v_world;
 in vec4 v_color;
 in vec2 v_uv;
 flat in vec4 v_params;
-uniform vec3 u_eye;
-uniform vec3 u_fog_color;
-uniform vec2 u_fog;
-uniform vec3 u_ambient_sky;
-uniform vec3 u_ambient_ground;
-uniform int u_dir_count;
-uniform vec3 u_dir[4];
-uniform vec3 u_dir_color[4];
-uniform int u_point_count;
-uniform vec4 u_point[8];
-uniform vec3 u_point_color[8];
 out vec4 o_color;
 void main() {
     vec4 base = v_color;
-    if (v_params.y > 0.5) {
-        float across = 1.0 - abs(v_uv.y - 0.5) * 2.0;
-        base.a *= across * (2.0 - across);
-    }
+    float fog = fog_at(v_world - u_eye);
+#ifdef ADDITIVE
+    float across = 1.0 - abs(v_uv.y - 0.5) * 2.0;
+    base.a *= across * (2.0 - across);
+    o_color = vec4(base.rgb, base.a * (1.0 - fog));
+#else
     vec3 rgb = base.rgb;
     if (v_params.x < 0.5) {
         vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
         if (dot(n, u_eye - v_world) < 0.0) n = -n;
         vec3 light = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
         for (int i = 0; i < u_dir_count; ++i) light += u_dir_color[i] * max(dot(n, -u_dir[i]), 0.0);
-        for (int i = 0; i < u_point_count; ++i) {
-            vec3 to_light = u_point[i].xyz - v_world;
-            float dist = length(to_light);
-            float fall = clamp(1.0 - dist / u_point[i].w, 0.0, 1.0);
-            light += u_point_color[i] * fall * fall * max(dot(n, to_light / max(dist, 0.001)), 0.0);
-        }
-        // Soft shoulder: sunlit pale faces keep their colour instead of burning to white.
-        light = light / (1.0 + 0.25 * light);
-        rgb *= light * 1.2;
+        rgb *= shoulder(light + point_light(n, v_world));
     }
-    float fog = clamp((length(u_eye - v_world) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
-    if (v_params.z > 0.5) o_color = vec4(rgb, base.a * (1.0 - fog));
-    else o_color = vec4(mix(rgb, u_fog_color, fog), base.a);
+    o_color = vec4(mix(rgb, u_fog_color, fog), base.a);
+#endif
 }
 )";
 
@@ -137,6 +211,40 @@ void set_vertex_layout() {
     glVertexAttribPointer(a_color, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(a_uv);
     glVertexAttribPointer(a_uv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+}
+
+void set_shape_vertex_layout() {
+    const GLsizei stride = floats_per_shape_vertex * sizeof(float);
+    glEnableVertexAttribArray(a_position);
+    glVertexAttribPointer(a_position, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(a_normal);
+    glVertexAttribPointer(a_normal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+}
+
+// A shape's positions with the normal of each face. A corner that faces of different normals
+// share is split into one vertex per face; the two triangles of a flat quad keep sharing theirs.
+// Triangles of no area (at a pole) are left out. The shapes are white, so no colour is kept.
+void with_face_normals(const Mesh& mesh, std::vector<float>& vertices, std::vector<GLuint>& indices) {
+    vertices.clear();
+    indices.clear();
+    std::vector<std::pair<int, Vec3>> made;  // the source vertex and normal of each vertex made
+    for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+        const int corner[3] = {mesh.triangles[i], mesh.triangles[i + 1], mesh.triangles[i + 2]};
+        const Vec3 a = mesh.vertices[corner[0]], b = mesh.vertices[corner[1]], c = mesh.vertices[corner[2]];
+        const Vec3 across = glm::cross(b - a, c - a);
+        if (glm::dot(across, across) < 1e-12f) continue;
+        const Vec3 n = glm::normalize(across);
+        for (const int v : corner) {
+            std::size_t k = 0;
+            while (k < made.size() && !(made[k].first == v && glm::dot(made[k].second, n) > 0.9999f)) ++k;
+            if (k == made.size()) {
+                made.emplace_back(v, n);
+                const Vec3& p = mesh.vertices[v];
+                vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+            }
+            indices.push_back(static_cast<GLuint>(k));
+        }
+    }
 }
 
 // Interleaves a mesh's arrays; a missing colour is white, a missing uv the ribbon's middle.
@@ -199,25 +307,19 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
     u_sky_horizon_ = glGetUniformLocation(sky_program_, "u_sky_horizon");
     glGenVertexArrays(1, &sky_vao_);  // the sky's triangle comes from gl_VertexID alone
 
-    program_ = make_program("scene", vertex_body, fragment_body);
-    auto uniform = [&](const char* name) { return glGetUniformLocation(program_, name); };
-    u_view_proj_ = uniform("u_view_proj");
-    u_eye_ = uniform("u_eye");
-    u_fog_color_ = uniform("u_fog_color");
-    u_fog_ = uniform("u_fog");
-    u_ambient_sky_ = uniform("u_ambient_sky");
-    u_ambient_ground_ = uniform("u_ambient_ground");
-    u_dir_count_ = uniform("u_dir_count");
-    u_dir_ = uniform("u_dir");
-    u_dir_color_ = uniform("u_dir_color");
-    u_point_count_ = uniform("u_point_count");
-    u_point_ = uniform("u_point");
-    u_point_color_ = uniform("u_point_color");
+    const std::string uniforms = frame_uniforms;
+    const std::string points = "#define POINT_LIGHTS\n", additive = "#define ADDITIVE\n";
+    make_world_program(shape_program_, "shapes", uniforms + shape_vertex_body, uniforms + shape_fragment_body);
+    make_world_program(shape_points_program_, "shapes with point lights", points + uniforms + shape_vertex_body,
+                       points + uniforms + shape_fragment_body);
+    make_world_program(mesh_program_, "meshes", uniforms + mesh_vertex_body, uniforms + mesh_fragment_body);
+    make_world_program(additive_program_, "additive meshes", additive + uniforms + mesh_vertex_body,
+                       additive + uniforms + mesh_fragment_body);
 
     for (std::size_t s = 0; s < shapes_.size(); ++s) {
         ShapeMesh& shape = shapes_[s];
         const auto kind = static_cast<Shape>(s % shape_count);
-        interleave(make_shape(kind, s >= shape_count), scratch_vertices_, scratch_indices_);
+        with_face_normals(make_shape(kind, s >= shape_count), scratch_vertices_, scratch_indices_);
         glGenBuffers(1, &shape.vertex_buffer);
         glBindBuffer(GL_ARRAY_BUFFER, shape.vertex_buffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_vertices_.size() * sizeof(float)),
@@ -228,11 +330,11 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
                      scratch_indices_.data(), GL_STATIC_DRAW);
         shape.index_count = static_cast<GLsizei>(scratch_indices_.size());
         shape.closed = kind != Shape::plane;
-        for (Batch* batch : {&shape.opaque, &shape.both_faces, &shape.blended}) {
+        for (Batch* batch : shape.batches()) {
             glGenVertexArrays(1, &batch->vao);
             glBindVertexArray(batch->vao);
             glBindBuffer(GL_ARRAY_BUFFER, shape.vertex_buffer);
-            set_vertex_layout();
+            set_shape_vertex_layout();
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.index_buffer);
             glGenBuffers(1, &batch->instance_buffer);
             glBindBuffer(GL_ARRAY_BUFFER, batch->instance_buffer);
@@ -268,7 +370,7 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
 
 SceneRenderer::~SceneRenderer() {
     for (ShapeMesh& shape : shapes_) {
-        for (Batch* batch : {&shape.opaque, &shape.both_faces, &shape.blended}) {
+        for (Batch* batch : shape.batches()) {
             glDeleteVertexArrays(1, &batch->vao);
             glDeleteBuffers(1, &batch->instance_buffer);
         }
@@ -286,7 +388,47 @@ SceneRenderer::~SceneRenderer() {
     }
     glDeleteVertexArrays(1, &sky_vao_);
     glDeleteProgram(sky_program_);
-    glDeleteProgram(program_);
+    for (const WorldProgram* p : {&shape_program_, &shape_points_program_, &mesh_program_, &additive_program_})
+        glDeleteProgram(p->id);
+}
+
+void SceneRenderer::make_world_program(WorldProgram& p, const char* name, const std::string& vertex,
+                                       const std::string& fragment) {
+    p.id = make_program(name, vertex, fragment);
+    auto uniform = [&](const char* u) { return glGetUniformLocation(p.id, u); };
+    p.view_proj = uniform("u_view_proj");
+    p.eye = uniform("u_eye");
+    p.fog_color = uniform("u_fog_color");
+    p.fog = uniform("u_fog");
+    p.ambient_sky = uniform("u_ambient_sky");
+    p.ambient_ground = uniform("u_ambient_ground");
+    p.dir_count = uniform("u_dir_count");
+    p.dir = uniform("u_dir");
+    p.dir_color = uniform("u_dir_color");
+    p.point_count = uniform("u_point_count");
+    p.point = uniform("u_point");
+    p.point_color = uniform("u_point_color");
+}
+
+// The frame's view, fog and lights, into each program that draws the world.
+void SceneRenderer::set_frame_uniforms(const WorldProgram& p, const Mat4& view_proj, const Vec3& eye, float fog_start,
+                                       float fog_end) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
+    glUniform3fv(p.eye, 1, glm::value_ptr(eye));
+    glUniform3fv(p.fog_color, 1, glm::value_ptr(look_.fog_color));
+    glUniform2f(p.fog, fog_start, 1.0f / (fog_end - fog_start));
+    glUniform3fv(p.ambient_sky, 1, glm::value_ptr(look_.ambient));
+    glUniform3fv(p.ambient_ground, 1, glm::value_ptr(look_.ground_ambient));
+    const Lights& l = *lights_;
+    glUniform1i(p.dir_count, l.dir_count);
+    glUniform3fv(p.dir, l.dir_count, glm::value_ptr(l.dir[0]));
+    glUniform3fv(p.dir_color, l.dir_count, glm::value_ptr(l.dir_color[0]));
+    glUniform1i(p.point_count, l.point_count);
+    if (l.point_count && p.point >= 0) {
+        glUniform4fv(p.point, l.point_count, glm::value_ptr(l.point[0]));
+        glUniform3fv(p.point_color, l.point_count, glm::value_ptr(l.point_color[0]));
+    }
 }
 
 void SceneRenderer::take_look(const Environment* environment) {
@@ -299,11 +441,8 @@ void SceneRenderer::take_look(const Environment* environment) {
 void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
     for (LineBatch* batch : {&lines_opaque_, &lines_blended_, &debug_lines_}) batch->vertices.clear();
     look_taken_ = false;
-    for (ShapeMesh& shape : shapes_) {
-        shape.opaque.instances.clear();
-        shape.both_faces.instances.clear();
-        shape.blended.instances.clear();
-    }
+    for (ShapeMesh& shape : shapes_)
+        for (Batch* batch : shape.batches()) batch->instances.clear();
     held_opaque_.clear();
     held_additive_.clear();
     Lights& lights = *lights_;
@@ -311,19 +450,10 @@ void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
     drawn_objects_ = 0;
 
     // The draw list holds what is drawn, placed where it stands (bodies between their last two
-    // physics steps); nothing here walks the scene.
+    // physics steps); nothing here walks the scene. The lights come first: a shape goes to the
+    // batch of the program with point lights only if one reaches it.
     DrawList& list = const_cast<Engine&>(engine).draw_list();
     list.update(engine.physics_alpha());
-    for (const DrawList::MeshItem& item : list.meshes())
-        if (item.renderer->enabled()) add_renderer(*item.renderer, item.model, sight);
-    for (const LineRenderer* line : list.lines())
-        if (line->enabled()) add_line(*line, sight.eye);
-    for (const Environment* environment : list.environments())
-        if (environment->enabled()) {
-            take_look(environment);
-            look_taken_ = true;
-            break;
-        }
     for (const Light* light : list.lights()) {
         if (!light->enabled() || light->intensity <= 0.0f) continue;
         const SceneObject& o = light->object();
@@ -336,6 +466,16 @@ void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
             lights.point_color[lights.point_count++] = color;
         }
     }
+    for (const DrawList::MeshItem& item : list.meshes())
+        if (item.renderer->enabled()) add_renderer(*item.renderer, item.model, sight);
+    for (const LineRenderer* line : list.lines())
+        if (line->enabled()) add_line(*line, sight.eye);
+    for (const Environment* environment : list.environments())
+        if (environment->enabled()) {
+            take_look(environment);
+            look_taken_ = true;
+            break;
+        }
     if (!look_taken_) take_look(nullptr);
     if (debug_view_) add_debug_lines(engine);
     if (lights.dir_count == 0) {  // a scene without a sun still shows its shapes
@@ -367,15 +507,28 @@ void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model
     const bool round = kind != Shape::box && kind != Shape::plane;
     const bool small = round && 2.0f * reach * sight.pixels < 12.0f * distance;
     ShapeMesh& shape = shapes_[static_cast<std::size_t>(kind) + (small ? shape_count : 0)];
-    Batch* batch = &shape.opaque;
+    // A point light lights nothing beyond its range, so most of a city is drawn without the
+    // per-pixel loop over them. Emissive shapes take no light at all.
+    const int near_points = !renderer.emissive && reached_by_point_light(Vec3(model[3]), reach) ? 1 : 0;
+    Batch* batch = &shape.opaque[near_points];
     if (renderer.color.w < 0.999f) {
-        batch = &shape.blended;
+        batch = &shape.blended[near_points];
     } else if (shape.closed) {
         // The near plane's corners lie within a few near distances of the eye.
         if (distance < reach + 4.0f * sight.near_plane || glm::dot(glm::cross(x, y), z) < 0.0f)
-            batch = &shape.both_faces;
+            batch = &shape.both_faces[near_points];
     }
     batch->instances.push_back({model, renderer.color, {renderer.emissive ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}});
+}
+
+bool SceneRenderer::reached_by_point_light(const Vec3& centre, float reach) const {
+    const Lights& l = *lights_;
+    for (int i = 0; i < l.point_count; ++i) {
+        const Vec3 apart = Vec3(l.point[i]) - centre;
+        const float within = reach + l.point[i].w;
+        if (glm::dot(apart, apart) < within * within) return true;
+    }
+    return false;
 }
 
 // One quad per segment, turned about the segment to face the eye; the width runs from start to
@@ -478,13 +631,13 @@ void SceneRenderer::draw_batch(const ShapeMesh& shape, Batch& batch) {
 // Closed shapes seen from outside show only their outside: the faces turned away are culled
 // before they cost any pixels. The view mirrors z (the game looks along +z), so an outside that
 // winds counter-clockwise in the shape's own space reaches the screen clockwise.
-void SceneRenderer::draw_opaque_shapes() {
+void SceneRenderer::draw_opaque_shapes(int near_points) {
     glFrontFace(GL_CW);
     for (ShapeMesh& shape : shapes_) {
         if (shape.closed) glEnable(GL_CULL_FACE);
-        draw_batch(shape, shape.opaque);
+        draw_batch(shape, shape.opaque[near_points]);
         glDisable(GL_CULL_FACE);
-        draw_batch(shape, shape.both_faces);
+        draw_batch(shape, shape.both_faces[near_points]);
     }
     glFrontFace(GL_CCW);
 }
@@ -563,42 +716,51 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
     const float fog_end = std::min(far_plane, look_.fog_end);
     const float fog_start = std::min(look_.fog_start, fog_end - 0.01f);
 
-    glUseProgram(program_);
-    glUniformMatrix4fv(u_view_proj_, 1, GL_FALSE, glm::value_ptr(view_proj));
-    glUniform3fv(u_eye_, 1, glm::value_ptr(eye));
-    glUniform3fv(u_fog_color_, 1, glm::value_ptr(look_.fog_color));
-    glUniform2f(u_fog_, fog_start, fog_end);
-    glUniform3fv(u_ambient_sky_, 1, glm::value_ptr(look_.ambient));
-    glUniform3fv(u_ambient_ground_, 1, glm::value_ptr(look_.ground_ambient));
-    const Lights& l = *lights_;
-    glUniform1i(u_dir_count_, l.dir_count);
-    glUniform3fv(u_dir_, l.dir_count, glm::value_ptr(l.dir[0]));
-    glUniform3fv(u_dir_color_, l.dir_count, glm::value_ptr(l.dir_color[0]));
-    glUniform1i(u_point_count_, l.point_count);
-    if (l.point_count) {
-        glUniform4fv(u_point_, l.point_count, glm::value_ptr(l.point[0]));
-        glUniform3fv(u_point_color_, l.point_count, glm::value_ptr(l.point_color[0]));
-    }
+    // Shapes and lines light their vertices; the shapes a point light reaches have a program
+    // of their own.
+    const WorldProgram& shapes = shape_program_;
+    set_frame_uniforms(shapes, view_proj, eye, fog_start, fog_end);
+    if (lights_->point_count > 0) set_frame_uniforms(shape_points_program_, view_proj, eye, fog_start, fog_end);
+    if (!held_opaque_.empty()) set_frame_uniforms(mesh_program_, view_proj, eye, fog_start, fog_end);
+    if (!held_additive_.empty()) set_frame_uniforms(additive_program_, view_proj, eye, fog_start, fog_end);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);  // ribbons, planes and meshes show both faces; the shading faces the eye
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    draw_opaque_shapes();
-    for (const HeldDraw& d : held_opaque_) draw_held(d);
+    glVertexAttrib4f(a_color, 1.0f, 1.0f, 1.0f, 1.0f);  // the shapes' arrays carry no colour: white
+    if (lights_->point_count > 0) {
+        glUseProgram(shape_points_program_.id);
+        draw_opaque_shapes(1);
+    }
+    glUseProgram(shapes.id);
+    draw_opaque_shapes(0);
     draw_lines(lines_opaque_, GL_TRIANGLES);
+    if (!held_opaque_.empty()) {
+        glUseProgram(mesh_program_.id);
+        for (const HeldDraw& d : held_opaque_) draw_held(d);
+    }
     draw_sky(view_proj);
-    glUseProgram(program_);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.blended);
+    glVertexAttrib4f(a_color, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (lights_->point_count > 0) {
+        glUseProgram(shape_points_program_.id);
+        for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.blended[1]);
+    }
+    glUseProgram(shapes.id);
+    for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.blended[0]);
     draw_lines(lines_blended_, GL_TRIANGLES);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    for (const HeldDraw& d : held_additive_) draw_held(d);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (!held_additive_.empty()) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glUseProgram(additive_program_.id);
+        for (const HeldDraw& d : held_additive_) draw_held(d);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(shapes.id);
+    }
     draw_lines(debug_lines_, GL_LINES);
 
     glDepthMask(GL_TRUE);

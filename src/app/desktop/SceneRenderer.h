@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -68,7 +69,11 @@ private:
         // `both_faces`: opaque instances drawn without culling: those the eye may see from the
         // inside (it is in them or close enough for the near plane to cut them open) and those a
         // negative scale turns inside out.
-        Batch opaque, both_faces, blended;
+        // [1]: the instances a point light reaches, drawn by the program that adds them per pixel.
+        Batch opaque[2], both_faces[2], blended[2];
+        std::array<Batch*, 6> batches() {
+            return {&opaque[0], &opaque[1], &both_faces[0], &both_faces[1], &blended[0], &blended[1]};
+        }
     };
     struct HeldMesh {
         std::weak_ptr<Component> owner;
@@ -101,6 +106,16 @@ private:
         float pixels;  // screen pixels a metre spans one metre from the eye
     };
 
+    // A program that draws the world, with the places of the uniforms every frame sets.
+    struct WorldProgram {
+        GLuint id = 0;
+        GLint view_proj = -1, eye = -1, fog_color = -1, fog = -1, ambient_sky = -1, ambient_ground = -1,
+              dir_count = -1, dir = -1, dir_color = -1, point_count = -1, point = -1, point_color = -1;
+    };
+
+    void make_world_program(WorldProgram& p, const char* name, const std::string& vertex, const std::string& fragment);
+    void set_frame_uniforms(const WorldProgram& p, const Mat4& view_proj, const Vec3& eye, float fog_start,
+                            float fog_end);
     void view(const Engine& engine, int width, int height, bool drawn);
     void gather(const Engine& engine, const Sight& sight);
     void take_look(const Environment* environment);
@@ -113,15 +128,16 @@ private:
     void upload(HeldMesh& held, const Mesh& mesh);
     void setup_lights(const Engine& engine);
     void draw_batch(const ShapeMesh& shape, Batch& batch);
-    void draw_opaque_shapes();
+    bool reached_by_point_light(const Vec3& centre, float reach) const;
+    void draw_opaque_shapes(int near_points);
     void draw_held(const HeldDraw& draw);
     void forget_unseen_meshes();
 
-    GLuint program_ = 0, sky_program_ = 0, sky_vao_ = 0;
+    GLuint sky_program_ = 0, sky_vao_ = 0;
     GLint u_sky_inverse_ = -1, u_sky_top_ = -1, u_sky_horizon_ = -1;
-    GLint u_view_proj_ = -1, u_eye_ = -1, u_fog_color_ = -1, u_fog_ = -1, u_ambient_sky_ = -1,
-          u_ambient_ground_ = -1, u_dir_count_ = -1, u_dir_ = -1, u_dir_color_ = -1, u_point_count_ = -1,
-          u_point_ = -1, u_point_color_ = -1;
+    // Shapes and lines (lit per vertex), with the point lights per pixel, held meshes, and the
+    // additive held meshes (the lightning).
+    WorldProgram shape_program_, shape_points_program_, mesh_program_, additive_program_;
     // Each shape in full, then its coarse form for instances that cover a few pixels.
     static constexpr std::size_t shape_count = static_cast<std::size_t>(Shape::count);
     std::array<ShapeMesh, 2 * shape_count> shapes_;
