@@ -8,8 +8,10 @@ namespace cs::desktop {
 namespace {
 
 std::string header() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\nprecision highp float;\n"
-                                 : "#version 300 es\nprecision highp float;\n";
+    // One precision for both stages: GLSL ES defaults a fragment shader's ints to mediump, and a
+    // uniform both stages declare (a light count) must agree.
+    return epoxy_is_desktop_gl() ? "#version 330 core\nprecision highp float;\nprecision highp int;\n"
+                                 : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
 GLuint compile(const char* name, GLenum kind, const std::string& body) {
