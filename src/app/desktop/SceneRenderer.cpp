@@ -84,12 +84,9 @@ vec3 point_light(vec3 n, vec3 world) {
 float fog_at(vec3 offset) { return clamp((length(offset) - u_fog.x) * u_fog.y, 0.0, 1.0); }
 )";
 
-// The shapes: every face has its own normal in the mesh, so the sky's and the suns' light on a
-// face is the same at its corners and is worked out there, once per vertex. A pixel only
-// takes fog, and adds the point lights in the program for frames that have any. Lines use the
-// same program, unlit. Branches in a fragment shader cost every pixel both sides on a software
-// renderer, so the choice of lights is a choice of program, not a branch.
-const char* shape_vertex_body = R"(
+// What every vertex of the world's programs gets: its position and colour, and per instance
+// the model's columns, a tint and the flags (x: unlit).
+const char* vertex_inputs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_color;
 layout(location = 3) in vec4 a_model0;
@@ -98,6 +95,14 @@ layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec4 a_tint;
 layout(location = 8) in vec4 a_params;
+)";
+
+// The shapes: every face has its own normal in the mesh, so the sky's and the suns' light on a
+// face is the same at its corners and is worked out there, once per vertex. A pixel only
+// takes fog, and adds the point lights in the program for frames that have any. Lines use the
+// same program, unlit. Branches in a fragment shader cost every pixel both sides on a software
+// renderer, so the choice of lights is a choice of program, not a branch.
+const char* shape_vertex_body = R"(
 layout(location = 9) in vec3 a_normal;
 out vec3 v_offset;
 out vec4 v_color;
@@ -150,15 +155,7 @@ void main() {
 // (the lightning) is unlit, faded across the ribbon and fades into fog instead of taking its
 // colour.
 const char* mesh_vertex_body = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec4 a_color;
 layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_model0;
-layout(location = 4) in vec4 a_model1;
-layout(location = 5) in vec4 a_model2;
-layout(location = 6) in vec4 a_model3;
-layout(location = 7) in vec4 a_tint;
-layout(location = 8) in vec4 a_params;
 out vec3 v_world;
 out vec4 v_color;
 out vec2 v_uv;
@@ -309,11 +306,13 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
 
     const std::string uniforms = frame_uniforms;
     const std::string points = "#define POINT_LIGHTS\n", additive = "#define ADDITIVE\n";
-    make_world_program(shape_program_, "shapes", uniforms + shape_vertex_body, uniforms + shape_fragment_body);
-    make_world_program(shape_points_program_, "shapes with point lights", points + uniforms + shape_vertex_body,
+    const std::string shape_vertex = uniforms + vertex_inputs + shape_vertex_body;
+    const std::string mesh_vertex = uniforms + vertex_inputs + mesh_vertex_body;
+    make_world_program(shape_program_, "shapes", shape_vertex, uniforms + shape_fragment_body);
+    make_world_program(shape_points_program_, "shapes with point lights", points + shape_vertex,
                        points + uniforms + shape_fragment_body);
-    make_world_program(mesh_program_, "meshes", uniforms + mesh_vertex_body, uniforms + mesh_fragment_body);
-    make_world_program(additive_program_, "additive meshes", additive + uniforms + mesh_vertex_body,
+    make_world_program(mesh_program_, "meshes", mesh_vertex, uniforms + mesh_fragment_body);
+    make_world_program(additive_program_, "additive meshes", additive + mesh_vertex,
                        additive + uniforms + mesh_fragment_body);
 
     for (std::size_t s = 0; s < shapes_.size(); ++s) {
