@@ -25,9 +25,9 @@ bool Component::active_and_enabled() const {
     return enabled_ && object_ && object_->active_in_hierarchy() && !object_->destroy_pending();
 }
 
-void Component::invoke(const std::string& operation, float delay) { engine().invoke(*this, operation, delay, 0.0f); }
+void Component::invoke(std::string_view operation, float delay) { engine().invoke(*this, operation, delay, 0.0f); }
 
-void Component::invoke_repeating(const std::string& operation, float first_delay, float period) {
+void Component::invoke_repeating(std::string_view operation, float first_delay, float period) {
     engine().invoke(*this, operation, first_delay, period);
 }
 

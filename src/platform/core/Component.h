@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/core/Pool.h"
@@ -46,8 +47,8 @@ public:
     bool active_and_enabled() const;
 
     // Delayed and repeating calls of one of this component's registered operations, in game time.
-    void invoke(const std::string& operation, float delay);
-    void invoke_repeating(const std::string& operation, float first_delay, float period);
+    void invoke(std::string_view operation, float delay);
+    void invoke_repeating(std::string_view operation, float first_delay, float period);
     void cancel_invokes();
     // Starts a stepwise routine; its first steps run now.
     void start_routine(Routine routine);

@@ -666,7 +666,7 @@ void Engine::log_failure(const Component& component, const char* hook, const std
                "] " + what);
 }
 
-bool Engine::call(Component& component, const std::string& operation, const Value& arg) {
+bool Engine::call(Component& component, std::string_view operation, const Value& arg) {
     const OperationInfo* op = component.info().operation(operation);
     if (!op) return false;
     call(component, *op, arg);
@@ -683,10 +683,10 @@ void Engine::call(Component& component, const OperationInfo& operation, const Va
     guarded(component, operation.name.c_str(), [&] { operation.call(component, *coerced); });
 }
 
-void Engine::invoke(Component& component, const std::string& operation, float delay, float period) {
+void Engine::invoke(Component& component, std::string_view operation, float delay, float period) {
     const OperationInfo* op = component.info().operation(operation);
     if (!op || op->arg != ArgKind::none) {
-        log_.write(component.info().name + " has no operation \"" + operation + "\" without arguments to call");
+        log_.write(component.info().name + " has no operation \"" + std::string(operation) + "\" without arguments to call");
         return;
     }
     invocations_.push_back(

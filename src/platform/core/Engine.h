@@ -113,9 +113,9 @@ public:
 
     // ---- calls ----
     // Calls a registered operation; a PlatformError inside is logged. False if there is none.
-    bool call(Component& component, const std::string& operation, const Value& arg = {});
+    bool call(Component& component, std::string_view operation, const Value& arg = {});
     void call(Component& component, const OperationInfo& operation, const Value& arg);
-    void invoke(Component& component, const std::string& operation, float delay, float period);
+    void invoke(Component& component, std::string_view operation, float delay, float period);
     void cancel_invokes(Component& component);
     // A pending timer for engine-side code: calls `fire(component, ticket)` with the delayed
     // calls of the first frame whose game time reaches `game_time`, unless the component is gone.

@@ -5,7 +5,7 @@
 
 namespace cs {
 
-int send_message(SceneObject& object, const std::string& operation, const Value& arg) {
+int send_message(SceneObject& object, std::string_view operation, const Value& arg) {
     int received = 0;
     // By index: a receiver may add components to its object.
     for (std::size_t i = 0; i < object.components().size(); ++i) {
@@ -18,7 +18,7 @@ int send_message(SceneObject& object, const std::string& operation, const Value&
     return received;
 }
 
-int send_message_upwards(SceneObject& object, const std::string& operation, const Value& arg) {
+int send_message_upwards(SceneObject& object, std::string_view operation, const Value& arg) {
     int received = 0;
     for (SceneObject* o = &object; o; o = o->parent()) received += send_message(*o, operation, arg);
     return received;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/Value.h"
 
@@ -10,10 +11,10 @@ class SceneObject;
 
 // Calls `operation` (with `arg`, null for none) on every component of `object` that has it,
 // through the registry and in the failure convention. Returns how many received it.
-int send_message(SceneObject& object, const std::string& operation, const Value& arg = {});
+int send_message(SceneObject& object, std::string_view operation, const Value& arg = {});
 
 // The upward message: the same on `object`, then on each of its ancestors up to the root. No
 // receiver is required; returns how many there were.
-int send_message_upwards(SceneObject& object, const std::string& operation, const Value& arg = {});
+int send_message_upwards(SceneObject& object, std::string_view operation, const Value& arg = {});
 
 }  // namespace cs

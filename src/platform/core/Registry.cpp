@@ -7,13 +7,13 @@
 
 namespace cs {
 
-const FieldInfo* ClassInfo::field(const std::string& wanted) const {
+const FieldInfo* ClassInfo::field(std::string_view wanted) const {
     for (const auto& f : fields)
         if (f.name == wanted) return &f;
     return nullptr;
 }
 
-const OperationInfo* ClassInfo::operation(const std::string& wanted) const {
+const OperationInfo* ClassInfo::operation(std::string_view wanted) const {
     for (const auto& o : operations)
         if (o.name == wanted) return &o;
     return nullptr;

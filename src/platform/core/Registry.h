@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -72,8 +73,8 @@ public:
     std::function<bool(Component&, const std::string&, const Value&)> dynamic_set;
     std::vector<std::type_index> bases;
 
-    const FieldInfo* field(const std::string& name) const;
-    const OperationInfo* operation(const std::string& name) const;
+    const FieldInfo* field(std::string_view name) const;
+    const OperationInfo* operation(std::string_view name) const;
 };
 
 // Every component class registers once, next to its definition, with CS_REGISTER.

@@ -12,15 +12,20 @@ struct ObjectSpec;
 class Template {
 public:
     Template() = default;
-    Template(std::string name, std::shared_ptr<const ObjectSpec> spec) : name_(std::move(name)), spec_(std::move(spec)) {}
+    Template(std::string name, std::shared_ptr<const ObjectSpec> object);
 
-    explicit operator bool() const { return spec_ != nullptr; }
-    const std::string& name() const { return name_; }
+    explicit operator bool() const { return named_ && named_->object; }
+    const std::string& name() const;
     const ObjectSpec& spec() const;
 
 private:
-    std::string name_;
-    std::shared_ptr<const ObjectSpec> spec_;
+    // The name travels with the object it describes: a copy (a field set from a kept template,
+    // as every bolt's impact is) costs a reference count, never a string.
+    struct Named {
+        std::string name;
+        std::shared_ptr<const ObjectSpec> object;
+    };
+    std::shared_ptr<const Named> named_;
 };
 
 }  // namespace cs

@@ -64,9 +64,17 @@ std::string too_many_objects(const std::vector<std::string>& stack) {
 
 }  // namespace
 
+Template::Template(std::string name, std::shared_ptr<const ObjectSpec> object)
+    : named_(std::make_shared<const Named>(Named{std::move(name), std::move(object)})) {}
+
+const std::string& Template::name() const {
+    static const std::string none;
+    return named_ ? named_->name : none;
+}
+
 const ObjectSpec& Template::spec() const {
-    if (!spec_) throw PlatformError("empty template");
-    return *spec_;
+    if (!named_ || !named_->object) throw PlatformError("empty template");
+    return *named_->object;
 }
 
 std::optional<std::size_t> Campaign::find(const std::string& wanted) const {
@@ -167,11 +175,11 @@ std::shared_ptr<const SceneSpec> Assets::read_scene(const std::string& file) {
 
 Template Assets::template_named(const std::string& name) {
     // Clones name their templates every frame (a bolt's impact): a name already read costs a lookup, not a path.
-    if (auto it = named_templates_.find(name); it != named_templates_.end()) return Template(name, it->second);
+    if (auto it = named_templates_.find(name); it != named_templates_.end()) return it->second;
     std::vector<std::string> stack;
-    auto spec = read_template(name, stack);
-    named_templates_.emplace(name, spec);
-    return Template(name, std::move(spec));
+    Template read(name, read_template(name, stack));
+    named_templates_.emplace(name, read);
+    return read;
 }
 
 std::shared_ptr<const ObjectSpec> Assets::read_template(const std::string& name, std::vector<std::string>& stack) {
