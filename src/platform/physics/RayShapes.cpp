@@ -101,11 +101,14 @@ std::optional<ShapeRayHit> ray_box(const btBoxShape& s, const btVector3& o, cons
     return ShapeRayHit{enter, n};
 }
 
-// The broadphase walk of Bullet's own ray test, with the closed-form shapes of RayShapes.h in
-// place of its iterative cast wherever they apply.
+// What a ray does at each box it reaches: the closed-form shapes of RayShapes.h in place of
+// Bullet's iterative cast wherever they apply. A callback of Bullet's broadphase, for a
+// broadphase the walk below does not know.
 struct RayWalk : btBroadphaseRayCallback {
     RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
-        : from(from), to(to), result(result) {
+        : from(from), to(to), result(result) {}
+    // What Bullet's own walk of its boxes reads.
+    void prepare_for_bullets_walk() {
         btVector3 dir = to - from;
         dir.normalize();
         for (int i = 0; i < 3; ++i) {
@@ -136,10 +139,6 @@ struct RayWalk : btBroadphaseRayCallback {
     btVector3 from, to;
     btCollisionWorld::RayResultCallback& result;
 };
-
-}  // namespace
-
-namespace {
 
 // The segment from + d * t, t in [0, 1], worked out once for the walk: the reciprocal of each
 // component of d (0 for an axis it does not move along).
@@ -219,6 +218,7 @@ void ray_test(btCollisionWorld& world, const btVector3& from, const btVector3& t
     RayWalk walk(from, to, result);
     auto* boxes = dynamic_cast<btDbvtBroadphase*>(world.getBroadphase());
     if (!boxes) {
+        walk.prepare_for_bullets_walk();
         world.getBroadphase()->rayTest(from, to, walk);
         return;
     }

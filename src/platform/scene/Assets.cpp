@@ -344,13 +344,15 @@ std::string Assets::resource_sprite_path(const std::string& name) const {
 }
 
 Template Assets::resource_template(const std::string& name) {
+    // Asked for at every shot: once read, it costs a lookup, neither a path nor the disk.
+    if (auto it = resource_templates_.find(name); it != resource_templates_.end()) return it->second;
     if (!is_resource_name(name)) return {};
     const std::string rel = "resources/templates/" + name + ".json";
-    // Asked for at every shot: once read, the disk is not asked again.
-    if (auto it = templates_.find(rel); it != templates_.end()) return Template(name, it->second);
     if (!std::filesystem::is_regular_file(resource_path(rel))) return {};
     std::vector<std::string> stack;
-    return Template(name, read_template_file(rel, name, stack));
+    Template read(name, read_template_file(rel, name, stack));
+    resource_templates_.emplace(name, read);
+    return read;
 }
 
 }  // namespace cs

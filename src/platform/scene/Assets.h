@@ -79,6 +79,7 @@ private:
     std::map<std::string, std::shared_ptr<const SceneSpec>> scenes_;
     std::map<std::string, std::shared_ptr<const ObjectSpec>> templates_;
     std::map<std::string, Template, std::less<>> named_templates_;
+    std::map<std::string, Template, std::less<>> resource_templates_;
     std::map<std::string, std::shared_ptr<const ControllerSpec>> controllers_;
     std::map<std::string, ClipHandle> clips_;
     int next_context_ = 1;
