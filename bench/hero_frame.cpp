@@ -154,7 +154,6 @@ void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
                                 s->hitForce});
     // As many bolts in flight as the game keeps: each lives as long as the game's do on average.
     const double bolt_life = bolts_seen / 60.0 / 60.0;
-    for (std::size_t i=0;i<shots.size();i+=7) fprintf(stderr, "S %.3f %.3f %.3f h %.3f %.3f %.3f\n", shots[i].from.x, shots[i].from.y, shots[i].from.z, shots[i].heading.x, shots[i].heading.y, shots[i].heading.z);
     anchor::Fight alone(engine, rays, soldier_rays, shots,
                         bolts_now.back()->get_component<cs::Collider>()->world_shape(), bolt_life, state.range(0) != 0);
     for (int i = 0; i < 120; ++i) alone.frame();

@@ -21,8 +21,8 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
-#include "platform/physics/PhysicsInternal.h"
-#include "platform/physics/RayShapes.h"  // the Bullet shapes the engine builds, so both solve the same pairs
+#include "platform/physics/PhysicsInternal.h"  // the Bullet shapes the engine builds, so both solve the same pairs
+#include "platform/physics/RayShapes.h"
 
 namespace anchor {
 
