@@ -88,6 +88,7 @@ int sim_main(const std::vector<std::string>& args) {
         try {
             if (a == "--help" || a == "-h") {
                 std::cout << sim_usage;
+                cs::write_sim_commands(std::cout);
                 return 0;
             }
             else if (a == "--campaign") options.campaign = value();

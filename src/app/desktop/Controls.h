@@ -64,6 +64,11 @@ private:
     void pointer_down(SDL_FingerID id, Vec2 point, int width, int height);
     void pointer_up(SDL_FingerID id, Vec2 point, int width, int height);
     Pointer* pointer(SDL_FingerID id);
+    Vec2 ui_point(Sint32 x, Sint32 y) const;
+    void mouse_button(const SDL_MouseButtonEvent& e, bool down);
+    void mouse_motion(const SDL_MouseMotionEvent& e);
+    void finger(const SDL_TouchFingerEvent& e, Uint32 type);
+    void controller_device(Sint32 which, bool added);
     void key(SDL_Keycode key, bool down, bool repeat, Uint16 mods);
     void controller_button(Uint8 button, bool down);
     void shortcut_hold(bool down);
@@ -84,6 +89,7 @@ private:
     const Button* hovered_ = nullptr;
     SDL_GameController* controller_ = nullptr;
     Vec2 screen_{1280.0f, 720.0f};
+    float scale_ = 1.0f;  // window coordinates to drawable pixels
     bool toggle_fullscreen_ = false;
     bool toggle_debug_view_ = false;
     bool quit_ = false;

@@ -117,6 +117,9 @@ private:
     void set_frame_uniforms(const WorldProgram& p, const Mat4& view_proj, const Vec3& eye, float fog_start,
                             float fog_end);
     void view(const Engine& engine, int width, int height, bool drawn);
+    void set_programs_for_frame(const Mat4& view_proj, const Vec3& eye, float far_plane);
+    void draw_opaque_pass();
+    void draw_blended_pass();
     void gather(const Engine& engine, const Sight& sight);
     void take_look(const Environment* environment);
     void add_renderer(const MeshRenderer& renderer, const Mat4& model, const Sight& sight);
