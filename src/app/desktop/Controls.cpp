@@ -23,7 +23,7 @@ constexpr KeyBinding key_bindings[] = {
     {SDLK_w, "Forward"},     {SDLK_UP, "Forward"},       {SDLK_s, "Back"},        {SDLK_DOWN, "Back"},
     {SDLK_a, "Left"},        {SDLK_d, "Right"},          {SDLK_LEFT, "TurnLeft"}, {SDLK_RIGHT, "TurnRight"},
     {SDLK_e, "Rise"},        {SDLK_PAGEUP, "Rise"},      {SDLK_q, "Sink"},        {SDLK_PAGEDOWN, "Sink"},
-    {SDLK_SPACE, "Brake"},
+    {SDLK_SPACE, "Brake"},   {SDLK_f, "Fire3"},
     // The first-person kit's: look up and down, the scope, a reload.
     {SDLK_PAGEUP, "LookUp"}, {SDLK_PAGEDOWN, "LookDown"}, {SDLK_z, "Zoom"},       {SDLK_r, "Reload"},
 };
@@ -138,70 +138,82 @@ void Controls::controller_button(Uint8 button, bool down) {
 
 void Controls::handle(const SDL_Event& e, int width, int height, float scale) {
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
-    // Window coordinates run y down; the UI's run y up, in drawable pixels.
-    auto at = [&](float x, float y) { return Vec2{x * scale, static_cast<float>(height) - y * scale}; };
+    scale_ = scale;
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers come as their own events
-            if (e.button.button == SDL_BUTTON_LEFT)
-                pointer_down(mouse_id, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), width, height);
-            if (e.button.button == SDL_BUTTON_RIGHT) right_held_ = true;
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            if (e.button.button == SDL_BUTTON_LEFT)
-                pointer_up(mouse_id, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), width, height);
-            if (e.button.button == SDL_BUTTON_RIGHT) right_held_ = false;
-            break;
-        case SDL_MOUSEMOTION: {
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            mouse_ = at(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            const Pointer* p = pointer(mouse_id);
-            if (right_held_ || (p && p->turning)) {
-                turn_pixels_ += static_cast<float>(e.motion.xrel) * scale;
-                pitch_pixels_ -= static_cast<float>(e.motion.yrel) * scale;
-            }
-            break;
-        }
-        case SDL_FINGERDOWN: {
-            const Vec2 point{e.tfinger.x * width, (1.0f - e.tfinger.y) * height};
-            engine_.input().touch_down(static_cast<int>(e.tfinger.fingerId), point);
-            pointer_down(e.tfinger.fingerId, point, width, height);
-            break;
-        }
-        case SDL_FINGERUP: {
-            const Vec2 point{e.tfinger.x * width, (1.0f - e.tfinger.y) * height};
-            engine_.input().touch_up(static_cast<int>(e.tfinger.fingerId), point);
-            pointer_up(e.tfinger.fingerId, point, width, height);
-            break;
-        }
-        case SDL_FINGERMOTION:
-            engine_.input().touch_move(static_cast<int>(e.tfinger.fingerId),
-                                       {e.tfinger.x * width, (1.0f - e.tfinger.y) * height});
-            if (const Pointer* p = pointer(e.tfinger.fingerId); p && p->turning) {
-                turn_pixels_ += e.tfinger.dx * width;
-                pitch_pixels_ -= e.tfinger.dy * height;
-            }
-            break;
+        case SDL_MOUSEBUTTONUP: mouse_button(e.button, e.type == SDL_MOUSEBUTTONDOWN); break;
+        case SDL_MOUSEMOTION: mouse_motion(e.motion); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: finger(e.tfinger, e.type); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0, e.key.keysym.mod);
-            break;
+        case SDL_KEYUP: key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0, e.key.keysym.mod); break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (controller_ && SDL_GameControllerFromInstanceID(e.cdevice.which) == controller_) {
-                SDL_GameControllerClose(controller_);
-                controller_ = nullptr;
-            }
-            break;
+        case SDL_CONTROLLERDEVICEREMOVED: controller_device(e.cdevice.which, e.type == SDL_CONTROLLERDEVICEADDED); break;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            controller_button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
+        case SDL_CONTROLLERBUTTONUP: controller_button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN); break;
         default: break;
+    }
+}
+
+// Window coordinates run y down; the UI's run y up, in drawable pixels.
+Vec2 Controls::ui_point(Sint32 x, Sint32 y) const {
+    return {static_cast<float>(x) * scale_, screen_.y - static_cast<float>(y) * scale_};
+}
+
+void Controls::mouse_button(const SDL_MouseButtonEvent& e, bool down) {
+    if (e.which == SDL_TOUCH_MOUSEID) return;  // fingers come as their own events
+    const int width = static_cast<int>(screen_.x), height = static_cast<int>(screen_.y);
+    if (e.button == SDL_BUTTON_LEFT) {
+        if (down)
+            pointer_down(mouse_id, ui_point(e.x, e.y), width, height);
+        else
+            pointer_up(mouse_id, ui_point(e.x, e.y), width, height);
+    }
+    if (e.button == SDL_BUTTON_RIGHT) {  // turns while dragged, and fires the eye ray
+        right_held_ = down;
+        engine_.input().set_button("Fire3", down);
+    }
+}
+
+void Controls::mouse_motion(const SDL_MouseMotionEvent& e) {
+    if (e.which == SDL_TOUCH_MOUSEID) return;
+    mouse_ = ui_point(e.x, e.y);
+    const Pointer* p = pointer(mouse_id);
+    if (right_held_ || (p && p->turning)) {
+        turn_pixels_ += static_cast<float>(e.xrel) * scale_;
+        pitch_pixels_ -= static_cast<float>(e.yrel) * scale_;
+    }
+}
+
+// A finger is a touch for the game and a pointer for the UI; one on the open view turns.
+void Controls::finger(const SDL_TouchFingerEvent& e, Uint32 type) {
+    const int width = static_cast<int>(screen_.x), height = static_cast<int>(screen_.y);
+    const Vec2 point{e.x * screen_.x, (1.0f - e.y) * screen_.y};
+    const int id = static_cast<int>(e.fingerId);
+    if (type == SDL_FINGERDOWN) {
+        engine_.input().touch_down(id, point);
+        pointer_down(e.fingerId, point, width, height);
+    } else if (type == SDL_FINGERUP) {
+        engine_.input().touch_up(id, point);
+        pointer_up(e.fingerId, point, width, height);
+    } else {
+        engine_.input().touch_move(id, point);
+        if (const Pointer* p = pointer(e.fingerId); p && p->turning) {
+            turn_pixels_ += e.dx * screen_.x;
+            pitch_pixels_ -= e.dy * screen_.y;
+        }
+    }
+}
+
+// The first controller plugged in plays; pulling it out frees the slot for the next.
+void Controls::controller_device(Sint32 which, bool added) {
+    if (added) {
+        if (!controller_) controller_ = SDL_GameControllerOpen(which);
+    } else if (controller_ && SDL_GameControllerFromInstanceID(which) == controller_) {
+        SDL_GameControllerClose(controller_);
+        controller_ = nullptr;
     }
 }
 
@@ -221,6 +233,10 @@ void Controls::begin_frame(int width, int height, double frame_seconds) {
         const bool trigger = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
         if (trigger != trigger_held_) shortcut_hold(trigger);
         trigger_held_ = trigger;
+        // The left trigger is the second weapon's, as F and the right mouse button are.
+        const bool left = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 16000;
+        if (left != left_trigger_held_) input.set_button("Fire3", left);
+        left_trigger_held_ = left;
     }
     hovered_ = mouse_.x >= 0.0f ? button_at(walker_, engine_, screen_, mouse_) : nullptr;
 }

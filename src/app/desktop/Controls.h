@@ -20,12 +20,13 @@ class TestAdOverlay;
 
 // Turns SDL's events into the game's input: pointers (mouse and fingers) press UI buttons with
 // pointer down, up and click (a click only when released over the button it went down on);
-// a drag on the open view or the right mouse button turns (Mouse X) and tilts (Mouse Y); fingers
+// a drag on the open view or with the right mouse button turns (Mouse X) and tilts (Mouse Y); fingers
 // are also reported as touches; keys and a game controller hold
 // virtual buttons and axes and work the fire and pause shortcuts.
 //   W A S D / arrows   Forward Left Back Right; left and right arrows turn
 //   E / Page Up, Q / Page Down   Rise, Sink
 //   Space (held)       the fire button, and the vehicle's brake
+//   F, right mouse button, a pad's left trigger   the virtual button "Fire3" (the hero's eye ray)
 //   Esc                back: the top panel's Resume, Back or Close, else the pause button
 //   F11, Alt+Enter     full screen
 //   F3                 the development view (debug lines) on or off
@@ -63,6 +64,11 @@ private:
     void pointer_down(SDL_FingerID id, Vec2 point, int width, int height);
     void pointer_up(SDL_FingerID id, Vec2 point, int width, int height);
     Pointer* pointer(SDL_FingerID id);
+    Vec2 ui_point(Sint32 x, Sint32 y) const;
+    void mouse_button(const SDL_MouseButtonEvent& e, bool down);
+    void mouse_motion(const SDL_MouseMotionEvent& e);
+    void finger(const SDL_TouchFingerEvent& e, Uint32 type);
+    void controller_device(Sint32 which, bool added);
     void key(SDL_Keycode key, bool down, bool repeat, Uint16 mods);
     void controller_button(Uint8 button, bool down);
     void shortcut_hold(bool down);
@@ -79,9 +85,11 @@ private:
     float pitch_pixels_ = 0.0f;  // up positive
     bool right_held_ = false;
     bool trigger_held_ = false;
+    bool left_trigger_held_ = false;
     const Button* hovered_ = nullptr;
     SDL_GameController* controller_ = nullptr;
     Vec2 screen_{1280.0f, 720.0f};
+    float scale_ = 1.0f;  // window coordinates to drawable pixels
     bool toggle_fullscreen_ = false;
     bool toggle_debug_view_ = false;
     bool quit_ = false;
