@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/desktop/DragTurn.h"
-#include "app/desktop/TestAdOverlay.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/AdOverlay.h"
 #include "platform/ui/Button.h"
 
 namespace cs::desktop {
 
 namespace {
 
-constexpr SDL_FingerID mouse_id = -1;
+constexpr PointerRouter::PointerId mouse_id = -1;
 constexpr float stick_dead_zone = 0.2f;
 
 struct KeyBinding {
@@ -38,49 +37,12 @@ float stick(Sint16 raw) {
 
 }  // namespace
 
-Controls::Controls(Engine& engine, UiWalker& walker, TestAdOverlay& ad) : engine_(engine), walker_(walker), ad_(ad) {}
+Controls::Controls(Engine& engine, UiWalker& walker) : engine_(engine), walker_(walker), router_(engine, walker) {
+    engine_.input().touch_screen = SDL_GetNumTouchDevices() > 0;
+}
 
 Button* Controls::visible(const char* name, int width, int height) {
     return visible_button_named(walker_, engine_, {static_cast<float>(width), static_cast<float>(height)}, name);
-}
-
-Controls::Pointer* Controls::pointer(SDL_FingerID id) {
-    for (Pointer& p : pointers_)
-        if (p.active && p.id == id) return &p;
-    return nullptr;
-}
-
-void Controls::pointer_down(SDL_FingerID id, Vec2 point, int width, int height) {
-    if (ad_.press(engine_, point, width, height)) return;
-    Pointer* slot = pointer(id);
-    if (!slot)
-        for (Pointer& p : pointers_)
-            if (!p.active) {
-                slot = &p;
-                break;
-            }
-    if (!slot) return;
-    *slot = Pointer{true, id, {}, false};
-    Button* b = button_under(walker_, engine_, {static_cast<float>(width), static_cast<float>(height)}, point);
-    if (b && !b->pressable()) {
-        b->refuse();
-    } else if (b) {
-        slot->button = b->shared_from_this();
-        b->pointer_down();
-    } else {
-        slot->turning = true;
-    }
-}
-
-void Controls::pointer_up(SDL_FingerID id, Vec2 point, int width, int height) {
-    Pointer* p = pointer(id);
-    if (!p) return;
-    p->active = false;
-    auto held = p->button.lock();
-    if (!held) return;
-    auto* b = static_cast<Button*>(held.get());
-    b->pointer_up();
-    if (button_at(walker_, engine_, {static_cast<float>(width), static_cast<float>(height)}, point) == b) b->click();
 }
 
 void Controls::shortcut_hold(bool down) {
@@ -100,7 +62,7 @@ void Controls::shortcut_hold(bool down) {
 }
 
 void Controls::shortcut_back() {
-    if (ad_.showing(engine_)) return;
+    if (ad_overlay::showing(engine_)) return;
     // The top panel's own way out first (Resume on the pause panel); the pause button only
     // while no panel covers it, so Esc never pauses twice.
     if (Button* b = back_button(walker_, engine_, screen_, {"Resume", "Back", "Close", "PauseButton"})) b->press();
@@ -112,6 +74,8 @@ void Controls::key(SDL_Keycode key, bool down, bool repeat, Uint16 mods) {
         return;
     }
     if (repeat) return;
+    // A keyboard in use: key hints instead of touch hints (a phone's back button is Esc).
+    if (down && key != SDLK_ESCAPE && key != SDLK_AC_BACK) engine_.input().touch_screen = false;
     if (key == SDLK_F3 && down) toggle_debug_view_ = true;
     for (const KeyBinding& b : key_bindings)
         if (b.key == key) engine_.input().set_button(b.button, down);
@@ -138,51 +102,42 @@ void Controls::controller_button(Uint8 button, bool down) {
 
 void Controls::handle(const SDL_Event& e, int width, int height, float scale) {
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
+    engine_.input().screen_size = screen_;
     // Window coordinates run y down; the UI's run y up, in drawable pixels.
     auto at = [&](float x, float y) { return Vec2{x * scale, static_cast<float>(height) - y * scale}; };
+    auto finger_at = [&](const SDL_TouchFingerEvent& f) { return Vec2{f.x * width, (1.0f - f.y) * height}; };
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers come as their own events
             if (e.button.button == SDL_BUTTON_LEFT)
-                pointer_down(mouse_id, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), width, height);
+                router_.down(mouse_id, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), false);
             if (e.button.button == SDL_BUTTON_RIGHT) right_held_ = true;
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             if (e.button.button == SDL_BUTTON_LEFT)
-                pointer_up(mouse_id, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), width, height);
+                router_.up(mouse_id, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), false);
             if (e.button.button == SDL_BUTTON_RIGHT) right_held_ = false;
             break;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             mouse_ = at(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            const Pointer* p = pointer(mouse_id);
-            if (right_held_ || (p && p->turning)) {
-                turn_pixels_ += static_cast<float>(e.motion.xrel) * scale;
-                pitch_pixels_ -= static_cast<float>(e.motion.yrel) * scale;
-            }
+            // The left button's drag goes by the router; the right button drags wherever it is.
+            if (right_held_ && !router_.turning(mouse_id))
+                router_.add_drag({static_cast<float>(e.motion.xrel) * scale, -static_cast<float>(e.motion.yrel) * scale});
+            router_.move(mouse_id, mouse_, false);
             break;
         }
-        case SDL_FINGERDOWN: {
-            const Vec2 point{e.tfinger.x * width, (1.0f - e.tfinger.y) * height};
-            engine_.input().touch_down(static_cast<int>(e.tfinger.fingerId), point);
-            pointer_down(e.tfinger.fingerId, point, width, height);
+        case SDL_FINGERDOWN:
+            engine_.input().touch_screen = true;
+            router_.down(static_cast<PointerRouter::PointerId>(e.tfinger.fingerId), finger_at(e.tfinger), true);
             break;
-        }
-        case SDL_FINGERUP: {
-            const Vec2 point{e.tfinger.x * width, (1.0f - e.tfinger.y) * height};
-            engine_.input().touch_up(static_cast<int>(e.tfinger.fingerId), point);
-            pointer_up(e.tfinger.fingerId, point, width, height);
+        case SDL_FINGERUP:
+            router_.up(static_cast<PointerRouter::PointerId>(e.tfinger.fingerId), finger_at(e.tfinger), true);
             break;
-        }
         case SDL_FINGERMOTION:
-            engine_.input().touch_move(static_cast<int>(e.tfinger.fingerId),
-                                       {e.tfinger.x * width, (1.0f - e.tfinger.y) * height});
-            if (const Pointer* p = pointer(e.tfinger.fingerId); p && p->turning) {
-                turn_pixels_ += e.tfinger.dx * width;
-                pitch_pixels_ -= e.tfinger.dy * height;
-            }
+            router_.move(static_cast<PointerRouter::PointerId>(e.tfinger.fingerId), finger_at(e.tfinger), true);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -208,10 +163,7 @@ void Controls::handle(const SDL_Event& e, int width, int height, float scale) {
 void Controls::begin_frame(int width, int height, double frame_seconds) {
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
     Input& input = engine_.input();
-    input.set_axis("Mouse X", drag_turn_axis(turn_pixels_, frame_seconds));
-    turn_pixels_ = 0.0f;
-    input.set_axis("Mouse Y", drag_turn_axis(pitch_pixels_, frame_seconds));
-    pitch_pixels_ = 0.0f;
+    router_.begin_frame(frame_seconds);
     if (controller_) {
         input.set_axis("Horizontal", stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)));
         input.set_axis("Vertical", -stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)));
