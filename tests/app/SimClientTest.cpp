@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -179,15 +180,50 @@ TEST(SimClient, tag_and_active_paths_find_the_kth_object_in_scene_order) {
     EXPECT_NE(r.out.find("enabled B Text = false\n"), std::string::npos) << r.out;
 }
 
-TEST(SimClient, help_lists_every_option) {
+std::string sim_help() {
     FILE* pipe = popen((std::string(CITYSTRIKE_BINARY) + " sim --help").c_str(), "r");
     std::string out;
     std::array<char, 4096> buffer{};
     while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
     EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0);
+    return out;
+}
+
+TEST(SimClient, help_lists_every_option) {
+    const std::string out = sim_help();
     for (const char* option : {"--campaign NAME", "--store PATH", "--seed N", "--dt SECONDS", "--scene NAME",
                                "--screen WxH", "--assets DIR", "--ads KEY=VALUE", "--help"})
         EXPECT_NE(out.find(option), std::string::npos) << option << " in\n" << out;
+}
+
+// The page's command tables are copied from the sim's own: a command added to one and not the
+// other fails here, with the rows the page should hold.
+TEST(SimClient, help_and_the_architecture_page_list_the_same_commands) {
+    std::string help_rows;
+    {
+        std::istringstream help(sim_help());
+        std::string line;
+        bool listing = false;
+        while (std::getline(help, line)) {
+            if (line == "commands:") listing = true;
+            if (!listing || line.rfind("  ", 0) != 0) continue;
+            const auto gap = line.find("  ", 2);
+            ASSERT_NE(gap, std::string::npos) << line;
+            std::string usage = line.substr(2, gap - 2);
+            for (std::size_t i = 0; (i = usage.find('|', i)) != std::string::npos; i += 2) usage.insert(i, "\\");
+            help_rows += "| `" + usage + "` | " + line.substr(line.find_first_not_of(' ', gap)) + " |\n";
+        }
+    }
+    std::ifstream page(std::string(CITYSTRIKE_ASSET_DIR) + "/../docs/architecture.md");
+    ASSERT_TRUE(page) << "docs/architecture.md";
+    std::string page_rows, line;
+    bool inside = false;
+    while (std::getline(page, line)) {
+        if (line == "<!-- sim commands: begin -->") inside = true;
+        else if (line == "<!-- sim commands: end -->") inside = false;
+        else if (inside && line.rfind("| `", 0) == 0) page_rows += line + "\n";
+    }
+    EXPECT_EQ(page_rows, help_rows) << "docs/architecture.md's sim tables should hold:\n" << help_rows;
 }
 
 TEST(SimClient, what_the_store_says_while_opening_is_printed) {

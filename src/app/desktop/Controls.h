@@ -24,6 +24,7 @@ namespace cs::desktop {
 //   W A S D / arrows   Forward Left Back Right; left and right arrows turn
 //   E / Page Up, Q / Page Down   Rise, Sink
 //   Space (held)       the fire button, and the vehicle's brake
+//   F, right mouse button, a pad's left trigger   the virtual button "Fire3" (the hero's eye ray)
 //   Esc                back: the top panel's Resume, Back or Close, else the pause button
 //   F11, Alt+Enter     full screen
 //   F3                 the development view (debug lines) on or off
@@ -52,6 +53,11 @@ public:
     PointerRouter& router() { return router_; }
 
 private:
+    Vec2 ui_point(Sint32 x, Sint32 y) const;
+    void mouse_button(const SDL_MouseButtonEvent& e, bool down);
+    void mouse_motion(const SDL_MouseMotionEvent& e);
+    void finger(const SDL_TouchFingerEvent& e, Uint32 type);
+    void controller_device(Sint32 which, bool added);
     void key(SDL_Keycode key, bool down, bool repeat, Uint16 mods);
     void controller_button(Uint8 button, bool down);
     void shortcut_hold(bool down);
@@ -65,9 +71,11 @@ private:
     Vec2 mouse_{-1.0f};
     bool right_held_ = false;
     bool trigger_held_ = false;
+    bool left_trigger_held_ = false;
     const Button* hovered_ = nullptr;
     SDL_GameController* controller_ = nullptr;
     Vec2 screen_{1280.0f, 720.0f};
+    float scale_ = 1.0f;  // window coordinates to drawable pixels
     bool toggle_fullscreen_ = false;
     bool toggle_debug_view_ = false;
     bool quit_ = false;
