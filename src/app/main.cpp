@@ -41,8 +41,9 @@ const char* usage =
     "      resolution, the UI sharp on top; by default 1, or 0.5 on a software renderer\n"
     "  citystrike --help | --version\n"
     "in the window: WASD fly, E/Q rise and sink, drag or arrows turn, hold Space to fire,\n"
-    "Esc pause, F11 full screen, F3 debug lines; a rescue vehicle drives on W/S or the up and\n"
-    "down arrows, steers on A/D or left and right, brakes on Space\n";
+    "F or the right mouse button fires the hero's eye ray, Esc back or pause, F11 full screen,\n"
+    "F3 debug lines; a rescue vehicle drives on W/S or the up and down arrows, steers on A/D\n"
+    "or left and right, brakes on Space\n";
 
 const char* sim_usage =
     "usage: citystrike sim [OPTION]... [SCRIPT]\n"

@@ -23,7 +23,7 @@ constexpr KeyBinding key_bindings[] = {
     {SDLK_w, "Forward"},     {SDLK_UP, "Forward"},       {SDLK_s, "Back"},        {SDLK_DOWN, "Back"},
     {SDLK_a, "Left"},        {SDLK_d, "Right"},          {SDLK_LEFT, "TurnLeft"}, {SDLK_RIGHT, "TurnRight"},
     {SDLK_e, "Rise"},        {SDLK_PAGEUP, "Rise"},      {SDLK_q, "Sink"},        {SDLK_PAGEDOWN, "Sink"},
-    {SDLK_SPACE, "Brake"},
+    {SDLK_SPACE, "Brake"},   {SDLK_f, "Fire3"},
     // The first-person kit's: look up and down, the scope, a reload.
     {SDLK_PAGEUP, "LookUp"}, {SDLK_PAGEDOWN, "LookDown"}, {SDLK_z, "Zoom"},       {SDLK_r, "Reload"},
 };
@@ -171,7 +171,10 @@ void Controls::mouse_button(const SDL_MouseButtonEvent& e, bool down) {
         else
             pointer_up(mouse_id, ui_point(e.x, e.y), width, height);
     }
-    if (e.button == SDL_BUTTON_RIGHT) right_held_ = down;
+    if (e.button == SDL_BUTTON_RIGHT) {  // turns while dragged, and fires the eye ray
+        right_held_ = down;
+        engine_.input().set_button("Fire3", down);
+    }
 }
 
 void Controls::mouse_motion(const SDL_MouseMotionEvent& e) {
@@ -230,6 +233,10 @@ void Controls::begin_frame(int width, int height, double frame_seconds) {
         const bool trigger = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
         if (trigger != trigger_held_) shortcut_hold(trigger);
         trigger_held_ = trigger;
+        // The left trigger is the second weapon's, as F and the right mouse button are.
+        const bool left = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 16000;
+        if (left != left_trigger_held_) input.set_button("Fire3", left);
+        left_trigger_held_ = left;
     }
     hovered_ = mouse_.x >= 0.0f ? button_at(walker_, engine_, screen_, mouse_) : nullptr;
 }

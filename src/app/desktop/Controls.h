@@ -20,12 +20,13 @@ class TestAdOverlay;
 
 // Turns SDL's events into the game's input: pointers (mouse and fingers) press UI buttons with
 // pointer down, up and click (a click only when released over the button it went down on);
-// a drag on the open view or the right mouse button turns (Mouse X) and tilts (Mouse Y); fingers
+// a drag on the open view or with the right mouse button turns (Mouse X) and tilts (Mouse Y); fingers
 // are also reported as touches; keys and a game controller hold
 // virtual buttons and axes and work the fire and pause shortcuts.
 //   W A S D / arrows   Forward Left Back Right; left and right arrows turn
 //   E / Page Up, Q / Page Down   Rise, Sink
 //   Space (held)       the fire button, and the vehicle's brake
+//   F, right mouse button, a pad's left trigger   the virtual button "Fire3" (the hero's eye ray)
 //   Esc                back: the top panel's Resume, Back or Close, else the pause button
 //   F11, Alt+Enter     full screen
 //   F3                 the development view (debug lines) on or off
@@ -84,6 +85,7 @@ private:
     float pitch_pixels_ = 0.0f;  // up positive
     bool right_held_ = false;
     bool trigger_held_ = false;
+    bool left_trigger_held_ = false;
     const Button* hovered_ = nullptr;
     SDL_GameController* controller_ = nullptr;
     Vec2 screen_{1280.0f, 720.0f};
