@@ -34,7 +34,7 @@ const char* usage =
     "      renders N frames and prints frames per second, milliseconds and heap allocations\n"
     "      per frame\n"
     "  citystrike sim [--campaign NAME] [--store PATH] [--seed N] [--dt SECONDS] [--scene NAME]\n"
-    "                 [--assets DIR] [--ads KEY=VALUE]... [SCRIPT]\n"
+    "                 [--screen WxH] [--assets DIR] [--ads KEY=VALUE]... [SCRIPT]\n"
     "      runs the game headless, driven by the commands in SCRIPT (or standard input);\n"
     "      'citystrike sim --help' tells more\n"
     "  citystrike validate [--assets DIR]\n"
@@ -55,6 +55,7 @@ const char* sim_usage =
     "  --seed N          the random source's seed (default 1)\n"
     "  --dt SECONDS      unscaled time per frame, above 0 and at most 10 (default 1/60)\n"
     "  --scene NAME      the scene to start in (default the campaign's first)\n"
+    "  --screen WxH      the screen's size in pixels, for UI layout and touches (default 1280x720)\n"
     "  --assets DIR      another assets folder\n"
     "  --ads KEY=VALUE   how the simulated ad services behave, over assets/settings/ads.json\n"
     "                    (e.g. --ads video.init=fail --ads network.load_seconds=2); repeatable\n"
@@ -109,6 +110,17 @@ const std::string& store_value(const std::string& text) {
     return text;
 }
 
+// WIDTHxHEIGHT for `option`, from 160x120 to 8192x8192.
+std::pair<int, int> screen_size(const std::string& size, const std::string& option) {
+    const auto x = size.find('x');
+    if (x == std::string::npos) throw std::invalid_argument(option + " takes WIDTHxHEIGHT, e.g. 1280x720");
+    try {
+        return {whole_value(size.substr(0, x), "the width", 160, 8192), whole_value(size.substr(x + 1), "the height", 120, 8192)};
+    } catch (const std::invalid_argument&) {
+        throw std::invalid_argument(option + " must be between 160x120 and 8192x8192, got " + size);
+    }
+}
+
 int sim_main(const std::vector<std::string>& args) {
     cs::SimOptions options;
     std::string script;
@@ -126,6 +138,11 @@ int sim_main(const std::vector<std::string>& args) {
             else if (a == "--seed") options.seed = seed_value(value());
             else if (a == "--dt") options.dt = number_value(value(), "--dt");
             else if (a == "--scene") options.scene = value();
+            else if (a == "--screen") {
+                const auto [w, h] = screen_size(value(), "--screen");
+                options.screen_width = w;
+                options.screen_height = h;
+            }
             else if (a == "--assets") options.asset_dir = value();
             else if (a == "--ads") {
                 const std::string setting = value();
@@ -183,16 +200,9 @@ int desktop_main(const std::vector<std::string>& args) {
                     throw std::invalid_argument("--render-scale takes a number from 0.25 to 1");
             }
             else if (a == "--window") {
-                const std::string& size = value();
-                const auto x = size.find('x');
-                if (x == std::string::npos) throw std::invalid_argument("--window takes WIDTHxHEIGHT, e.g. 1280x720");
-                const std::string window_range = "--window must be between 160x120 and 8192x8192";
-                try {
-                    options.width = whole_value(size.substr(0, x), "the window width", 160, 8192);
-                    options.height = whole_value(size.substr(x + 1), "the window height", 120, 8192);
-                } catch (const std::invalid_argument&) {
-                    throw std::invalid_argument(window_range + ", got " + size);
-                }
+                const auto [w, h] = screen_size(value(), "--window");
+                options.width = w;
+                options.height = h;
             } else return fail_usage("unknown option " + a);
         } catch (const std::exception& e) {
             return fail_usage(std::string("bad option value: ") + e.what());
