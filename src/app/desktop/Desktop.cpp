@@ -373,7 +373,7 @@ struct Session {
     Session(const DesktopOptions& o, const EngineOptions& eo, std::unique_ptr<Window> window, float scale,
             std::ostream& err)
         : win(std::move(window)), offscreen(!o.screenshot.empty() || o.bench_frames > 0), fullscreen(o.fullscreen),
-          engine(eo), ui(eo.asset_dir + "/resources/sprites"), controls(engine, walker, ad), render_scale(scale) {
+          engine(eo), ui(eo.asset_dir + "/resources/sprites"), controls(engine, walker), render_scale(scale) {
         Log& log = engine.log();
         for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) err << "log: " << log.line(i) << "\n";
         log.add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
@@ -428,7 +428,7 @@ struct Session {
             scene.skip(engine);
         else
             draw_view();
-        ad.reserve_strip(engine, walker, width, height);
+        controls.router().lay_out();
         ui.prepare(engine, walker, width, height, {controls.hovered()});
         if (hidden && !ui.covers_screen()) draw_view();
         ui.draw_prepared();
@@ -641,7 +641,7 @@ int run_bench(Session& session, const DesktopOptions& o, std::ostream& out) {
         << (seconds * 1000.0 / o.bench_frames) << " ms per frame, " << allocations << " heap allocations per frame ("
         << static_cast<double>(session.drawing_allocations) / static_cast<double>(o.bench_frames)
         << " while drawing), " << session.scene.draw_calls() << " 3D draw calls for " << session.scene.drawn_objects()
-        << " objects, 3D view at " << session.render_scale << "\n";
+        << " objects, " << session.scene.triangles() << " triangles, 3D view at " << session.render_scale << "\n";
     const FloorTimes floor = time_the_floor(width, height, std::min(o.bench_frames, 200));
     out << "floor at " << width << "x" << height << ": clear " << floor.clear_ms
         << " ms, clear and one full-screen triangle " << floor.triangle_ms << " ms\n";

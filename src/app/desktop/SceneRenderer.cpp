@@ -625,6 +625,7 @@ void SceneRenderer::draw_batch(const ShapeMesh& shape, Batch& batch) {
     glDrawElementsInstanced(GL_TRIANGLES, shape.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instances.size()));
     ++draw_calls_;
+    triangles_ += static_cast<long long>(shape.index_count / 3) * static_cast<long long>(batch.instances.size());
 }
 
 // Closed shapes seen from outside show only their outside: the faces turned away are culled
@@ -651,6 +652,7 @@ void SceneRenderer::draw_held(const HeldDraw& draw) {
     glVertexAttrib4fv(a_params, glm::value_ptr(draw.instance.params));
     glDrawElements(GL_TRIANGLES, draw.mesh->index_count, GL_UNSIGNED_INT, nullptr);
     ++draw_calls_;
+    triangles_ += draw.mesh->index_count / 3;
 }
 
 void SceneRenderer::draw_lines(LineBatch& batch, GLenum mode) {
@@ -663,8 +665,10 @@ void SceneRenderer::draw_lines(LineBatch& batch, GLenum mode) {
         glVertexAttrib4fv(a_model + column, glm::value_ptr(identity[static_cast<int>(column)]));
     glVertexAttrib4f(a_tint, 1.0f, 1.0f, 1.0f, 1.0f);
     glVertexAttrib4f(a_params, 1.0f, 0.0f, 0.0f, 0.0f);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(batch.vertices.size() / floats_per_vertex));
+    const auto vertices = static_cast<GLsizei>(batch.vertices.size() / floats_per_vertex);
+    glDrawArrays(mode, 0, vertices);
     ++draw_calls_;
+    if (mode == GL_TRIANGLES) triangles_ += vertices / 3;
 }
 
 void SceneRenderer::draw_sky(const Mat4& view_proj) {
@@ -679,12 +683,14 @@ void SceneRenderer::draw_sky(const Mat4& view_proj) {
     glBindVertexArray(sky_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++draw_calls_;
+    ++triangles_;
     glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn) {
     ++frame_;
     draw_calls_ = 0;
+    triangles_ = 0;
     if (drawn) glViewport(0, 0, width, height);
     const Camera* camera = Camera::main(engine);
     if (!camera || width <= 0 || height <= 0) {
