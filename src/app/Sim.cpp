@@ -17,6 +17,7 @@
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Text.h"
 
 namespace cs {
@@ -112,6 +113,10 @@ public:
         eo.ad_settings = options.ads;
         owned_ = std::make_unique<Engine>(eo);
         engine_ = owned_.get();
+        engine_->input().screen_size = {static_cast<float>(options.screen_width), static_cast<float>(options.screen_height)};
+        router_ = std::make_unique<PointerRouter>(*engine_, walker_);
+        // The sim's screen is a touch screen: the on-screen controls are there in every run.
+        engine_->input().touch_screen = true;
         Log& log = engine_->log();
         // What the engine said while it started (the store, the campaign) comes first.
         for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) out_ << "log: " << log.line(i) << '\n';
@@ -124,6 +129,8 @@ public:
         : out_(out), engine_(&engine), max_frames_(max_frames) {
         options_.dt = dt;
         log_cursor_ = engine_->log().next_index();
+        router_ = std::make_unique<PointerRouter>(*engine_, walker_);
+        engine_->input().touch_screen = true;
     }
 
     void start() {
@@ -288,7 +295,39 @@ private:
     }
 
     void run_frames(long long n) {
-        for (long long i = 0; i < n; ++i) engine_->step(options_.dt);
+        for (long long i = 0; i < n; ++i) step();
+    }
+
+    void step() {
+        // Drags turn by the frame, as the window's do; a sim never touched leaves the axes alone.
+        if (touched_) router_->begin_frame(options_.dt);
+        engine_->step(options_.dt);
+    }
+
+    // touch ID down|move|up X Y: pixels from the top-left corner of the sim's screen.
+    void touch_command(const Line& l) {
+        const std::vector<Token>& tokens = l.tokens;
+        static const char* usage = "touch ID down|move|up X Y";
+        need(tokens, 5, usage);
+        const long long id = parse_integer(tokens[1].text, "a finger id");
+        if (id < 0 || id > 1000) malformed("a finger id is from 0 to 1000, got " + tokens[1].text);
+        const std::string& phase = tokens[2].text;
+        const Vec2 screen = engine_->input().screen_size;
+        const double x = parse_number(tokens[3].text, "X");
+        const double y = parse_number(tokens[4].text, "Y");
+        if (x < 0.0 || y < 0.0 || x > screen.x || y > screen.y)
+            malformed("(" + tokens[3].text + ", " + tokens[4].text + ") is off the " + std::to_string(static_cast<int>(screen.x)) +
+                      "x" + std::to_string(static_cast<int>(screen.y)) + " screen");
+        const Vec2 point{static_cast<float>(x), screen.y - static_cast<float>(y)};
+        touched_ = true;
+        if (phase == "down")
+            router_->down(id, point, true);
+        else if (phase == "move")
+            router_->move(id, point, true);
+        else if (phase == "up")
+            router_->up(id, point, true);
+        else
+            malformed(std::string("usage: ") + usage);
     }
 
     const ClassInfo& class_or_exit(const std::string& type) {
@@ -501,6 +540,7 @@ private:
 
     void object_row(const std::vector<Token>& tokens, Result& r) { object_query(tokens[0].text, tokens[1].text, r); }
 
+    void rect_row(const std::vector<Token>& tokens, Result& r) { rect_query(tokens[1].text, r); }
     void enabled_row(const std::vector<Token>& tokens, Result& r) { enabled_query(tokens[1].text, tokens[2].text, r); }
 
     void object_query(const std::string& q, const std::string& path, Result& r) {
@@ -526,6 +566,25 @@ private:
         r.absent = !value;
         if (value) r.value = *value;
         r.line = head + (value ? " = " + value->to_json() : std::string(" absent"));
+    }
+
+    // Where the object's UI rectangle lies on the screen now, in pixels from the top-left corner.
+    void rect_query(const std::string& path, Result& r) {
+        SceneObject* o = resolve(path);
+        std::optional<ScreenRect> found;
+        if (o && o->get_component<UiRect>()) {
+            router_->lay_out();
+            const Vec2 screen = engine_->input().screen_size;
+            walker_.walk(*engine_, screen, [&](SceneObject& at, const ScreenRect& rect, float) {
+                if (&at == o) found = rect;
+            });
+            if (found) {
+                const Vec2 size = found->size();
+                r.value = Value(Value::List{Value(found->min.x), Value(screen.y - found->max.y), Value(size.x), Value(size.y)});
+            }
+        }
+        r.absent = !found;
+        r.line = found ? "rect " + path + " = " + r.value.to_json() : path + " absent";
     }
 
     // The component's own flag, whether or not its object is active.
@@ -610,7 +669,7 @@ private:
         while (!holds(q, expected, r)) {
             if (waited >= limit - 1e-9)
                 failed("until " + q + " == " + expected + ": not within " + trim(text.substr(within + 8)) + " s; " + r.line);
-            engine_->step(options_.dt);
+            step();
             waited += options_.dt;
         }
     }
@@ -621,6 +680,9 @@ private:
     Engine* engine_ = nullptr;
     std::uint64_t log_cursor_ = 0;
     long long max_frames_ = kMaxSimFrames;  // per command
+    UiWalker walker_;
+    std::unique_ptr<PointerRouter> router_;
+    bool touched_ = false;
 };
 
 // clang-format off
@@ -631,6 +693,7 @@ const Sim::SimCommand Sim::kCommands[] = {
     {"press",   "press PATH",               "full press on a UI object: pointer down, up, click",           &Sim::pointer_command},
     {"down",    "down PATH",                "pointer down on a UI object (a held button)",                  &Sim::pointer_command},
     {"up",      "up PATH",                  "pointer up on a UI object",                                    &Sim::pointer_command},
+    {"touch",   "touch ID down|move|up X Y", "finger ID at pixel (X, Y) of the screen (--screen, origin top-left), routed as a window's touch: UI hit tests, panels blocking what lies under them, then drags", &Sim::touch_command},
     {"key",     "key NAME down|up",         "a virtual button or key, e.g. Fire3",                          &Sim::key_command},
     {"call",    "call PATH TYPE.OP [ARG]",  "call a public operation; ARG is an int, float, bool or quoted string", &Sim::call_command},
     {"set",     "set PATH TYPE.FIELD JSON", "set a field",                                                  &Sim::set_command},
@@ -655,6 +718,7 @@ const Sim::SimQuery Sim::kQueries[] = {
     {"fill",        1, "fill PATH",          "fill PATH = X: the fill amount of the UI image on that object", &Sim::object_row},
     {"position",    1, "position PATH",      "position PATH = [X, Y, Z] in world space",                &Sim::object_row},
     {"rotation",    1, "rotation PATH",      "rotation PATH = [X, Y, Z]: world Euler angles in degrees", &Sim::object_row},
+    {"rect",        1, "rect PATH",          "rect PATH = [X, Y, W, H]: the object's UI rectangle on the screen in pixels, origin top-left", &Sim::rect_row},
     {"enabled",     2, "enabled PATH TYPE",  "enabled PATH TYPE = true or false: that component's own enabled flag", &Sim::enabled_row},
 };
 // clang-format on

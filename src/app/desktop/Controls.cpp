@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/desktop/DragTurn.h"
-#include "app/desktop/TestAdOverlay.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/AdOverlay.h"
 #include "platform/ui/Button.h"
 
 namespace cs::desktop {
 
 namespace {
 
-constexpr SDL_FingerID mouse_id = -1;
+constexpr PointerRouter::PointerId mouse_id = -1;
 constexpr float stick_dead_zone = 0.2f;
 
 struct KeyBinding {
@@ -38,49 +37,12 @@ float stick(Sint16 raw) {
 
 }  // namespace
 
-Controls::Controls(Engine& engine, UiWalker& walker, TestAdOverlay& ad) : engine_(engine), walker_(walker), ad_(ad) {}
+Controls::Controls(Engine& engine, UiWalker& walker) : engine_(engine), walker_(walker), router_(engine, walker) {
+    engine_.input().touch_screen = SDL_GetNumTouchDevices() > 0;
+}
 
 Button* Controls::visible(const char* name, int width, int height) {
     return visible_button_named(walker_, engine_, {static_cast<float>(width), static_cast<float>(height)}, name);
-}
-
-Controls::Pointer* Controls::pointer(SDL_FingerID id) {
-    for (Pointer& p : pointers_)
-        if (p.active && p.id == id) return &p;
-    return nullptr;
-}
-
-void Controls::pointer_down(SDL_FingerID id, Vec2 point, int width, int height) {
-    if (ad_.press(engine_, point, width, height)) return;
-    Pointer* slot = pointer(id);
-    if (!slot)
-        for (Pointer& p : pointers_)
-            if (!p.active) {
-                slot = &p;
-                break;
-            }
-    if (!slot) return;
-    *slot = Pointer{true, id, {}, false};
-    Button* b = button_under(walker_, engine_, {static_cast<float>(width), static_cast<float>(height)}, point);
-    if (b && !b->pressable()) {
-        b->refuse();
-    } else if (b) {
-        slot->button = b->shared_from_this();
-        b->pointer_down();
-    } else {
-        slot->turning = true;
-    }
-}
-
-void Controls::pointer_up(SDL_FingerID id, Vec2 point, int width, int height) {
-    Pointer* p = pointer(id);
-    if (!p) return;
-    p->active = false;
-    auto held = p->button.lock();
-    if (!held) return;
-    auto* b = static_cast<Button*>(held.get());
-    b->pointer_up();
-    if (button_at(walker_, engine_, {static_cast<float>(width), static_cast<float>(height)}, point) == b) b->click();
 }
 
 void Controls::shortcut_hold(bool down) {
@@ -100,7 +62,7 @@ void Controls::shortcut_hold(bool down) {
 }
 
 void Controls::shortcut_back() {
-    if (ad_.showing(engine_)) return;
+    if (ad_overlay::showing(engine_)) return;
     // The top panel's own way out first (Resume on the pause panel); the pause button only
     // while no panel covers it, so Esc never pauses twice.
     if (Button* b = back_button(walker_, engine_, screen_, {"Resume", "Back", "Close", "PauseButton"})) b->press();
@@ -112,6 +74,8 @@ void Controls::key(SDL_Keycode key, bool down, bool repeat, Uint16 mods) {
         return;
     }
     if (repeat) return;
+    // A keyboard in use: key hints instead of touch hints (a phone's back button is Esc).
+    if (down && key != SDLK_ESCAPE && key != SDLK_AC_BACK) engine_.input().touch_screen = false;
     if (key == SDLK_F3 && down) toggle_debug_view_ = true;
     for (const KeyBinding& b : key_bindings)
         if (b.key == key) engine_.input().set_button(b.button, down);
@@ -138,6 +102,7 @@ void Controls::controller_button(Uint8 button, bool down) {
 
 void Controls::handle(const SDL_Event& e, int width, int height, float scale) {
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
+    engine_.input().screen_size = screen_;
     scale_ = scale;
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
@@ -164,12 +129,11 @@ Vec2 Controls::ui_point(Sint32 x, Sint32 y) const {
 
 void Controls::mouse_button(const SDL_MouseButtonEvent& e, bool down) {
     if (e.which == SDL_TOUCH_MOUSEID) return;  // fingers come as their own events
-    const int width = static_cast<int>(screen_.x), height = static_cast<int>(screen_.y);
     if (e.button == SDL_BUTTON_LEFT) {
         if (down)
-            pointer_down(mouse_id, ui_point(e.x, e.y), width, height);
+            router_.down(mouse_id, ui_point(e.x, e.y), false);
         else
-            pointer_up(mouse_id, ui_point(e.x, e.y), width, height);
+            router_.up(mouse_id, ui_point(e.x, e.y), false);
     }
     if (e.button == SDL_BUTTON_RIGHT) {  // turns while dragged, and fires the eye ray
         right_held_ = down;
@@ -180,30 +144,23 @@ void Controls::mouse_button(const SDL_MouseButtonEvent& e, bool down) {
 void Controls::mouse_motion(const SDL_MouseMotionEvent& e) {
     if (e.which == SDL_TOUCH_MOUSEID) return;
     mouse_ = ui_point(e.x, e.y);
-    const Pointer* p = pointer(mouse_id);
-    if (right_held_ || (p && p->turning)) {
-        turn_pixels_ += static_cast<float>(e.xrel) * scale_;
-        pitch_pixels_ -= static_cast<float>(e.yrel) * scale_;
-    }
+    // The left button's drag goes by the router; the right button drags wherever it is.
+    if (right_held_ && !router_.turning(mouse_id))
+        router_.add_drag({static_cast<float>(e.xrel) * scale_, -static_cast<float>(e.yrel) * scale_});
+    router_.move(mouse_id, mouse_, false);
 }
 
-// A finger is a touch for the game and a pointer for the UI; one on the open view turns.
+// A finger is a touch for the game and a pointer for the UI, routed as the sim routes one.
 void Controls::finger(const SDL_TouchFingerEvent& e, Uint32 type) {
-    const int width = static_cast<int>(screen_.x), height = static_cast<int>(screen_.y);
     const Vec2 point{e.x * screen_.x, (1.0f - e.y) * screen_.y};
-    const int id = static_cast<int>(e.fingerId);
+    const auto id = static_cast<PointerRouter::PointerId>(e.fingerId);
     if (type == SDL_FINGERDOWN) {
-        engine_.input().touch_down(id, point);
-        pointer_down(e.fingerId, point, width, height);
+        engine_.input().touch_screen = true;
+        router_.down(id, point, true);
     } else if (type == SDL_FINGERUP) {
-        engine_.input().touch_up(id, point);
-        pointer_up(e.fingerId, point, width, height);
+        router_.up(id, point, true);
     } else {
-        engine_.input().touch_move(id, point);
-        if (const Pointer* p = pointer(e.fingerId); p && p->turning) {
-            turn_pixels_ += e.dx * screen_.x;
-            pitch_pixels_ -= e.dy * screen_.y;
-        }
+        router_.move(id, point, true);
     }
 }
 
@@ -220,10 +177,7 @@ void Controls::controller_device(Sint32 which, bool added) {
 void Controls::begin_frame(int width, int height, double frame_seconds) {
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
     Input& input = engine_.input();
-    input.set_axis("Mouse X", drag_turn_axis(turn_pixels_, frame_seconds));
-    turn_pixels_ = 0.0f;
-    input.set_axis("Mouse Y", drag_turn_axis(pitch_pixels_, frame_seconds));
-    pitch_pixels_ = 0.0f;
+    router_.begin_frame(frame_seconds);
     if (controller_) {
         input.set_axis("Horizontal", stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)));
         input.set_axis("Vertical", -stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)));

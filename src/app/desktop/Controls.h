@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/Math.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/UiLayout.h"
 
 namespace cs {
@@ -16,13 +17,10 @@ class Button;
 
 namespace cs::desktop {
 
-class TestAdOverlay;
-
-// Turns SDL's events into the game's input: pointers (mouse and fingers) press UI buttons with
-// pointer down, up and click (a click only when released over the button it went down on);
-// a drag on the open view or with the right mouse button turns (Mouse X) and tilts (Mouse Y); fingers
-// are also reported as touches; keys and a game controller hold
-// virtual buttons and axes and work the fire and pause shortcuts.
+// Turns SDL's events into the game's input: pointers (mouse and fingers) go through the
+// PointerRouter the sim's touches also take (ads, UI buttons and sticks, then drags that turn
+// and tilt); the right mouse button drags too; keys and a game controller hold virtual buttons
+// and axes and work the fire and pause shortcuts.
 //   W A S D / arrows   Forward Left Back Right; left and right arrows turn
 //   E / Page Up, Q / Page Down   Rise, Sink
 //   Space (held)       the fire button, and the vehicle's brake
@@ -33,7 +31,7 @@ class TestAdOverlay;
 //   F2                 the frame-time readout on or off (read as the virtual button "F2")
 class Controls {
 public:
-    Controls(Engine& engine, UiWalker& walker, TestAdOverlay& ad);
+    Controls(Engine& engine, UiWalker& walker);
 
     // `scale` turns window coordinates into drawable pixels.
     void handle(const SDL_Event& event, int width, int height, float scale);
@@ -52,18 +50,9 @@ public:
         return r;
     }
     bool quit_requested() const { return quit_; }
+    PointerRouter& router() { return router_; }
 
 private:
-    struct Pointer {
-        bool active = false;
-        SDL_FingerID id = 0;
-        std::weak_ptr<Component> button;
-        bool turning = false;
-    };
-
-    void pointer_down(SDL_FingerID id, Vec2 point, int width, int height);
-    void pointer_up(SDL_FingerID id, Vec2 point, int width, int height);
-    Pointer* pointer(SDL_FingerID id);
     Vec2 ui_point(Sint32 x, Sint32 y) const;
     void mouse_button(const SDL_MouseButtonEvent& e, bool down);
     void mouse_motion(const SDL_MouseMotionEvent& e);
@@ -77,12 +66,9 @@ private:
 
     Engine& engine_;
     UiWalker& walker_;
-    TestAdOverlay& ad_;
-    std::array<Pointer, 10> pointers_;
+    PointerRouter router_;
     std::weak_ptr<Component> fire_held_;
     Vec2 mouse_{-1.0f};
-    float turn_pixels_ = 0.0f;
-    float pitch_pixels_ = 0.0f;  // up positive
     bool right_held_ = false;
     bool trigger_held_ = false;
     bool left_trigger_held_ = false;

@@ -373,7 +373,7 @@ struct Session {
     Session(const DesktopOptions& o, const EngineOptions& eo, std::unique_ptr<Window> window, float scale,
             std::ostream& err)
         : win(std::move(window)), offscreen(!o.screenshot.empty() || o.bench_frames > 0), fullscreen(o.fullscreen),
-          engine(eo), ui(eo.asset_dir + "/resources/sprites"), controls(engine, walker, ad), render_scale(scale) {
+          engine(eo), ui(eo.asset_dir + "/resources/sprites"), controls(engine, walker), render_scale(scale) {
         Log& log = engine.log();
         for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) err << "log: " << log.line(i) << "\n";
         log.add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
@@ -428,7 +428,7 @@ struct Session {
             scene.skip(engine);
         else
             draw_view();
-        ad.reserve_strip(engine, walker, width, height);
+        controls.router().lay_out();
         ui.prepare(engine, walker, width, height, {controls.hovered()});
         if (hidden && !ui.covers_screen()) draw_view();
         ui.draw_prepared();
