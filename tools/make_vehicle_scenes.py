@@ -372,6 +372,44 @@ def briefings():
     return shell
 
 
+VEHICLE_CAPTIONS = {"Ambulance": "AMBULANCE", "FireRescue": "FIRE RESCUE", "Paramedic": "PARAMEDIC"}
+
+
+def level_selection():
+    """The shell's level selection, with the vehicle's unlock key on every tile (what its next
+    raises) and a row that chooses the vehicle driven, written as "Vehicle"."""
+    shell = json.loads((ASSETS / "scenes/shell/LevelSelection.json").read_text())
+    canvas = next(o for o in shell["objects"] if o["name"] == "Canvas")
+    for child in canvas["children"]:
+        if child["name"] == "Missions":
+            for tile in child["children"]:
+                for c in tile["components"]:
+                    if c["type"] == "Level":
+                        c["unlockKey"] = "levelUnlock"
+            # Room for the vehicle row under the title in portrait.
+            for c in child["components"]:
+                if c["type"] == "PortraitRect":
+                    c["offset"], c["size"] = [0, -130], [700, 880]
+    size = [230, 60]
+    buttons = []
+    for i, (name, body, stripe, _) in enumerate(VEHICLES):
+        b = button(name, [(i - 1) * 250, 0], size, [0.2, 0.25, 0.4, 1], VEHICLE_CAPTIONS[name], font=24)
+        b["components"][2]["on_click"] = [{"target": "Canvas/Vehicles", "call": "VehicleChoice.Choose", "arg": i + 1}]
+        b["components"].append({"type": "PortraitRect", "anchor": [0.5, 0.5], "pivot": [0.5, 0.5],
+                                "offset": [(i - 1) * 225, 0], "size": [210, 60]})
+        # The vehicle's own colours on the button: its body and stripe.
+        b["children"].append(obj("Stripe", components=[rect([0.5, 0], [0, 6], [size[0] - 20, 8]), image(stripe)]))
+        buttons.append(b)
+    row = obj("Vehicles", components=[
+        rect([0.5, 1], [0, -150], [760, 60]),
+        {"type": "PortraitRect", "anchor": [0.5, 1], "pivot": [0.5, 0.5], "offset": [0, -262], "size": [700, 60]},
+        {"type": "VehicleChoice", "buttons": [f"Canvas/Vehicles/{name}" for name, *_ in VEHICLES], "Click": "click"},
+        {"type": "AudioSource"}], children=buttons)
+    at = next(i for i, c in enumerate(canvas["children"]) if c["name"] == "Missions")
+    canvas["children"].insert(at, row)
+    return shell
+
+
 def write(rel, data):
     path = Path(generated.assets_out()) / rel
     path.parent.mkdir(parents=True, exist_ok=True)
@@ -381,12 +419,13 @@ def write(rel, data):
 def main():
     write("campaigns/vehicle.json", {"scenes": [
         {"name": "Splash", "file": "shell/Splash"}, {"name": "MainManu", "file": "shell/MainManu"},
-        {"name": "LevelSelection", "file": "shell/LevelSelection"}, {"name": "GamePlay", "file": "vehicle/GamePlay"},
+        {"name": "LevelSelection", "file": "vehicle/LevelSelection"}, {"name": "GamePlay", "file": "vehicle/GamePlay"},
         {"name": "Loading", "file": "vehicle/Loading"}]})
     for name, body, stripe, lights in VEHICLES:
         write(f"templates/vehicle/{name}.json", vehicle_template(name, body, stripe, lights))
     write("scenes/vehicle/GamePlay.json", scene())
     write("scenes/vehicle/Loading.json", briefings())
+    write("scenes/vehicle/LevelSelection.json", level_selection())
 
 
 if __name__ == "__main__":
