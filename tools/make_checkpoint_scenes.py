@@ -12,20 +12,22 @@ import json
 import math
 import os
 
+import generated  # tools/generated.py: where to write, and the mark each file carries
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
-# Kills each mission takes; the director holds the same table, the briefings tell it.
-CHECKPOINTS = [1, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 2, 4, 1, 4]
+# Kills each mission takes: the director's table, read from its source; the briefings tell it.
+CHECKPOINTS = generated.cpp_table("sniper/checkpoint/GameManagerScriptForSniper.cpp", "checkpoint_table")
 
 WHITE = [1, 1, 1, 1]
 
 
 def write(rel, data):
-    path = os.path.join(ASSETS, rel)
+    path = os.path.join(generated.assets_out(), rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(data, f, indent=2)
+        json.dump(generated.mark(data, __file__), f, indent=2)
         f.write("\n")
 
 

@@ -11,6 +11,8 @@ import json
 import random
 from pathlib import Path
 
+import generated  # tools/generated.py: where to write, and the mark each file carries
+
 ASSETS = Path(__file__).resolve().parent.parent / "assets"
 
 # ---- the city -------------------------------------------------------------------------
@@ -458,9 +460,9 @@ def level_selection():
 
 
 def write(rel, data):
-    path = ASSETS / rel
+    path = Path(generated.assets_out()) / rel
     path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
+    path.write_text(json.dumps(generated.mark(data, __file__), indent=1, ensure_ascii=False) + "\n")
 
 
 def main():
