@@ -13,6 +13,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Compat.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/scene/Assets.h"
 #include "platform/store/ProgressStore.h"
@@ -24,6 +25,10 @@
 namespace cs {
 
 namespace {
+
+// A query's answer may be a long value, so it is cut later than a log or error line; a path
+// echoed from the script is escaped all the same.
+constexpr std::size_t kMaxAnswerBytes = 1 << 20;
 
 // The two ways a script stops early.
 struct ScriptError {
@@ -260,7 +265,7 @@ private:
         if (l.tokens.size() >= 2 && (l.tokens[1].text == "set" || l.tokens[1].text == "save"))
             pref_command(l.tokens);
         else
-            out_ << query(l.text).line << '\n';
+            out_ << printable(query(l.text).line, kMaxAnswerBytes) << '\n';
     }
 
     void until_command(const Line& l) { until(l.rest); }
@@ -748,7 +753,7 @@ void Sim::run_line(const std::string& raw) {
             (this->*c.run)(line);
             return;
         }
-    out_ << query(text).line << '\n';
+    out_ << printable(query(text).line, kMaxAnswerBytes) << '\n';
 }
 
 Sim::Result Sim::query(const std::string& text) {
@@ -776,17 +781,17 @@ int run_lines(Sim& sim, std::istream& script, std::ostream& out, std::ostream& e
             sim.run_line(line);
         } catch (const ScriptError& e) {
             out.flush();
-            err << "error: line " << number << ": " << e.message << std::endl;
+            err << "error: line " << number << ": " << printable(e.message) << std::endl;
             return e.code;
         } catch (const AssetError& e) {
             out.flush();
-            err << "error: line " << number << ": " << e.what() << std::endl;
+            err << "error: line " << number << ": " << printable(e.what()) << std::endl;
             return 1;
         } catch (const std::exception& e) {
             // Whatever else a line set off ends the script with a line, not an abort that would
             // lose the store's unsaved writes.
             out.flush();
-            err << "error: line " << number << ": " << e.what() << std::endl;
+            err << "error: line " << number << ": " << printable(e.what()) << std::endl;
             return 2;
         }
         out.flush();
@@ -824,12 +829,12 @@ int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, 
         sim->start();
     } catch (const AssetError& e) {
         out.flush();
-        err << "error: " << e.what() << std::endl;
+        err << "error: " << printable(e.what()) << std::endl;
         return 1;
     } catch (const std::exception& e) {
         // Anything else while starting is a line and an exit code, never an abort.
         out.flush();
-        err << "error: " << e.what() << std::endl;
+        err << "error: " << printable(e.what()) << std::endl;
         return 2;
     }
     out.flush();
