@@ -6,7 +6,7 @@
 
 namespace cs {
 
-class Value;
+struct Value;
 
 // Reads the store's key rules from a settings file (assets/settings/progress.json):
 //   {"game_keys": ["npa", ...], "add": ["Coins", ...], "highest": ["ulevels", ...]}
