@@ -134,6 +134,15 @@ def figure_parts(body, skin, helmet=None, weapon=False):
     return parts
 
 
+def blob_shadow(size):
+    """A soft shadow on the ground under its parent: two stacked translucent discs, laid on the
+    first surface under the parent each frame by BlobShadow. Kept the last child, so that
+    children found by index keep theirs."""
+    return obj("BlobShadow", components=[{"type": "BlobShadow", "size": size}], children=[
+        obj("Outer", scale=(1, 0.01, 1), components=[mesh("cylinder", [0, 0, 0, 0.22])]),
+        obj("Inner", scale=(0.6, 0.012, 0.6), components=[mesh("cylinder", [0, 0, 0, 0.25])])])
+
+
 def animator(controller):
     """An animator whose clips carry its object: the walk and run move it by root motion."""
     return {"type": "Animator", "controller": controller, "apply_root_motion": True}
@@ -148,7 +157,7 @@ def guard(name, position, yaw_deg, route, hostage, group_path):
         {"type": "CapsuleCollider", "radius": 0.4, "height": 1.9, "center": [0, 1.0, 0]},
         {"type": "PhysicsBody", "is_kinematic": True, "use_gravity": False},
     ], children=figure_parts([0.45, 0.16, 0.14, 1], [0.85, 0.66, 0.5, 1], [0.2, 0.22, 0.2, 1], True) + [
-        obj("Muzzle", (0.22, 1.2, 0.75))])
+        obj("Muzzle", (0.22, 1.2, 0.75)), blob_shadow(1.1)])
 
 
 def hostage_object(position, yaw_deg, group_path):
@@ -158,7 +167,8 @@ def hostage_object(position, yaw_deg, group_path):
         {"type": "BoxCollider", "size": [0.7, 1.8, 0.5], "center": [0, 0.95, 0]},
         {"type": "PhysicsBody", "is_kinematic": True, "use_gravity": False},
     ], children=[obj("Figure", children=figure_parts([0.95, 0.9, 0.85, 1], [0.95, 0.78, 0.62, 1]) + [
-        obj("Blindfold", (0, 1.7, 0.05), scale=(0.28, 0.07, 0.25), components=[mesh("box", [0.9, 0.75, 0.2, 1])])])])
+        obj("Blindfold", (0, 1.7, 0.05), scale=(0.28, 0.07, 0.25), components=[mesh("box", [0.9, 0.75, 0.2, 1])])]),
+        blob_shadow(1.0)])
 
 
 def trigger_point(name, position, tag, size=(1.6, 2.2, 1.6)):

@@ -89,6 +89,15 @@ def solid(name, position, scale, color, shape="box", material=None):
     return obj(name, position, scale=scale, components=[mesh(shape, color, material=material), {"type": "BoxCollider"}])
 
 
+def blob_shadow(size):
+    """A soft shadow on the ground under its parent: two stacked translucent discs, laid on the
+    first surface under the parent each frame by BlobShadow. Kept the last child, so that
+    children found by index keep theirs."""
+    return obj("BlobShadow", components=[{"type": "BlobShadow", "size": size}], children=[
+        obj("Outer", scale=[1, 0.01, 1], components=[mesh("cylinder", [0, 0, 0, 0.22])]),
+        obj("Inner", scale=[0.6, 0.012, 0.6], components=[mesh("cylinder", [0, 0, 0, 0.25])])])
+
+
 def tree(name, position, shade):
     """A trunk with a collider and a crown of three flattened spheres in two greens; only the
     trunk stops anything, as it always did."""
@@ -208,7 +217,7 @@ def vehicle_template(name, body, stripe, lights):
             {"type": "VehicleController"},
             {"type": "PlayerTasks"},
         ],
-        children=wheels + look)}
+        children=wheels + look + [blob_shadow(4.2)])}
 
 
 VEHICLES = [

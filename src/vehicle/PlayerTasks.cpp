@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -66,7 +67,7 @@ void PlayerTasks::on_trigger_enter(cs::Collider& other) {
     if (!other.object().compare_tag("BigCube")) return;
     // A target reached after the clock ran out wins nothing: the time-out dialog is up.
     if (gameplayscript && gameplayscript->isGameOver) return;
-    curentearning += pay_per_target;
+    curentearning = cs::saturating_add(curentearning, pay_per_target);
     engine().store().set_int(keys::earning, curentearning);
     levelcomplete = true;
     halt(true);
