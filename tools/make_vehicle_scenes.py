@@ -266,9 +266,18 @@ def dialog(name, title, title_color, message, buttons, sound=None):
     if sound:
         comps.append({"type": "AudioSource", "clip": sound, "play_on_create": True})
     return obj(name, active=False, components=comps, children=[
-        label("Title", [0.5, 0.5], [0, 170], [900, 90], title, 64, title_color),
-        label("Message", [0.5, 0.5], [0, 95], [1000, 50], message, 28, (0.85, 0.88, 0.95, 1)),
+        portrait(label("Title", [0.5, 0.5], [0, 150], [900, 90], title, 64, title_color), [0, 150], [660, 90]),
+        portrait(label("Message", [0.5, 0.5], [0, 80], [1000, 50], message, 28, (0.85, 0.88, 0.95, 1)),
+                 [0, 60], [660, 80]),
     ] + buttons)
+
+
+def portrait(o, offset, size):
+    """O with its place on a screen taller than wide, same anchor."""
+    anchor = o["components"][0]["anchor"]
+    o["components"].insert(1, {"type": "PortraitRect", "anchor": anchor, "pivot": [0.5, 0.5], "offset": offset,
+                               "size": size})
+    return o
 
 
 GREEN, BLUE, GREY = [0.2, 0.7, 0.3, 1], [0.15, 0.45, 0.9, 1], [0.35, 0.38, 0.45, 1]
@@ -303,7 +312,9 @@ def canvas():
             button("Next", [0, -5], [300, 80], GREEN, "NEXT MISSION", click="OnNextLevel"),
             button("Replay", [-170, -115], [300, 80], BLUE, "REPLAY", click="OnGameReplay"),
             button("Menu", [170, -115], [300, 80], GREY, "MAIN MENU", click="MainMenu")], sound="win"),
-        label("TimeUp", [0.5, 1], [0, -150], [900, 100], "TIME UP!", 80, (1, 0.3, 0.25, 1), active=False),
+        # Above the time-out dialog's title, below the clock: both are read at once.
+        portrait(label("TimeUp", [0.5, 0.5], [0, 245], [900, 64], "TIME UP!", 56, (1, 0.3, 0.25, 1), active=False),
+                 [0, 260], [660, 64]),
     ])
 
 
