@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the hostage mission's content: its scenes (the mission, the briefings, the result
-screen), templates, controllers, clips, sprites and sounds. The city blocks are built around the
+screen), templates, controllers, clips and sprites (its sounds come from make_sounds.py). The city blocks are built around the
 rifle's fifteen placements (the table in src/sniper/hostage/SniperControl.cpp, repeated here):
 each mission's guards, hostage and hiding points stand where the rifle first looks, on a deck at
 the height its first view crosses, so a mission starts with its guards in sight.
@@ -13,7 +13,6 @@ import math
 import os
 import random
 import struct
-import wave
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 RESOURCE_TEMPLATES = "resources/templates/"  # the templates looked up by name
@@ -423,9 +422,11 @@ def button(name, anchor, offset, size, color, label, click=None, down=None, up=N
     return obj(name, components=components, children=children, active=active)
 
 
-def panel(name, children, color=(0, 0, 0, 0.6), active=True):
-    return obj(name, components=[rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True), image(list(color))],
-               children=children, active=active)
+def panel(name, children, color=(0, 0, 0, 0.6), active=True, sound=None):
+    components = [rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True), image(list(color))]
+    if sound:  # heard as the panel opens
+        components.append({"type": "AudioSource", "clip": sound, "play_on_create": True})
+    return obj(name, components=components, children=children, active=active)
 
 
 def hud():
@@ -567,9 +568,9 @@ def result_scene():
             panel("Background", [], color=(0.05, 0.07, 0.12, 1)),
             obj("Mission", components=[rect([0.5, 1], [0, -60], [600, 50]), text("MISSION 1", 36, (1, 0.85, 0.3, 1))]),
             panel("Won", panel_children("HOSTAGE RESCUED", (0.4, 1, 0.5, 1), "Every guard is down and the hostage is safe."),
-                  color=(0, 0, 0, 0), active=False),
+                  color=(0, 0, 0, 0), active=False, sound="win"),
             panel("Lost", panel_children("MISSION FAILED", (1, 0.35, 0.3, 1), "The hostage did not make it."),
-                  color=(0, 0, 0, 0), active=False),
+                  color=(0, 0, 0, 0), active=False, sound="lose"),
             panel("Complete", [obj("Line", components=[rect([0.5, 0.5], [0, 40], [1000, 40]),
                                                        text("That was the last hostage: every mission is done.", 26, (1, 0.85, 0.3, 1))])],
                   color=(0, 0, 0, 0), active=False),
@@ -739,7 +740,7 @@ def controllers():
     write_json("controllers/hostage/Hostage.json", hostage_ctrl)
 
 
-# ---- sprites and sounds -------------------------------------------------------------------------
+# ---- sprites ----------------------------------------------------------------------------------
 
 def write_bmp(rel, width, height, pixel):
     rows = []
@@ -802,40 +803,10 @@ def sprites():
     write_bmp("resources/sprites/Reticle.bmp", m, m, reticle)
 
 
-def write_wav(rel, seconds, sample):
-    rate = 22050
-    path = os.path.join(ROOT, "resources/sounds", rel + ".wav")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        frames = bytearray()
-        for i in range(int(rate * seconds)):
-            v = max(-1.0, min(1.0, sample(i / rate)))
-            frames += struct.pack("<h", int(v * 32000))
-        w.writeframes(bytes(frames))
-
-
-def sounds():
-    rng = random.Random(4)
-    noise = [rng.uniform(-1, 1) for _ in range(22050 * 2)]
-
-    def n(t):
-        return noise[int(t * 22050) % len(noise)]
-
-    write_wav("hostage/rifle_shot", 0.6, lambda t: (n(t) * 0.9 + math.sin(2 * math.pi * 70 * t) * 0.5) * math.exp(-t * 9))
-    write_wav("AK-47 Single Shot2", 0.35, lambda t: (n(t) * 0.8 + math.sin(2 * math.pi * 140 * t) * 0.3) * math.exp(-t * 16))
-    write_wav("hostage/reload", 0.5, lambda t: sum(n(t) * math.exp(-(t - s) * 60) * (t >= s) for s in (0.0, 0.18, 0.32)) * 0.7)
-    write_wav("hostage/bolt", 0.3, lambda t: (n(t) * 0.6 * math.exp(-t * 40) + math.sin(2 * math.pi * 900 * t) * 0.2 * math.exp(-t * 30)))
-    write_wav("EnemyDeathSound2", 0.7, lambda t: math.sin(2 * math.pi * (300 - 200 * t) * t) * 0.6 * math.exp(-t * 3))
-    write_wav("Button Click", 0.06, lambda t: math.sin(2 * math.pi * 1800 * t) * math.exp(-t * 80) * 0.7)
-
 
 def main():
     templates()
     sprites()
-    sounds()
     write_json("scenes/hostage/GamePlay.json", gameplay_scene())
     write_json("scenes/hostage/Loading.json", briefing_scene())
     write_json("scenes/hostage/GameOver.json", result_scene())

@@ -85,13 +85,15 @@ BLUE = [0.15, 0.45, 0.9, 1]
 GREY = [0.3, 0.32, 0.38, 1]
 
 
-def panel(name, title, title_color, buttons, reason=None):
+def panel(name, title, title_color, buttons, reason=None, sound=None):
     children = [obj("Title", [rect([0.5, 0.5], [0, 170], [900, 90]), text(title, 64, title_color)])]
     if reason:
         children.append(obj("Reason", [rect([0.5, 0.5], [0, 100], [900, 50]), text(reason, 28)]))
     children += buttons
-    return obj(name, [rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True), image([0, 0, 0, 0.7])], children,
-               active=False)
+    components = [rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True), image([0, 0, 0, 0.7])]
+    if sound:  # heard as the panel opens
+        components.append({"type": "AudioSource", "clip": sound, "play_on_create": True})
+    return obj(name, components, children, active=False)
 
 
 def restart_home(y=-90):
@@ -157,15 +159,15 @@ def canvas():
     # Later children draw on top: a win or a civilian's death stays over a late failure.
     panels = [
         panel("MissionFailedPanel", "MISSION FAILED", [1, 0.35, 0.3, 1], restart_home(),
-              reason="A soldier got through the checkpoint."),
+              reason="A soldier got through the checkpoint.", sound="lose"),
         panel("GameOverPanel", "GAME OVER", [1, 0.35, 0.3, 1], restart_home(),
-              reason="You shot a civilian."),
+              reason="You shot a civilian.", sound="lose"),
         panel("LevelCompletePanel", "CHECKPOINT HELD", [0.4, 1, 0.5, 1], [
             button("Next", "NEXT", [0, 20], [300, 80], GREEN, action("GameManagerScriptForSniper.OnNext")),
             button("MoreGames", "MORE GAMES", [0, 20], [300, 80], GREEN,
                    action("GameManagerScriptForSniper.MoreGames"), active=False),
             button("Rate", "RATE US", [0, -200], [300, 70], GREY, action("GameManagerScriptForSniper.Rate")),
-        ] + restart_home()),
+        ] + restart_home(), sound="win"),
         panel("PausePanel", "PAUSED", WHITE, [
             button("Resume", "RESUME", [0, 20], [300, 80], GREEN, action("GameManagerScriptForSniper.Resume")),
         ] + restart_home()),

@@ -50,6 +50,17 @@ class Sim:
         for name in sorted(self.held):
             self.hold(name, False)
 
+    def centre(self, path):
+        """The middle of a UI object on the sim's screen, in pixels from the top-left."""
+        x, y, w, h = self.json("rect " + path)
+        return round(x + w / 2), round(y + h / 2)
+
+    def tap(self, path, finger=9):
+        """A finger's tap where the screen shows `path`: what a player on a phone does."""
+        x, y = self.centre(path)
+        self.send(f"touch {finger} down {x} {y}")
+        self.send(f"touch {finger} up {x} {y}")
+
     def note(self, line):
         """A check or comment for the written scenario only."""
         self.flush()

@@ -32,7 +32,7 @@ const char* usage =
     "      renders N frames and prints frames per second, milliseconds and heap allocations\n"
     "      per frame\n"
     "  citystrike sim [--campaign NAME] [--store PATH] [--seed N] [--dt SECONDS] [--scene NAME]\n"
-    "                 [--assets DIR] [--ads KEY=VALUE]... [SCRIPT]\n"
+    "                 [--screen WxH] [--assets DIR] [--ads KEY=VALUE]... [SCRIPT]\n"
     "      runs the game headless, driven by the commands in SCRIPT (or standard input);\n"
     "      'citystrike sim --help' tells more\n"
     "  citystrike validate [--assets DIR]\n"
@@ -41,8 +41,9 @@ const char* usage =
     "      resolution, the UI sharp on top; by default 1, or 0.5 on a software renderer\n"
     "  citystrike --help | --version\n"
     "in the window: WASD fly, E/Q rise and sink, drag or arrows turn, hold Space to fire,\n"
-    "Esc pause, F11 full screen, F3 debug lines; a rescue vehicle drives on W/S or the up and\n"
-    "down arrows, steers on A/D or left and right, brakes on Space\n";
+    "F or the right mouse button fires the hero's eye ray, Esc back or pause, F11 full screen,\n"
+    "F3 debug lines; a rescue vehicle drives on W/S or the up and down arrows, steers on A/D\n"
+    "or left and right, brakes on Space\n";
 
 const char* sim_usage =
     "usage: citystrike sim [OPTION]... [SCRIPT]\n"
@@ -52,6 +53,7 @@ const char* sim_usage =
     "  --seed N          the random source's seed (default 1)\n"
     "  --dt SECONDS      unscaled time per frame, above 0 and at most 10 (default 1/60)\n"
     "  --scene NAME      the scene to start in (default the campaign's first)\n"
+    "  --screen WxH      the screen's size in pixels, for UI layout and touches (default 1280x720)\n"
     "  --assets DIR      another assets folder\n"
     "  --ads KEY=VALUE   how the simulated ad services behave, over assets/settings/ads.json\n"
     "                    (e.g. --ads video.init=fail --ads network.load_seconds=2); repeatable\n"
@@ -78,6 +80,24 @@ std::uint64_t seed_value(const std::string& text) {
     return v;
 }
 
+int positive(const std::string& text, const std::string& what) {
+    std::size_t used = 0;
+    const int v = std::stoi(text, &used);
+    if (used != text.size() || v <= 0) throw std::invalid_argument(what + " must be a whole number above 0");
+    return v;
+}
+
+// WIDTHxHEIGHT for `option`, from 160x120 to 8192x8192.
+std::pair<int, int> screen_size(const std::string& size, const std::string& option) {
+    const auto x = size.find('x');
+    if (x == std::string::npos) throw std::invalid_argument(option + " takes WIDTHxHEIGHT, e.g. 1280x720");
+    const int width = positive(size.substr(0, x), "the width");
+    const int height = positive(size.substr(x + 1), "the height");
+    if (width < 160 || height < 120 || width > 8192 || height > 8192)
+        throw std::invalid_argument(option + " must be between 160x120 and 8192x8192");
+    return {width, height};
+}
+
 int sim_main(const std::vector<std::string>& args) {
     cs::SimOptions options;
     std::string script;
@@ -87,6 +107,7 @@ int sim_main(const std::vector<std::string>& args) {
         try {
             if (a == "--help" || a == "-h") {
                 std::cout << sim_usage;
+                cs::write_sim_commands(std::cout);
                 return 0;
             }
             else if (a == "--campaign") options.campaign = value();
@@ -94,6 +115,11 @@ int sim_main(const std::vector<std::string>& args) {
             else if (a == "--seed") options.seed = seed_value(value());
             else if (a == "--dt") options.dt = std::stod(value());
             else if (a == "--scene") options.scene = value();
+            else if (a == "--screen") {
+                const auto [w, h] = screen_size(value(), "--screen");
+                options.screen_width = w;
+                options.screen_height = h;
+            }
             else if (a == "--assets") options.asset_dir = value();
             else if (a == "--ads") {
                 const std::string setting = value();
@@ -126,13 +152,6 @@ int sim_main(const std::vector<std::string>& args) {
     return cs::run_sim(options, in, std::cout, std::cerr);
 }
 
-int positive(const std::string& text, const std::string& what) {
-    std::size_t used = 0;
-    const int v = std::stoi(text, &used);
-    if (used != text.size() || v <= 0) throw std::invalid_argument(what + " must be a whole number above 0");
-    return v;
-}
-
 int desktop_main(const std::vector<std::string>& args) {
     cs::desktop::DesktopOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -157,13 +176,9 @@ int desktop_main(const std::vector<std::string>& args) {
                     throw std::invalid_argument("--render-scale takes a number from 0.25 to 1");
             }
             else if (a == "--window") {
-                const std::string& size = value();
-                const auto x = size.find('x');
-                if (x == std::string::npos) throw std::invalid_argument("--window takes WIDTHxHEIGHT, e.g. 1280x720");
-                options.width = positive(size.substr(0, x), "the window width");
-                options.height = positive(size.substr(x + 1), "the window height");
-                if (options.width < 160 || options.height < 120 || options.width > 8192 || options.height > 8192)
-                    throw std::invalid_argument("--window must be between 160x120 and 8192x8192");
+                const auto [w, h] = screen_size(value(), "--window");
+                options.width = w;
+                options.height = h;
             } else return fail_usage("unknown option " + a);
         } catch (const std::exception& e) {
             return fail_usage(std::string("bad option value: ") + e.what());

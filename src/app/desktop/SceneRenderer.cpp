@@ -625,6 +625,7 @@ void SceneRenderer::draw_batch(const ShapeMesh& shape, Batch& batch) {
     glDrawElementsInstanced(GL_TRIANGLES, shape.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instances.size()));
     ++draw_calls_;
+    triangles_ += static_cast<long long>(shape.index_count / 3) * static_cast<long long>(batch.instances.size());
 }
 
 // Closed shapes seen from outside show only their outside: the faces turned away are culled
@@ -651,6 +652,7 @@ void SceneRenderer::draw_held(const HeldDraw& draw) {
     glVertexAttrib4fv(a_params, glm::value_ptr(draw.instance.params));
     glDrawElements(GL_TRIANGLES, draw.mesh->index_count, GL_UNSIGNED_INT, nullptr);
     ++draw_calls_;
+    triangles_ += draw.mesh->index_count / 3;
 }
 
 void SceneRenderer::draw_lines(LineBatch& batch, GLenum mode) {
@@ -663,8 +665,10 @@ void SceneRenderer::draw_lines(LineBatch& batch, GLenum mode) {
         glVertexAttrib4fv(a_model + column, glm::value_ptr(identity[static_cast<int>(column)]));
     glVertexAttrib4f(a_tint, 1.0f, 1.0f, 1.0f, 1.0f);
     glVertexAttrib4f(a_params, 1.0f, 0.0f, 0.0f, 0.0f);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(batch.vertices.size() / floats_per_vertex));
+    const auto vertices = static_cast<GLsizei>(batch.vertices.size() / floats_per_vertex);
+    glDrawArrays(mode, 0, vertices);
     ++draw_calls_;
+    if (mode == GL_TRIANGLES) triangles_ += vertices / 3;
 }
 
 void SceneRenderer::draw_sky(const Mat4& view_proj) {
@@ -679,12 +683,14 @@ void SceneRenderer::draw_sky(const Mat4& view_proj) {
     glBindVertexArray(sky_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++draw_calls_;
+    ++triangles_;
     glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn) {
     ++frame_;
     draw_calls_ = 0;
+    triangles_ = 0;
     if (drawn) glViewport(0, 0, width, height);
     const Camera* camera = Camera::main(engine);
     if (!camera || width <= 0 || height <= 0) {
@@ -702,27 +708,35 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
     const float near_plane = std::max(camera->near_plane, 0.01f);
     const float fov = glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f));
     gather(engine, {eye, near_plane, 0.5f * static_cast<float>(height) / std::tan(0.5f * fov)});
-    if (!drawn) {
-        forget_unseen_meshes();
-        return;
+    if (drawn) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        const float far_plane = std::max(camera->far_plane, near_plane + 1.0f);
+        const Mat4 view_proj = glm::perspective(fov, aspect, near_plane, far_plane) * view_of(eye, look);
+        set_programs_for_frame(view_proj, eye, far_plane);
+        draw_opaque_pass();
+        draw_sky(view_proj);
+        draw_blended_pass();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
     }
-    glClear(GL_DEPTH_BUFFER_BIT);
+    forget_unseen_meshes();
+}
 
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const float far_plane = std::max(camera->far_plane, near_plane + 1.0f);
-    const Mat4 projection = glm::perspective(fov, aspect, near_plane, far_plane);
-    const Mat4 view_proj = projection * view_of(eye, look);
+// Shapes and lines light their vertices; the shapes a point light reaches have a program of
+// their own. Only the programs this frame uses are set.
+void SceneRenderer::set_programs_for_frame(const Mat4& view_proj, const Vec3& eye, float far_plane) {
     const float fog_end = std::min(far_plane, look_.fog_end);
     const float fog_start = std::min(look_.fog_start, fog_end - 0.01f);
-
-    // Shapes and lines light their vertices; the shapes a point light reaches have a program
-    // of their own.
-    const WorldProgram& shapes = shape_program_;
-    set_frame_uniforms(shapes, view_proj, eye, fog_start, fog_end);
+    set_frame_uniforms(shape_program_, view_proj, eye, fog_start, fog_end);
     if (lights_->point_count > 0) set_frame_uniforms(shape_points_program_, view_proj, eye, fog_start, fog_end);
     if (!held_opaque_.empty()) set_frame_uniforms(mesh_program_, view_proj, eye, fog_start, fog_end);
     if (!held_additive_.empty()) set_frame_uniforms(additive_program_, view_proj, eye, fog_start, fog_end);
+}
 
+// Depth written, no blending: the shapes (those lit by point lights first), opaque lines, held meshes.
+void SceneRenderer::draw_opaque_pass() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);  // ribbons, planes and meshes show both faces; the shading faces the eye
@@ -733,15 +747,18 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
         glUseProgram(shape_points_program_.id);
         draw_opaque_shapes(1);
     }
-    glUseProgram(shapes.id);
+    glUseProgram(shape_program_.id);
     draw_opaque_shapes(0);
     draw_lines(lines_opaque_, GL_TRIANGLES);
     if (!held_opaque_.empty()) {
         glUseProgram(mesh_program_.id);
         for (const HeldDraw& d : held_opaque_) draw_held(d);
     }
-    draw_sky(view_proj);
+}
 
+// Over the sky, depth tested but not written: blended shapes and lines, additive meshes, then
+// the development view's debug lines.
+void SceneRenderer::draw_blended_pass() {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -750,7 +767,7 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
         glUseProgram(shape_points_program_.id);
         for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.blended[1]);
     }
-    glUseProgram(shapes.id);
+    glUseProgram(shape_program_.id);
     for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.blended[0]);
     draw_lines(lines_blended_, GL_TRIANGLES);
     if (!held_additive_.empty()) {
@@ -758,14 +775,9 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
         glUseProgram(additive_program_.id);
         for (const HeldDraw& d : held_additive_) draw_held(d);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(shapes.id);
+        glUseProgram(shape_program_.id);
     }
     draw_lines(debug_lines_, GL_LINES);
-
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    forget_unseen_meshes();
 }
 
 }  // namespace cs::desktop

@@ -46,9 +46,10 @@ public:
     void set_debug_view(bool on) { debug_view_ = on; }
     bool debug_view() const { return debug_view_; }
 
-    // What the last frame drew: draw calls and objects.
+    // What the last frame drew: draw calls, objects and triangles (the sky's one included).
     int draw_calls() const { return draw_calls_; }
     int drawn_objects() const { return drawn_objects_; }
+    long long triangles() const { return triangles_; }
 
 private:
     struct Instance {
@@ -117,6 +118,9 @@ private:
     void set_frame_uniforms(const WorldProgram& p, const Mat4& view_proj, const Vec3& eye, float fog_start,
                             float fog_end);
     void view(const Engine& engine, int width, int height, bool drawn);
+    void set_programs_for_frame(const Mat4& view_proj, const Vec3& eye, float far_plane);
+    void draw_opaque_pass();
+    void draw_blended_pass();
     void gather(const Engine& engine, const Sight& sight);
     void take_look(const Environment* environment);
     void add_renderer(const MeshRenderer& renderer, const Mat4& model, const Sight& sight);
@@ -153,6 +157,7 @@ private:
     std::uint64_t frame_ = 0;
     int draw_calls_ = 0;
     int drawn_objects_ = 0;
+    long long triangles_ = 0;
 };
 
 }  // namespace cs::desktop

@@ -41,8 +41,10 @@ void HeroMovement::on_frame() {
     SceneObject& hero = object();
     if (yaw != 0.0f) hero.set_rotation(glm::angleAxis(glm::radians(yaw), world_up) * hero.rotation());
 
-    const float ahead = std::clamp(input.button_axis("Forward", "Back") + input.axis("Vertical"), -1.0f, 1.0f);
-    const float aside = std::clamp(input.button_axis("Right", "Left") + input.axis("Horizontal"), -1.0f, 1.0f);
+    const float ahead =
+        std::clamp(input.button_axis("Forward", "Back") + input.axis("Vertical") + input.axis("Move Y"), -1.0f, 1.0f);
+    const float aside =
+        std::clamp(input.button_axis("Right", "Left") + input.axis("Horizontal") + input.axis("Move X"), -1.0f, 1.0f);
     const float climb = input.button_axis("Rise", "Sink");
     if (ahead == 0.0f && aside == 0.0f && climb == 0.0f) return;
 

@@ -11,7 +11,8 @@ class CharacterMover;
 // about the vertical axis. It reads only virtual input, so a keyboard, a game controller or a
 // sim script (`key Forward down`) fly it alike:
 //   buttons  Forward Back Left Right Rise Sink TurnLeft TurnRight
-//   axes     Horizontal Vertical (stick, -1..1), Turn (stick), Mouse X (mouse motion this frame)
+//   axes     Horizontal Vertical (stick, -1..1), Move X Move Y (the on-screen stick: ahead and
+//            sideways, a strafe), Turn (stick), Mouse X (a drag or mouse motion this frame)
 // Moves in game time, so a paused game holds the hero still. It moves through a CharacterMover
 // on its object (one is added when there is none): buildings, roofs and the ground stop it.
 class HeroMovement : public Component {
