@@ -80,6 +80,8 @@ TEST_F(SceneFileTest, faults_name_the_file_and_the_place) {
         {R"({"objects": [{"name": "A", "template": "missing"}]})", "/objects/0/template: no template named \"missing\""},
         {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position: expected a list of 3 numbers"},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour: unknown key"},
+        {R"({"generated_by": 1, "objects": []})", "scenes/bad.json: /generated_by: expected the path of the tool"},
+        {R"({"objects": [{"name": "A", "generated_by": "tools/x.py"}]})", "/objects/0/generated_by: unknown key"},
         {R"({"objects": [ {"name": )", "scenes/bad.json: not valid JSON"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Text", "font_size": 4294967328}]}]})",
          "/objects/0/components/0/font_size: expected an int within 32 bits, got int 4294967328"},

@@ -33,6 +33,11 @@ Vec3 read_vec3_at(const Value& v, const std::string& file, const std::string& wh
 void only_keys(const Value& object, std::initializer_list<const char*> known, const std::string& file,
                const std::string& where) {
     for (const auto& [key, v] : object.as_map()) {
+        // A file a tool writes says so at its top: the tool to run again instead of editing it.
+        if (key == "generated_by" && where.empty()) {
+            if (!v.is_string()) fail_at(file, "/generated_by", "expected the path of the tool that writes this file");
+            continue;
+        }
         bool ok = key == "comment";
         for (const char* k : known) ok = ok || key == k;
         if (!ok) fail_at(file, where + "/" + key, "unknown key");

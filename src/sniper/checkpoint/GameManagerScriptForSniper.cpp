@@ -10,7 +10,8 @@
 
 namespace {
 
-// Kills that complete each mission, by mission number.
+// Kills that complete each mission, by mission number. tools/make_checkpoint_scenes.py reads this
+// table for the briefings: change it here, then run the tool.
 constexpr std::array<std::int32_t, 15> checkpoint_table{1, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 2, 4, 1, 4};
 
 }  // namespace
