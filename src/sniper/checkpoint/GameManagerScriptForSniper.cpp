@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 #include "platform/services/Browser.h"
 #include "platform/store/ProgressStore.h"
@@ -75,8 +76,8 @@ void GameManagerScriptForSniper::OnNext() {
     auto& store = engine().store();
     // The win opened the next mission already; a replayed one opens nothing more.
     if (store.get_int(keys::level) >= store.get_int(keys::ulevels))
-        store.set_int(keys::ulevels, store.get_int(keys::ulevels) + 1);
-    store.set_int(keys::level, store.get_int(keys::level) + 1);
+        store.set_int(keys::ulevels, cs::saturating_add(store.get_int(keys::ulevels), 1));
+    store.set_int(keys::level, cs::saturating_add(store.get_int(keys::level), 1));
     engine().load_scene(scenes::loading_lower);
 }
 
