@@ -79,11 +79,19 @@ def r3(v):
     return [round(c, 3) for c in v]
 
 
-def mesh(shape, color, emissive=False):
+def mesh(shape, color, emissive=False, material=None):
     c = {"type": "MeshRenderer", "mesh": shape, "color": color}
     if emissive:
         c["emissive"] = True
+    if material:
+        c["material"] = material
     return c
+
+
+# The city's walls: the same warm and cool stones as the other campaigns' streets.
+FACADES = [[0.82, 0.78, 0.7, 1], [0.65, 0.68, 0.74, 1], [0.75, 0.62, 0.52, 1], [0.58, 0.6, 0.56, 1],
+           [0.88, 0.86, 0.8, 1], [0.5, 0.55, 0.66, 1], [0.7, 0.5, 0.45, 1]]
+PAVEMENT = [0.55, 0.55, 0.52, 1]
 
 
 def obj(name, position=None, rotation=None, scale=None, components=None, children=None, tag=None, active=True,
@@ -306,7 +314,7 @@ def city(areas):
     for n, (pos, cx, cz, half, top) in enumerate(roof_spots()):
         roofs.append((cx, cz, half))
         objects.append(obj(f"RifleRoof{n}", (cx, top / 2, cz), scale=(2 * half, top, 2 * half),
-                           components=[mesh("box", [0.55, 0.5, 0.46, 1]), {"type": "BoxCollider"}]))
+                           components=[mesh("box", [0.55, 0.5, 0.46, 1], material="building"), {"type": "BoxCollider"}]))
     sights = []
     for k in range(1, 16):
         pos, yaw, guards, distance, deck, centre, f, r = mission_layout(k)
@@ -329,7 +337,10 @@ def city(areas):
                 continue
             shade = rng.uniform(0.55, 0.8)
             objects.append(obj(f"Building{n}", (x, h / 2, z), scale=(w, h, d), components=[
-                mesh("box", [shade, shade * 0.96, shade * 0.9, 1]), {"type": "BoxCollider"}]))
+                mesh("box", FACADES[int(shade * 1000) % len(FACADES)], material="building"), {"type": "BoxCollider"}]))
+            # Its pavement, flat on the ground (no collider: the street's walkers keep their feet).
+            objects.append(obj(f"Pavement{n}", (x, 0.02, z), scale=(w + 4, 1, d + 4),
+                               components=[mesh("plane", PAVEMENT, material="kerb")]))
             n += 1
     return obj("City", children=objects, comment="Blocks around the rifle's roofs; every mission's line of sight kept clear.")
 

@@ -363,25 +363,42 @@ def ground_tiles():
 
 
 def town(blocks):
-    shade = [[0.55, 0.5, 0.45, 1], [0.45, 0.5, 0.58, 1], [0.62, 0.58, 0.5, 1], [0.5, 0.46, 0.5, 1]]
+    shade = [[0.82, 0.78, 0.7, 1], [0.65, 0.68, 0.74, 1], [0.75, 0.62, 0.52, 1], [0.58, 0.6, 0.56, 1],
+             [0.88, 0.86, 0.8, 1], [0.5, 0.55, 0.66, 1], [0.7, 0.5, 0.45, 1]]
     children = [
         obj("Ground", [mesh("plane", [0.36, 0.4, 0.32, 1])], position=[340, 0, 10], scale=[820, 1, 320],
             comment="Runs under the whole town and the depot yard (x 580 to 680, z -34 to 67)."),
         ground_tiles(),
         obj("MainStreet", [mesh("plane", [0.22, 0.22, 0.24, 1])], position=[300, 0.02, 0], scale=[640, 1, 10]),
-        obj("PavementS", [mesh("plane", [0.5, 0.5, 0.48, 1])], position=[300, 0.03, -7], scale=[640, 1, 4]),
-        obj("PavementN", [mesh("plane", [0.5, 0.5, 0.48, 1])], position=[300, 0.03, 7], scale=[640, 1, 4]),
+        obj("PavementS", [mesh("plane", [0.55, 0.55, 0.52, 1], material="kerb")], position=[300, 0.03, -7],
+            scale=[640, 1, 4]),
+        obj("PavementN", [mesh("plane", [0.55, 0.55, 0.52, 1], material="kerb")], position=[300, 0.03, 7],
+            scale=[640, 1, 4]),
         obj("Yard", [mesh("plane", [0.42, 0.38, 0.3, 1])], position=[630, 0.02, 16], scale=[110, 1, 104],
             comment="The depot yard the close-range enemy wanders."),
     ]
     for row, k, x, z, h in blocks:
         children.append(obj("Building%s%d" % (row, k),
-                            [mesh("box", shade[(k + (1 if row == "N" else 0)) % len(shade)]), {"type": "BoxCollider"}],
+                            [mesh("box", shade[(k * 3 + (1 if row == "N" else 0)) % len(shade)], material="building"),
+                             {"type": "BoxCollider"}],
                             position=[x, h / 2, z], scale=[WIDTH, h, DEPTH]))
         # A parapet on the street side of each roof, knee high: cover for the sniper.
         edge = z + (DEPTH / 2 - 0.2) * (1 if z < 0 else -1)
         children.append(obj("Parapet%s%d" % (row, k), [mesh("box", [0.35, 0.33, 0.32, 1]), {"type": "BoxCollider"}],
                             position=[x, h + 0.25, edge], scale=[WIDTH, 0.5, 0.2]))
+    # A crossing where each side street meets the main street, and a tree in each side street's
+    # mouth; neither has a collider, so shots and walkers pass as before.
+    for k in range(16):
+        gap = 10.0 + BLOCK * k + BLOCK / 2
+        children.append(obj("Crossing%d" % k, [mesh("plane", [0.22, 0.22, 0.24, 1], material="crossing")],
+                            position=[gap, 0.025, 0], rotation=[0, 90, 0], scale=[9, 1, 3.4]))
+        for side in (-1, 1):
+            green = [[0.2, 0.45, 0.18, 1], [0.26, 0.5, 0.2, 1], [0.18, 0.4, 0.22, 1]][(k + side) % 3]
+            children.append(obj("Tree%d%s" % (k, "S" if side < 0 else "N"), [], [
+                obj("Trunk", [mesh("cylinder", [0.4, 0.28, 0.18, 1])], position=[0, 1.5, 0], scale=[0.45, 3, 0.45]),
+                obj("Crown", [mesh("sphere", green)], position=[0, 4.0, 0], scale=[3.2, 2.8, 3.2]),
+                obj("CrownTop", [mesh("sphere", [g * 1.15 for g in green[:3]] + [1])], position=[0.3, 5.3, -0.2],
+                    scale=[2.2, 2.0, 2.2])], position=[gap, 0, side * 13.0]))
     # Fences round the yard, outside its wander area.
     for name, pos, scale in (("FenceW", [572, 1, 16], [0.4, 2, 104]), ("FenceE", [688, 1, 16], [0.4, 2, 104]),
                              ("FenceN", [630, 1, 70], [116, 2, 0.4])):

@@ -8,6 +8,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/store/ProgressStore.h"
+#include "shell/MissionProgress.h"
 #include "shell/GameKeys.h"
 
 CS_REGISTER(DestroyByContact) {
@@ -54,6 +55,7 @@ void DestroyByContact::Die() {
 
     manager->totalcoins += 200;
     engine().store().set_int(keys::coins, manager->totalcoins);
+    shell::record_win(engine().store(), keys::ulevels);
     if (manager->gamecomplete) {
         request_interstitial();
         manager->GameCompletePanel->set_active(true);

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/store/ProgressStore.h"
+#include "shell/MissionProgress.h"
 #include "shell/GameKeys.h"
 #include "vehicle/PlayerTasks.h"
 
@@ -154,6 +155,7 @@ void GamePlayCanvasManager::OnGameResume() {
 
 void GamePlayCanvasManager::OnLevelComplete() {
     isLevelComplete = true;
+    shell::record_win(engine().store(), keys::level_unlock);
     if (engine().store().get_int(keys::level) == last_mission) nxtBtn->set_active(false);
     levelCompleteDial->set_active(true);
     OnLateGamePause(2);
@@ -163,8 +165,10 @@ void GamePlayCanvasManager::OnGameReplay() { engine().load_scene(scenes::loading
 
 void GamePlayCanvasManager::OnNextLevel() {
     auto& store = engine().store();
+    // The win opened the next mission already; a replayed one opens nothing more.
+    if (store.get_int(keys::level) >= store.get_int(keys::level_unlock))
+        store.set_int(keys::level_unlock, store.get_int(keys::level_unlock) + 1);
     store.set_int(keys::level, store.get_int(keys::level) + 1);
-    store.set_int(keys::level_unlock, store.get_int(keys::level_unlock) + 1);
     engine().load_scene(scenes::loading);
 }
 

@@ -551,7 +551,7 @@ TEST_F(ProgressStoreFiles, ALockedFileIsTriedAgainAndTakesTheSessionsWrites) {
         ProgressStore store(path, collect(), 50ms);
         store.set_clock([&] { return t; });
         ASSERT_EQ(log_.size(), 1u);
-        EXPECT_NE(log_[0].find("the file is tried again every second"), std::string::npos) << log_[0];
+        EXPECT_NE(log_[0].find("the file is read as soon as it frees"), std::string::npos) << log_[0];
         store.set_int("coins", 250);  // won while the file was locked
         t += 2s;
         store.tick();  // still locked: one line said, no more
@@ -571,6 +571,176 @@ TEST_F(ProgressStoreFiles, ALockedFileIsTriedAgainAndTakesTheSessionsWrites) {
     ProgressStore after(path);
     EXPECT_EQ(after.get_int("level"), 3);
     EXPECT_EQ(after.get_int("coins"), 250);
+}
+
+ProgressStore::KeyRules game_rules() {
+    using M = ProgressStore::Merge;
+    return {{"Coins", "npa"}, {{"Coins", M::add}, {"ulevels", M::highest}, {"speed", M::add}}};
+}
+
+// Each campaign keeps its own mission keys under the names components use; the game's keys are
+// shared; an older store's values are carried into every campaign the first time it runs.
+TEST_F(ProgressStoreFiles, CampaignsKeepTheirOwnProgressAndCarryAnOldStoresValues) {
+    const std::string path = file();
+    {
+        ProgressStore old(path);
+        old.set_int("ulevels", 9);
+        old.set_int("level", 4);
+        old.set_int("Coins", 5000);
+    }
+    {
+        ProgressStore store(path, collect());
+        store.set_rules(game_rules());
+        store.set_scope("hero");
+        EXPECT_EQ(store.get_int("ulevels"), 9) << "carried";
+        store.set_int("ulevels", 10);
+        store.set_int("Coins", 5200);
+        store.set_scope("vehicle");
+        EXPECT_EQ(store.get_int("ulevels"), 9) << "carried, and not the hero's";
+        EXPECT_EQ(store.get_int("Coins"), 5200) << "the game's";
+        store.set_int("level", 0);
+        EXPECT_FALSE(store.has_key("levelUnlock"));
+        store.set_int("levelUnlock", 1);
+        EXPECT_EQ(store.stored_key("levelUnlock"), "vehicle/levelUnlock");
+        EXPECT_EQ(store.stored_key("npa"), "npa");
+    }
+    ProgressStore again(path, collect());
+    again.set_rules(game_rules());
+    EXPECT_EQ(again.get_int("ulevels"), 9) << "unscoped values stay as they were";
+    again.set_int("ulevels", 2);  // an older game writes after the carry: the campaigns keep theirs
+    again.set_scope("hero");
+    EXPECT_EQ(again.get_int("ulevels"), 10);
+    EXPECT_EQ(again.get_int("level"), 4);
+    again.set_scope("vehicle");
+    EXPECT_EQ(again.get_int("level"), 0);
+    EXPECT_EQ(again.get_int("levelUnlock"), 1);
+    again.set_scope("checkpoint");
+    EXPECT_EQ(again.get_int("ulevels"), 2) << "a campaign first run now takes what the file holds now";
+    EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+// Two games on one file each change keys the other changed too: amounts add both changes, a
+// mark that only rises keeps the higher, anything else takes the last save.
+TEST_F(ProgressStoreFiles, ANumberAnotherProcessChangedIsMergedBySaving) {
+    const std::string path = file();
+    {
+        ProgressStore start(path);
+        start.set_int("Coins", 5000);
+        start.set_int("ulevels", 3);
+        start.set_int("level", 3);
+        start.set_float("speed", 1.5f);
+        start.set_string("name", "start");
+    }
+    ProgressStore a(path, collect()), b(path, collect());
+    for (auto* s : {&a, &b}) s->set_rules(game_rules());
+    a.set_int("Coins", 5200);
+    a.set_int("ulevels", 5);
+    a.set_int("level", 5);
+    a.set_float("speed", 2.0f);
+    a.set_string("name", "a");
+    a.set_int("fresh", 1);
+    a.save();
+    b.set_int("Coins", 5200);
+    b.set_int("ulevels", 4);
+    b.set_int("level", 4);
+    b.set_float("speed", 1.0f);
+    b.set_string("name", "b");
+    b.set_int("fresh", 7);
+    b.save();
+    const struct {
+        const char* key;
+        Value value;
+    } expected[] = {{"Coins", 5400}, {"ulevels", 5}, {"level", 4}, {"speed", 1.5f}, {"name", std::string("b")},
+                    {"fresh", 7}};
+    ProgressStore after(path);
+    for (const auto& e : expected) {
+        EXPECT_TRUE(same_bits(*after.get(e.key), e.value)) << e.key;
+        EXPECT_TRUE(same_bits(*b.get(e.key), e.value)) << e.key << ": the game sees what it saved";
+    }
+    // Once merged, a later save by the same game counts only its new change.
+    b.set_int("Coins", 5500);
+    b.save();
+    EXPECT_EQ(ProgressStore(path).get_int("Coins"), 5500);
+    EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+// The same in two processes that both read the file before either saves: both wins count.
+TEST_F(ProgressStoreFiles, TwoProcessesWinningAtOnceBothCount) {
+    const std::string path = file();
+    { ProgressStore(path).set_int("Coins", 5000); }
+    int read_done[2], go[2];
+    ASSERT_EQ(pipe(read_done), 0);
+    ASSERT_EQ(pipe(go), 0);
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ProgressStore store(path, [](const std::string&) { _exit(5); });
+            store.set_rules(game_rules());
+            const int coins = store.get_int("Coins");
+            if (write(read_done[1], "r", 1) != 1) _exit(4);
+            char byte;
+            if (read(go[0], &byte, 1) != 1) _exit(4);
+            store.set_int("Coins", coins + 200);
+            store.save();
+            _exit(0);
+        }
+    }
+    char byte;
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(read(read_done[0], &byte, 1), 1);
+    ASSERT_EQ(write(go[1], "gg", 2), 2);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    EXPECT_EQ(ProgressStore(path).get_int("Coins"), 5400);
+    for (int fd : {read_done[0], read_done[1], go[0], go[1]}) close(fd);
+}
+
+// A game that starts while another program holds the file reads it as soon as it frees, and the
+// defaults it created meanwhile never replace the file's progress.
+TEST_F(ProgressStoreFiles, AStoreLockedAtStartIsReadOnceFreeAndKeepsItsProgress) {
+    const std::string path = file();
+    {
+        ProgressStore old(path);
+        old.set_int("level", 9);
+        old.set_int("ulevels", 9);
+        old.set_int("Coins", 5000);
+    }
+    sqlite3* other = nullptr;
+    sqlite3_open(path.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        auto t = std::chrono::steady_clock::now();
+        ProgressStore store(path, collect(), 20ms);
+        store.set_clock([&] { return t; });
+        store.set_rules(game_rules());
+        store.set_scope("hero");
+        // What the game does on an empty store: create the defaults, win mission 0.
+        store.set_int("ulevels", 0);
+        store.save();
+        store.set_int("Coins", 800);
+        store.set_int("Coins", 1000);
+        store.set_int("ulevels", 1);
+        t += 150ms;
+        store.tick();
+        EXPECT_FALSE(store.on_disk());
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        t += 150ms;
+        store.tick();
+        ASSERT_TRUE(store.on_disk()) << "read within a tenth of a second of the lock's end";
+        EXPECT_EQ(store.get_int("ulevels"), 9);
+        EXPECT_EQ(store.get_int("level"), 9);
+        EXPECT_EQ(store.get_int("Coins"), 5200) << "the win while locked counts on top of the file's";
+    }
+    sqlite3_close(other);
+    ProgressStore after(path);
+    after.set_rules(game_rules());
+    after.set_scope("hero");
+    EXPECT_EQ(after.get_int("ulevels"), 9);
+    EXPECT_EQ(after.get_int("Coins"), 5200);
 }
 
 TEST_F(ProgressStoreFiles, DamagedFileIsNamedForThePlayer) {

@@ -71,9 +71,12 @@ private:
         // inside (it is in them or close enough for the near plane to cut them open) and those a
         // negative scale turns inside out.
         // [1]: the instances a point light reaches, drawn by the program that adds them per pixel.
-        Batch opaque[2], both_faces[2], blended[2];
-        std::array<Batch*, 6> batches() {
-            return {&opaque[0], &opaque[1], &both_faces[0], &both_faces[1], &blended[0], &blended[1]};
+        // `patterned`: opaque instances of a patterned material (buildings, crossings, kerbs),
+        // [near points + 2 * both faces].
+        Batch opaque[2], both_faces[2], blended[2], patterned[4];
+        std::array<Batch*, 10> batches() {
+            return {&opaque[0],  &opaque[1],  &both_faces[0], &both_faces[1], &blended[0],
+                    &blended[1], &patterned[0], &patterned[1], &patterned[2],  &patterned[3]};
         }
     };
     struct HeldMesh {
@@ -134,6 +137,7 @@ private:
     void draw_batch(const ShapeMesh& shape, Batch& batch);
     bool reached_by_point_light(const Vec3& centre, float reach) const;
     void draw_opaque_shapes(int near_points);
+    void draw_patterned_shapes(int near_points);
     void draw_held(const HeldDraw& draw);
     void forget_unseen_meshes();
 
@@ -142,6 +146,8 @@ private:
     // Shapes and lines (lit per vertex), with the point lights per pixel, held meshes, and the
     // additive held meshes (the lightning).
     WorldProgram shape_program_, shape_points_program_, mesh_program_, additive_program_;
+    // Shapes of a patterned material, without and with the point lights.
+    WorldProgram pattern_program_, pattern_points_program_;
     // Each shape in full, then its coarse form for instances that cover a few pixels.
     static constexpr std::size_t shape_count = static_cast<std::size_t>(Shape::count);
     std::array<ShapeMesh, 2 * shape_count> shapes_;

@@ -4,6 +4,7 @@
 #include "platform/core/Registry.h"
 #include "platform/fps/ScoreKeeper.h"
 #include "platform/store/ProgressStore.h"
+#include "shell/MissionProgress.h"
 #include "shell/GameKeys.h"
 
 std::int32_t DamageManager::targetSpointer = 0;
@@ -127,6 +128,7 @@ void DamageManager::CopyTransformsRecurse(const cs::SceneObject& source, cs::Sce
 // ---- panels ----------------------------------------------------------------------------
 
 void DamageManager::Complete() {
+    shell::record_win(engine().store(), keys::ulevels);
     if (engine().store().get_int(keys::level) > last_mission_with_a_next) {
         Next->set_active(false);
         moreGames->set_active(true);

@@ -72,8 +72,10 @@ void GameManagerScriptForSniper::Home() {
 
 void GameManagerScriptForSniper::OnNext() {
     auto& store = engine().store();
+    // The win opened the next mission already; a replayed one opens nothing more.
+    if (store.get_int(keys::level) >= store.get_int(keys::ulevels))
+        store.set_int(keys::ulevels, store.get_int(keys::ulevels) + 1);
     store.set_int(keys::level, store.get_int(keys::level) + 1);
-    store.set_int(keys::ulevels, store.get_int(keys::ulevels) + 1);
     engine().load_scene(scenes::loading_lower);
 }
 
