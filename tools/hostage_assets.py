@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the hostage mission's content: its scenes (the mission, the briefings, the result
 screen), templates, controllers, clips and sprites (its sounds come from make_sounds.py). The city blocks are built around the
-rifle's fifteen placements (the table in src/sniper/hostage/SniperControl.cpp, repeated here):
+rifle's fifteen placements (the table in src/sniper/hostage/SniperControl.cpp, read from there):
 each mission's guards, hostage and hiding points stand where the rifle first looks, on a deck at
 the height its first view crosses, so a mission starts with its guards in sight.
 
@@ -14,28 +14,17 @@ import os
 import random
 import struct
 
+import generated  # tools/generated.py: where to write, and the mark each file carries
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 RESOURCE_TEMPLATES = "resources/templates/"  # the templates looked up by name
 
-# "Level": position, Euler radians (x, y, z), guards. Content group k - 1 belongs to mission k.
-PLACEMENTS = [
-    ((191.87, 5.47, 153.44), (0.0, 5.061455, 0.0), 1),
-    ((193.49, 5.04, 177.8), (0.0, 4.4315658, 0.0), 2),
-    ((159.9, 5.15, 186.3), (0.0, 3.4906585, 0.0), 3),
-    ((110.22, 5.15, 186.3), (0.0, 3.4906585, 0.0), 4),
-    ((191.87, 5.47, 153.44), (0.0, 5.061455, 0.0), 5),
-    ((191.87, 5.47, 153.44), (0.13773414, 5.9757, -0.018804543), 1),
-    ((191.87, 5.47, 153.44), (0.13773414, 5.9757, -0.018804543), 2),
-    ((135.58, 6.21, 169.16), (0.0, 1.2571607, 0.0), 3),
-    ((154.01, 4.94, 186.4), (0.0, 1.9315559, 0.0), 4),
-    ((265.0, 3.1, 173.5), (0.0, 4.488987, 0.0), 3),
-    ((275.5965, 3.466072, 133.3723), (0.0030013833, 5.088572, 0.0), 3),
-    ((175.7, 22.1, 208.63), (0.658796, 4.278001, 5.3263227e-7), 3),
-    ((175.7, 22.1, 208.63), (0.658796, 4.278001, 5.3263227e-7), 4),
-    ((201.9481, 4.987078, 164.298), (0.1307985, 0.126, 0.0), 5),
-    ((207.6095, 16.75141, 180.9558), (0.39662015, 3.6941743, -2.6631614e-7), 7),
-]
-FALLBACK = (177.0, 2.47, 152.0)
+# "Level": position, Euler radians (x, y, z), guards, from the rifle's own table (one source: the
+# game reads it, this lays the city out around it). Content group k - 1 belongs to mission k.
+PLACEMENTS = [(tuple(row[0:3]), tuple(row[3:6]), row[7])
+              for row in generated.cpp_table("sniper/hostage/SniperControl.cpp", "placements")]
+assert all(row[6] == k for k, row in enumerate(generated.cpp_table("sniper/hostage/SniperControl.cpp", "placements")))
+FALLBACK = tuple(generated.cpp_table("sniper/hostage/SniperControl.cpp", "fallback_position"))
 
 # How far ahead of a level view its mission stands (a pitched view sets its own distance).
 LEVEL_DISTANCE = {1: 70, 2: 60, 3: 65, 4: 70, 5: 85, 8: 60, 9: 55, 10: 45, 11: 50}
@@ -117,10 +106,10 @@ def obj(name, position=None, rotation=None, scale=None, components=None, childre
 
 
 def write_json(rel, data):
-    path = os.path.join(ROOT, rel)
+    path = os.path.join(generated.assets_out(), rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(data, f, indent=1)
+        json.dump(generated.mark(data, __file__), f, indent=1)
         f.write("\n")
 
 
@@ -145,6 +134,15 @@ def figure_parts(body, skin, helmet=None, weapon=False):
     return parts
 
 
+def blob_shadow(size):
+    """A soft shadow on the ground under its parent: two stacked translucent discs, laid on the
+    first surface under the parent each frame by BlobShadow. Kept the last child, so that
+    children found by index keep theirs."""
+    return obj("BlobShadow", components=[{"type": "BlobShadow", "size": size}], children=[
+        obj("Outer", scale=(1, 0.01, 1), components=[mesh("cylinder", [0, 0, 0, 0.22])]),
+        obj("Inner", scale=(0.6, 0.012, 0.6), components=[mesh("cylinder", [0, 0, 0, 0.25])])])
+
+
 def animator(controller):
     """An animator whose clips carry its object: the walk and run move it by root motion."""
     return {"type": "Animator", "controller": controller, "apply_root_motion": True}
@@ -159,7 +157,7 @@ def guard(name, position, yaw_deg, route, hostage, group_path):
         {"type": "CapsuleCollider", "radius": 0.4, "height": 1.9, "center": [0, 1.0, 0]},
         {"type": "PhysicsBody", "is_kinematic": True, "use_gravity": False},
     ], children=figure_parts([0.45, 0.16, 0.14, 1], [0.85, 0.66, 0.5, 1], [0.2, 0.22, 0.2, 1], True) + [
-        obj("Muzzle", (0.22, 1.2, 0.75))])
+        obj("Muzzle", (0.22, 1.2, 0.75)), blob_shadow(1.1)])
 
 
 def hostage_object(position, yaw_deg, group_path):
@@ -169,7 +167,8 @@ def hostage_object(position, yaw_deg, group_path):
         {"type": "BoxCollider", "size": [0.7, 1.8, 0.5], "center": [0, 0.95, 0]},
         {"type": "PhysicsBody", "is_kinematic": True, "use_gravity": False},
     ], children=[obj("Figure", children=figure_parts([0.95, 0.9, 0.85, 1], [0.95, 0.78, 0.62, 1]) + [
-        obj("Blindfold", (0, 1.7, 0.05), scale=(0.28, 0.07, 0.25), components=[mesh("box", [0.9, 0.75, 0.2, 1])])])])
+        obj("Blindfold", (0, 1.7, 0.05), scale=(0.28, 0.07, 0.25), components=[mesh("box", [0.9, 0.75, 0.2, 1])])]),
+        blob_shadow(1.0)])
 
 
 def trigger_point(name, position, tag, size=(1.6, 2.2, 1.6)):
@@ -763,7 +762,7 @@ def write_bmp(rel, width, height, pixel):
         rows.append(bytes(row))
     data = b"".join(rows)
     header_size = 14 + 108
-    with open(os.path.join(ROOT, rel), "wb") as f:
+    with open(os.path.join(generated.assets_out(), rel), "wb") as f:
         f.write(b"BM" + struct.pack("<IHHI", header_size + len(data), 0, 0, header_size))
         f.write(struct.pack("<IiiHHIIiiII", 108, width, height, 1, 32, 3, len(data), 2835, 2835, 0, 0))
         f.write(struct.pack("<IIII", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000))
@@ -772,7 +771,7 @@ def write_bmp(rel, width, height, pixel):
 
 
 def sprites():
-    os.makedirs(os.path.join(ROOT, "resources/sprites"), exist_ok=True)
+    os.makedirs(os.path.join(generated.assets_out(), "resources/sprites"), exist_ok=True)
     n = 128
 
     def icon(scoped):

@@ -12,20 +12,22 @@ import json
 import math
 import os
 
+import generated  # tools/generated.py: where to write, and the mark each file carries
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
-# Kills each mission takes; the director holds the same table, the briefings tell it.
-CHECKPOINTS = [1, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 2, 4, 1, 4]
+# Kills each mission takes: the director's table, read from its source; the briefings tell it.
+CHECKPOINTS = generated.cpp_table("sniper/checkpoint/GameManagerScriptForSniper.cpp", "checkpoint_table")
 
 WHITE = [1, 1, 1, 1]
 
 
 def write(rel, data):
-    path = os.path.join(ASSETS, rel)
+    path = os.path.join(generated.assets_out(), rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(data, f, indent=2)
+        json.dump(generated.mark(data, __file__), f, indent=2)
         f.write("\n")
 
 
@@ -201,6 +203,14 @@ def figure_parts(colors, zones=True, extra=()):
     return children + list(extra)
 
 
+def blob_shadow(size):
+    """A soft shadow on the ground under its parent: two stacked translucent discs, laid on the
+    first surface under the parent each frame by BlobShadow. No collider, no hit zone."""
+    return obj("BlobShadow", [{"type": "BlobShadow", "size": size}], [
+        obj("Outer", [mesh("cylinder", [0, 0, 0, 0.22])], scale=[1, 0.01, 1]),
+        obj("Inner", [mesh("cylinder", [0, 0, 0, 0.25])], scale=[0.6, 0.012, 0.6])])
+
+
 SOLDIER_COLORS = {"Legs": [0.22, 0.26, 0.18, 1], "Body": [0.32, 0.38, 0.24, 1], "Head": [0.75, 0.6, 0.5, 1]}
 CIVILIAN_COLORS = [
     {"Legs": [0.2, 0.25, 0.5, 1], "Body": [0.85, 0.75, 0.3, 1], "Head": [0.8, 0.65, 0.55, 1]},
@@ -248,6 +258,7 @@ def soldier_template():
         figure_parts(SOLDIER_COLORS, extra=[
             obj("Helmet", [mesh("sphere", [0.2, 0.24, 0.16, 1])], position=[0, 1.88, 0], scale=[0.38, 0.2, 0.38]),
             obj("Rifle", [mesh("box", [0.08, 0.08, 0.08, 1])], position=[0.3, 1.2, 0.25], scale=[0.08, 0.1, 0.8]),
+            blob_shadow(1.0),
         ]),
         tag="Enemy",
         comment="Origin at the feet. The small sphere at the feet, on a kinematic body, is what a fail zone feels;"
@@ -262,7 +273,7 @@ def civilian_templates():
               "deadbody": [DEAD_BODIES["civilian"] + s for s in ("Legs", "Body", "Head")]},
              {"type": "NavigationAgent", "speed": 1.1 + 0.2 * i},
              {"type": "RouteWalker", "loop": True}],
-            figure_parts(colors), tag="traffic")})
+            figure_parts(colors, extra=[blob_shadow(1.0)]), tag="traffic")})
 
 
 def enemy_template():
@@ -275,7 +286,7 @@ def enemy_template():
          {"type": "CapsuleCollider", "radius": 0.25, "height": 1.9, "center": [0, 0.97, 0]},
          {"type": "DamageManager", "hp": 150, "Score": 20,
           "deadbody": [DEAD_BODIES["enemy"] + s for s in ("Legs", "Body", "Head")]}],
-        figure_parts(ENEMY_COLORS, extra=[obj("Hand", [], position=[0.35, 1.6, 0.5])]),
+        figure_parts(ENEMY_COLORS, extra=[obj("Hand", [], position=[0.35, 1.6, 0.5]), blob_shadow(1.0)]),
         comment="Origin at the feet; the capsule inside the hit zones moves it, clear of the ground it"
                 " starts on (a mover passes out of what it starts inside).")})
 

@@ -17,8 +17,10 @@ import struct
 import sys
 import wave
 
+import generated  # tools/generated.py: where to write, and the mark each file carries
+
 RATE = 22050
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "resources", "sounds")
+OUT = os.path.join(generated.assets_out(), "resources", "sounds")
 
 
 def envelope(t, length, attack=0.005, release=None):

@@ -11,6 +11,8 @@ import json
 import random
 from pathlib import Path
 
+import generated  # tools/generated.py: where to write, and the mark each file carries
+
 ASSETS = Path(__file__).resolve().parent.parent / "assets"
 
 # ---- the city -------------------------------------------------------------------------
@@ -85,6 +87,15 @@ def mesh(shape, color, emissive=False, material=None):
 
 def solid(name, position, scale, color, shape="box", material=None):
     return obj(name, position, scale=scale, components=[mesh(shape, color, material=material), {"type": "BoxCollider"}])
+
+
+def blob_shadow(size):
+    """A soft shadow on the ground under its parent: two stacked translucent discs, laid on the
+    first surface under the parent each frame by BlobShadow. Kept the last child, so that
+    children found by index keep theirs."""
+    return obj("BlobShadow", components=[{"type": "BlobShadow", "size": size}], children=[
+        obj("Outer", scale=[1, 0.01, 1], components=[mesh("cylinder", [0, 0, 0, 0.22])]),
+        obj("Inner", scale=[0.6, 0.012, 0.6], components=[mesh("cylinder", [0, 0, 0, 0.25])])])
 
 
 def tree(name, position, shade):
@@ -206,7 +217,7 @@ def vehicle_template(name, body, stripe, lights):
             {"type": "VehicleController"},
             {"type": "PlayerTasks"},
         ],
-        children=wheels + look)}
+        children=wheels + look + [blob_shadow(4.2)])}
 
 
 VEHICLES = [
@@ -449,9 +460,9 @@ def level_selection():
 
 
 def write(rel, data):
-    path = ASSETS / rel
+    path = Path(generated.assets_out()) / rel
     path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
+    path.write_text(json.dumps(generated.mark(data, __file__), indent=1, ensure_ascii=False) + "\n")
 
 
 def main():

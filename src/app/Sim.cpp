@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -63,10 +64,13 @@ std::vector<Token> tokenize(const std::string& line) {
     return out;
 }
 
+// Every blank the tokenizer splits on, \v and \f included: a line of blanks is an empty line.
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
 std::string trim(const std::string& s) {
-    const auto a = s.find_first_not_of(" \t\r");
+    const auto a = s.find_first_not_of(kBlanks);
     if (a == std::string::npos) return {};
-    const auto b = s.find_last_not_of(" \t\r");
+    const auto b = s.find_last_not_of(kBlanks);
     return s.substr(a, b - a + 1);
 }
 
@@ -77,6 +81,14 @@ double parse_number(const std::string& text, const char* what) {
     if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
         malformed(std::string("expected ") + what + ", got \"" + text + "\"");
     return v;
+}
+
+// Positions and float prefs are floats: a number past float's range would be stored as infinity.
+float parse_float(const std::string& text, const char* what) {
+    const double v = parse_number(text, what);
+    if (std::abs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        malformed(std::string(what) + " is beyond a float's range, got " + text);
+    return static_cast<float>(v);
 }
 
 // A day of play is more than any script needs; beyond it a typo would run for hours.
@@ -233,9 +245,8 @@ private:
     void move_command(const Line& l) {
         need(l.tokens, 5, "move PATH X Y Z");
         SceneObject& o = object_or_exit(l.tokens[1].text);
-        o.set_position({static_cast<float>(parse_number(l.tokens[2].text, "X")),
-                        static_cast<float>(parse_number(l.tokens[3].text, "Y")),
-                        static_cast<float>(parse_number(l.tokens[4].text, "Z"))});
+        o.set_position({parse_float(l.tokens[2].text, "X"), parse_float(l.tokens[3].text, "Y"),
+                        parse_float(l.tokens[4].text, "Z")});
     }
 
     void look_command(const Line& l) {
@@ -478,7 +489,7 @@ private:
             if (v < INT32_MIN || v > INT32_MAX) malformed("int out of range: " + value);
             store.set_int(key, static_cast<std::int32_t>(v));
         } else if (kind == "float") {
-            store.set_float(key, static_cast<float>(parse_number(value, "a float")));
+            store.set_float(key, parse_float(value, "a float"));
         } else if (kind == "string") {
             store.set_string(key, value);
         } else {
@@ -727,6 +738,7 @@ void Sim::run_line(const std::string& raw) {
     text = trim(text);
     if (text.empty()) return;
     Line line{text, tokenize(text), {}};
+    if (line.tokens.empty()) return;
     const std::string& name = line.tokens[0].text;
     line.rest = trim(text.substr(text.find(name) + name.size()));
     for (const SimCommand& c : kCommands)
@@ -812,6 +824,11 @@ int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, 
         out.flush();
         err << "error: " << e.what() << std::endl;
         return 1;
+    } catch (const std::exception& e) {
+        // Anything else while starting is a line and an exit code, never an abort.
+        out.flush();
+        err << "error: " << e.what() << std::endl;
+        return 2;
     }
     out.flush();
     return run_lines(*sim, script, out, err);

@@ -6,6 +6,7 @@
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/services/BlobShadow.h"
 
 CS_REGISTER(HitFlash) {
     cls.field("hit_tag", &HitFlash::hit_tag)
@@ -16,8 +17,12 @@ CS_REGISTER(HitFlash) {
 }
 
 void HitFlash::on_start() {
-    for (cs::MeshRenderer* r : object().get_components_in_children<cs::MeshRenderer>(true))
+    for (cs::MeshRenderer* r : object().get_components_in_children<cs::MeshRenderer>(true)) {
+        // The shadow on the ground is not what was hit.
+        const cs::SceneObject* holder = r->object().parent();
+        if (holder && holder->get_component<cs::BlobShadow>()) continue;
         looks_.push_back({r->ref_to<cs::MeshRenderer>(), r->color, r->emissive});
+    }
 }
 
 void HitFlash::on_collision_enter(const cs::Collision& contact) {

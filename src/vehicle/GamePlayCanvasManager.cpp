@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/MissionProgress.h"
@@ -132,7 +133,7 @@ void GamePlayCanvasManager::bank_earning() {
     PlayerTasks* tasks = playerscript.get();
     if (!tasks || !tasks->levelcomplete) return;
     auto& store = engine().store();
-    totalearning = store.get_int(keys::total_earning) + store.get_int(keys::earning);
+    totalearning = cs::saturating_add(store.get_int(keys::total_earning), store.get_int(keys::earning));
     store.set_int(keys::total_earning, totalearning);
     totalearningtext->text = balance(totalearning);
     earningtext->text = "You Have Earned:500";
@@ -167,8 +168,8 @@ void GamePlayCanvasManager::OnNextLevel() {
     auto& store = engine().store();
     // The win opened the next mission already; a replayed one opens nothing more.
     if (store.get_int(keys::level) >= store.get_int(keys::level_unlock))
-        store.set_int(keys::level_unlock, store.get_int(keys::level_unlock) + 1);
-    store.set_int(keys::level, store.get_int(keys::level) + 1);
+        store.set_int(keys::level_unlock, cs::saturating_add(store.get_int(keys::level_unlock), 1));
+    store.set_int(keys::level, cs::saturating_add(store.get_int(keys::level), 1));
     engine().load_scene(scenes::loading);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -63,7 +64,7 @@ void PlayerTasks::on_start() {
 
 void PlayerTasks::on_trigger_enter(cs::Collider& other) {
     if (!other.object().compare_tag("BigCube")) return;
-    curentearning += pay_per_target;
+    curentearning = cs::saturating_add(curentearning, pay_per_target);
     engine().store().set_int(keys::earning, curentearning);
     levelcomplete = true;
     halt(true);

@@ -60,6 +60,12 @@ TEST(SimClient, exit_codes_tell_a_failed_check_from_a_malformed_script) {
         {"frames -5\n", 2, "error: line 1: a frame count is from 0 to"},
         {"move Superman nan 0 0\n", 2, "error: line 1: expected X, got \"nan\""},
         {"expect text Canvas/ScoreText == \"\xff\"\n", 1, "error: line 1: expected text Canvas/ScoreText == "},
+        // Lines of blanks other than spaces and tabs are empty lines, not a command.
+        {"\v\n\f\n \v\f\t\r\nexpect scene == GamePlay\n", 0, ""},
+        // Floats past float's range would be kept as infinity.
+        {"move Superman 1e300 0 0\n", 2, "error: line 1: X is beyond a float's range, got 1e300"},
+        {"pref set speed float -1e39\n", 2, "error: line 1: a float is beyond a float's range, got -1e39"},
+        {"set @GameManager GameManager.Health 1e300\n", 2, "GameManager.Health: expected a number within a float's range"},
         {"touch 1 tap 10 10\n", 2, "error: line 1: usage: touch ID down|move|up X Y"},
         {"touch 1 down 1281 10\n", 2, "error: line 1: (1281, 10) is off the 1280x720 screen"},
         {"touch one down 1 1\n", 2, "error: line 1: expected a finger id, got \"one\""},
@@ -70,6 +76,67 @@ TEST(SimClient, exit_codes_tell_a_failed_check_from_a_malformed_script) {
         const SimRun r = sim(c.script);
         EXPECT_EQ(r.code, c.code) << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+}
+
+// The game's own command line, its output and exit code.
+SimRun citystrike(const std::string& arguments) {
+    FILE* pipe = popen((std::string(CITYSTRIKE_BINARY) + " " + arguments + " 2>&1 </dev/null").c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    return {WEXITSTATUS(pclose(pipe)), out};
+}
+
+TEST(SimClient, option_values_are_taken_whole_or_refused) {
+    const struct {
+        const char* arguments;
+        const char* says;
+    } cases[] = {
+        {"sim --dt 1/64", "--dt takes a decimal number, got \"1/64\""},
+        {"sim --dt 0.5junk", "--dt takes a decimal number, got \"0.5junk\""},
+        {"sim --store ''", "--store needs a file (or :memory: to keep nothing)"},
+        {"--store '' --screenshot x.png", "--store needs a file"},
+        {"--screenshot x.png --frames 99999999999", "--frames must be from 1 to 1000000, got 99999999999"},
+        {"--bench-frames 0", "--bench-frames must be from 1 to 1000000, got 0"},
+        {"--screenshot x.png --frames 12x", "--frames takes a whole number, got \"12x\""},
+        {"--window 100x100", "--window must be between 160x120 and 8192x8192, got 100x100"},
+        {"--render-scale 0.5x", "--render-scale takes a decimal number, got \"0.5x\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const SimRun r = citystrike(c.arguments);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out.substr(0, 300);
+    }
+}
+
+// Numbers a store may hold at the top of the int range stay there, and never turn negative.
+TEST(SimClient, stored_numbers_at_the_top_of_the_int_range_do_not_overflow) {
+    const struct {
+        const char* campaign;
+        const char* script;
+        const char* line;
+    } cases[] = {
+        {"hero",
+         "pref set level int 2147483647\npref set ulevels int 2147483647\nload GamePlay\nframes 1\n"
+         "call @GameManager GameManager.NextLevel\npref ulevels\npref level\n",
+         "pref level = 2147483647\n"},
+        {"hero",
+         "pref set Coins int 2147483647\nload GamePlay\nframes 1\nset @GameManager GameManager.counter 1\n"
+         "call @DestroyByContact DestroyByContact.Die\npref Coins\n",
+         "pref Coins = 2147483647\n"},
+        {"hostage", "pref set level int 2147483647\nload GamePlay\nframes 1\npref Level\n", "pref Level = 2147483647\n"},
+        {"vehicle",
+         "pref set TotalEarning int 2147483647\npref set Earning int 250\nload GamePlay\nframes 1\n"
+         "set @PlayerTasks PlayerTasks.levelcomplete true\nframes 2\npref TotalEarning\n",
+         "pref TotalEarning = 2147483647\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const SimRun r = sim(c.script, std::string("--campaign ") + c.campaign);
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
     }
 }
 

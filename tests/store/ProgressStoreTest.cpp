@@ -285,9 +285,9 @@ TEST_F(ProgressStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         for (int k = 0; k < 200; ++k) store.set_string("key" + std::to_string(k), std::string(100, 'v'));
         store.set_int("level", 3);
     };
-    const auto not_ours = [&] {
+    const auto ours_gone_wrong = [&] {
         fs::remove(path);
-        query(path, "CREATE TABLE scores(name TEXT, points INTEGER)");
+        query(path, "CREATE TABLE prefs(key TEXT, value)");
     };
     const auto page_size = [](const std::string& bytes) {
         return static_cast<std::size_t>(static_cast<unsigned char>(bytes[16]) << 8 |
@@ -321,7 +321,7 @@ TEST_F(ProgressStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         std::function<void()> make;
     } cases[] = {
         {"not a database", [&] { write_bytes(path, "these are not the bytes of a database"); }},
-        {"another program's tables", not_ours},
+        {"our table in another shape", ours_gone_wrong},
         {"a broken page", broken_page},
         {"a broken free-page list", broken_free_list},
         {"an unknown kind",
@@ -389,6 +389,11 @@ TEST_F(ProgressStoreTest, UnusablePathKeepsValuesInMemory) {
              fs::permissions(file("readonly.db"), fs::perms::owner_read);
          },
          true},
+        // Another program's database stays where that program looks for it.
+        {"another program's database", file("theirs.db"),
+         [&] { query(file("theirs.db"), "CREATE TABLE scores(name TEXT, points INTEGER)"); }, false},
+        {"another program's marked database", file("marked.db"),
+         [&] { query(file("marked.db"), "PRAGMA application_id=7"); }, false},
         // Left alone rather than taken for damage: the other process may be a second game.
         {"a file another process holds locked", file("locked.db"),
          [&] {
@@ -420,6 +425,25 @@ TEST_F(ProgressStoreTest, UnusablePathKeepsValuesInMemory) {
         sqlite3_close(other_process);
         other_process = nullptr;
     }
+}
+
+// SQLite reads "file:..." as a URI; the store means the plain path, for reading, checking and
+// setting aside alike (a damaged one used to be chased for ever).
+TEST_F(ProgressStoreTest, APathThatLooksLikeAUriIsAPlainPath) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    {
+        ProgressStore("file:progress.db").set_int("level", 4);
+        EXPECT_EQ(ProgressStore("file:progress.db").get_int("level"), 4);
+        EXPECT_TRUE(fs::exists(dir_ / "file:progress.db"));
+        write_bytes(dir_ / "file:damaged.db", "these are not the bytes of a database");
+        log_.clear();
+        ProgressStore damaged("file:damaged.db", collect());
+        ASSERT_EQ(log_.size(), 1u);
+        EXPECT_NE(log_[0].find("is damaged"), std::string::npos) << log_[0];
+        EXPECT_NE(damaged.kept_aside_as().find("file:damaged.db.damaged-"), std::string::npos);
+    }
+    fs::current_path(before);
 }
 
 }  // namespace

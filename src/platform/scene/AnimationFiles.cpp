@@ -207,7 +207,7 @@ ClipHandle Assets::clip(const std::string& name) {
 
 ClipHandle Assets::read_clip(const std::string& name) {
     const std::string rel = "clips/" + name + ".json";
-    if (!is_resource_name(name) || !std::filesystem::is_regular_file(resource_path(rel)))
+    if (!is_resource_name(name) || !is_file(resource_path(rel)))
         throw AssetError("no clip named \"" + name + "\" (" + rel + ")");
     const Value json = read_json_file(resource_path(rel));
     if (!json.is_map()) fail_at(rel, "", "expected an object");
@@ -294,7 +294,7 @@ std::shared_ptr<const ControllerSpec> Assets::controller(const std::string& name
 
 std::shared_ptr<const ControllerSpec> Assets::read_controller(const std::string& name) {
     const std::string rel = "controllers/" + name + ".json";
-    if (!is_resource_name(name) || !std::filesystem::exists(resource_path(rel)))
+    if (!is_resource_name(name) || !is_file(resource_path(rel)))
         throw AssetError("no controller named \"" + name + "\" (" + rel + ")");
     const Value json = read_json_file(resource_path(rel));
     if (!json.is_map()) fail_at(rel, "", "expected an object");

@@ -51,7 +51,8 @@ struct Statement {
 struct Problem {
     bool damaged = false;
     std::string why;
-    bool locked = false;  // another process holds it: it is tried again later
+    bool locked = false;   // another process holds it: it is tried again later
+    bool foreign = false;  // a sound database of another program: never moved, never written
 };
 
 Problem problem_from(sqlite3* db, int rc) {
@@ -83,11 +84,13 @@ std::optional<Problem> check_schema(sqlite3* db, bool& fresh) {
     if (rc != SQLITE_OK) return problem_from(db, rc);
     int objects = 0;
     bool ours = true;
+    bool has_prefs = false;
     while ((rc = sqlite3_step(st.handle)) == SQLITE_ROW) {
         ++objects;
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 0));
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 1));
         const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 2));
+        has_prefs = has_prefs || (name && std::string(name) == "prefs");
         ours = ours && type && name && sql && std::string(type) == "table" && std::string(name) == "prefs" &&
                std::string(sql) == kCreateTable;
     }
@@ -102,7 +105,13 @@ std::optional<Problem> check_schema(sqlite3* db, bool& fresh) {
 
     fresh = objects == 0 && application_id == 0;
     if (fresh || (objects == 1 && ours && application_id == kApplicationId)) return std::nullopt;
-    return damaged("its tables are not those of a progress store");
+    // Our mark, or our table in a file with no mark at all: a progress store gone wrong. Anything
+    // else is another program's database, which stays where its owner looks for it.
+    if (application_id == kApplicationId || (application_id == 0 && has_prefs))
+        return damaged("its tables are not those of a progress store");
+    Problem foreign{false, "it is another program's database"};
+    foreign.foreign = true;
+    return foreign;
 }
 
 // The value in columns (kind, value) from `first` of a row; a problem when it does not fit.
@@ -289,7 +298,10 @@ void ProgressStore::open_file() {
 // Opens (or creates) the file at path_ into db_; false, with a line said, when it cannot be.
 bool ProgressStore::open_handle(std::chrono::milliseconds lock_wait) {
     auto db = std::make_unique<Db>();
-    const int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // SQLite reads a name that starts with "file:" as a URI, which may name another file than
+    // the one stat() and rename() see; "./" keeps it the plain path it is for everyone else.
+    const std::string name = path_.rfind("file:", 0) == 0 ? "./" + path_ : path_;
+    const int rc = sqlite3_open_v2(name.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         report("progress store " + path_ + " cannot be opened (" +
                (db->handle ? sqlite3_errmsg(db->handle) : sqlite3_errstr(rc)) +
@@ -327,6 +339,8 @@ void ProgressStore::load_file() {
         keep_damaged_file_aside(problem->why);
     } else if (problem->locked) {
         wait_for_unlock(problem->why);
+    } else if (problem->foreign) {
+        memory_only("is not a progress store (" + problem->why + "), so it is left as it is");
     } else {
         // Never an empty start written over the file: it stays as it is for a later session.
         memory_only("cannot be read (" + problem->why + ")");
@@ -381,7 +395,13 @@ void ProgressStore::keep_damaged_file_aside(const std::string& why) {
     const auto identity = db_->identity;
     db_.reset();  // close before moving the file under SQLite's feet
     if (!identity || file_identity(path_) != identity) {
-        // Another game set it aside first and started a new file: use that one.
+        // Another game set it aside first and started a new file: use that one. Once: a file
+        // that changes under every read is not chased for ever.
+        if (moved_under_us_) {
+            memory_only("is damaged (" + why + ") and changes while it is read");
+            return;
+        }
+        moved_under_us_ = true;
         if (open_handle()) load_file();
         return;
     }

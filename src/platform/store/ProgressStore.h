@@ -36,8 +36,9 @@ public:
 
     static constexpr std::chrono::milliseconds kLockWait{2000};
 
-    // Opens PATH (":memory:" keeps nothing on disk). A damaged file is kept aside under a
-    // new name, a line saying so goes to `log`, and the store starts empty. A file that
+    // Opens PATH (":memory:" keeps nothing on disk; "file:..." is a plain path, not a URI). A
+    // damaged file is kept aside under a new name, a line saying so goes to `log`, and the store
+    // starts empty; another program's database is left as it is, and progress stays in memory. A file that
     // cannot be used (read-only, not creatable) is left as it is and the store keeps this
     // session's progress in memory, with a line saying so. A file locked past `lock_wait` is
     // tried again every second (see tick) and at save(); once read, this session's writes go
@@ -130,6 +131,7 @@ private:
     Clock clock_;
     bool reopen_ = false;       // the file was locked: try it again
     bool waiting_said_ = false; // the line about the lock was written
+    bool moved_under_us_ = false;  // a damaged file was found replaced by another game once
     std::chrono::steady_clock::time_point reopen_tried_{};
 };
 

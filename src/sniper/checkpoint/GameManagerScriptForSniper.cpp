@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 #include "platform/services/Browser.h"
 #include "platform/store/ProgressStore.h"
@@ -10,7 +11,8 @@
 
 namespace {
 
-// Kills that complete each mission, by mission number.
+// Kills that complete each mission, by mission number. tools/make_checkpoint_scenes.py reads this
+// table for the briefings: change it here, then run the tool.
 constexpr std::array<std::int32_t, 15> checkpoint_table{1, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 2, 4, 1, 4};
 
 }  // namespace
@@ -74,8 +76,8 @@ void GameManagerScriptForSniper::OnNext() {
     auto& store = engine().store();
     // The win opened the next mission already; a replayed one opens nothing more.
     if (store.get_int(keys::level) >= store.get_int(keys::ulevels))
-        store.set_int(keys::ulevels, store.get_int(keys::ulevels) + 1);
-    store.set_int(keys::level, store.get_int(keys::level) + 1);
+        store.set_int(keys::ulevels, cs::saturating_add(store.get_int(keys::ulevels), 1));
+    store.set_int(keys::level, cs::saturating_add(store.get_int(keys::level), 1));
     engine().load_scene(scenes::loading_lower);
 }
 
