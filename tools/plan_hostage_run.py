@@ -5,7 +5,7 @@ deciding from what the game shows, and writes down every key it pressed and ever
 written scenario holds only those, with checks of what the screen shows, so it replays the same
 game (the sim is deterministic) and fails when a mission stops being winnable that way.
 
-    tools/plan_hostage_run.py [--touch] OUT.sim MISSIONS      e.g. 15 for missions 1 to 15 in a row
+    tools/plan_hostage_run.py [--restarts] [--touch] OUT.sim MISSIONS      e.g. 15 for missions 1 to 15 in a row
 
 With --touch it plays by `touch` alone, as on a phone: a thumb drags the view to aim, FIRE, the
 scope toggle and every screen's buttons are tapped where `rect` shows them.
@@ -13,10 +13,14 @@ scope toggle and every screen's buttons are tapped where `rect` shows them.
 The run starts at the splash on an empty store, answers the consent question, picks the hostage
 missions in the main menu and the first mission in the level selection; in each mission it
 raises the scope, turns to each guard in turn, holds fire on it, and after the win presses NEXT
-and OK for the following one. Run it again after changing a hostage mission's content.
+and OK for the following one. With --restarts it plays the hostage campaign on a store file and,
+on each win's result screen, closes the game (a `restart`: nothing more is saved), starts it
+again and picks the next mission in the level selection, which must show the win and the unlock.
+Run it again after changing a hostage mission's content.
 """
 import json
 import math
+import os
 import sys
 
 import simdriver
@@ -34,8 +38,8 @@ VIEW, FIRE_FINGER, TAP_FINGER = 2, 5, 9
 
 
 class Sim(simdriver.Sim):
-    def __init__(self):
-        super().__init__("--campaign", "hero")
+    def __init__(self, *options):
+        super().__init__(*(options or ("--campaign", "hero")))
 
     def wait_for(self, query, want, seconds, check=True):
         """Runs frames until the query shows `want`; records the frames and a check."""
@@ -81,9 +85,41 @@ class Drag:
             self.at = None
 
 
+def hold_fire(sim, on):
+    if not TOUCH:
+        sim.send("down Canvas/FireButton" if on else "up Canvas/FireButton")
+        return
+    x, y = sim.centre("Canvas/FireButton")
+    sim.send(f"touch {FIRE_FINGER} {'down' if on else 'up'} {x} {y}")
+
+
+def press(sim, path):
+    if TOUCH:
+        sim.tap(path, TAP_FINGER)
+    else:
+        sim.send(f"press {path}")
+
+
 def aim_and_fire(sim, group, guard):
-    """Turns the rifle onto `guard` and holds fire until it falls."""
+    """Turns the rifle onto `guard` and holds fire until it falls; a guard that walked off the aim
+    as the shot went is aimed at again, as a player would."""
     path = f"{group}/{guard}"
+    for attempt in range(3):
+        aim(sim, path, guard)
+        hold_fire(sim, True)
+        for _ in range(int(1.0 / DT)):
+            if not sim.json(f"active {path}"):
+                break
+            sim.send("frames 1")
+        hold_fire(sim, False)
+        if not sim.json(f"active {path}"):
+            sim.note(f"expect active {path} == false")
+            return
+        sim.wait_for("active Canvas/FireButton", True, 4, check=False)
+    raise SystemExit(f"{path} did not fall to three shots")
+
+
+def aim(sim, path, guard):
     drag = Drag(sim)
     for _ in range(int(20 / DT)):
         # The scope's mark shows green on a guard in reach; the key names which one.
@@ -121,24 +157,8 @@ def aim_and_fire(sim, group, guard):
         sim.send("frames 1")  # the keys let go at the next frame's input
     else:
         raise SystemExit(f"{path} never came under the aim")
+    drag.lift()
     sim.note(f"expect {ON_TARGET} Image.color == {json.dumps(sim.json(ON_TARGET + ' Image.color'))}")
-    if TOUCH:
-        drag.lift()
-        fire = sim.centre("Canvas/FireButton")
-        sim.send(f"touch {FIRE_FINGER} down {fire[0]} {fire[1]}")
-        sim.wait_for(f"active {path}", False, 1.0)
-        sim.send(f"touch {FIRE_FINGER} up {fire[0]} {fire[1]}")
-        return
-    sim.send("down Canvas/FireButton")
-    sim.wait_for(f"active {path}", False, 1.0)
-    sim.send("up Canvas/FireButton")
-
-
-def press(sim, path):
-    if TOUCH:
-        sim.tap(path, TAP_FINGER)
-    else:
-        sim.send(f"press {path}")
 
 
 def play_mission(sim, k):
@@ -164,17 +184,22 @@ def play_mission(sim, k):
 def main():
     global TOUCH
     args = sys.argv[1:]
-    TOUCH = args[:1] == ["--touch"]
-    if TOUCH:
-        args = args[1:]
+    restarts = "--restarts" in args
+    TOUCH = "--touch" in args
+    args = [a for a in args if a not in ("--restarts", "--touch")]
     out, missions = args[0], int(args[1])
-    sim = Sim()
+    store = out + ".plan.db"
+    for leftover in (store, store + "-journal"):
+        if os.path.exists(leftover):
+            os.remove(leftover)
+    sim = Sim("--campaign", "hostage", "--store", store) if restarts else Sim()
     sim.send("frames 1")
     press(sim, "Canvas/GDPR_panel/Accept")
     sim.wait_for("scene", "MainManu", 4)
     sim.send("frames 1")
-    press(sim, "Canvas/MissionKinds/Hostage")
-    sim.send("frames 2")
+    if not restarts:
+        press(sim, "Canvas/MissionKinds/Hostage")
+        sim.send("frames 2")
     sim.note("expect campaign == hostage")
     press(sim, "Canvas/Play")
     sim.wait_for("scene", "LevelSelection", 4)
@@ -183,6 +208,11 @@ def main():
     for k in range(1, missions + 1):
         sim.note(f"# Mission {k}")
         play_mission(sim, k)
+        if restarts:
+            sim.relaunch_to_level_selection(lambda path: press(sim, path), "ulevels", k - 1)
+            if k < missions:
+                press(sim, f"Canvas/Missions/Mission{k}")
+            continue
         if k == missions:
             break
         if k == 15:
@@ -191,9 +221,14 @@ def main():
         sim.wait_for("scene", "Loading", 3)
         sim.send("frames 1")
         press(sim, "Canvas/OK")
-    if missions == 15:
+    if missions == 15 and not restarts:
         sim.note("expect active Canvas/Complete == true")
         sim.note("expect active Canvas/Next == false")
+    header = [
+        f"# Hostage missions 1 to {missions} won in a row with the player's controls alone, from the splash on an",
+        "# empty store: the hostage missions chosen in the main menu, the scope raised, each guard turned to",
+        "# with the look keys and shot with FIRE; NEXT and OK lead on. Written by tools/plan_hostage_run.py.",
+    ]
     if TOUCH:
         header = [
             f"# Hostage missions 1 to {missions} won in a row by touch alone, as on a phone, from the splash on an",
@@ -201,14 +236,15 @@ def main():
             "# with a dragging thumb and shot with FIRE; NEXT and OK lead on. Written by",
             "# tools/plan_hostage_run.py --touch.",
         ]
-    else:
-        header = [
-            f"# Hostage missions 1 to {missions} won in a row with the player's controls alone, from the splash on an",
-            "# empty store: the hostage missions chosen in the main menu, the scope raised, each guard turned to",
-            "# with the look keys and shot with FIRE; NEXT and OK lead on. Written by tools/plan_hostage_run.py.",
-        ]
+    if restarts:
+        header = ["# campaign: hostage", "# store: file",
+                  f"# Hostage missions 1 to {missions} from the first start with the player's controls alone; on each",
+                  "# win's result screen the game is closed and started again, and the level selection shows",
+                  "# the win and the unlock. Written by tools/plan_hostage_run.py --restarts."]
     sim.write(out, header)
     sim.close()
+    if restarts:
+        os.remove(store)
 
 
 if __name__ == "__main__":
