@@ -129,10 +129,7 @@ def main():
     if restarts:
         args = args[1:]
     out, missions = args[0], int(args[1])
-    store = out + ".plan.db"
-    for leftover in (store, store + "-journal"):
-        if os.path.exists(leftover):
-            os.remove(leftover)
+    store = simdriver.fresh_store(out)
     sim = Sim("--campaign", "hostage", "--store", store) if restarts else Sim()
     sim.send("frames 1")
     sim.send("press Canvas/GDPR_panel/Accept")
