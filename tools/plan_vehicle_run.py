@@ -120,7 +120,10 @@ def main():
     paid = 0
     for mission in range(last + 1):
         spots = city.MISSION0 if mission == 0 else [city.SINGLE[mission - 1]]
+        clock = int(sim.value("@GamePlayCanvasManager GamePlayCanvasManager.levelTime"))
         paid = drive(sim, spots, paid)
+        left = int(sim.value("@GamePlayCanvasManager GamePlayCanvasManager.levelTime"))
+        print(f"mission {mission}: won with {left} s of {clock} on the clock ({100 * left // clock} % left)", file=sys.stderr)
         sim.send(f'until text Canvas/BalanceBox/Balance == "$ {paid}" within 1')
         sim.send("until active Canvas/LevelCompleteDial == true within 1.1")
         sim.send("expect active Canvas/TimeUp == false")
