@@ -122,8 +122,10 @@ void GamePlayCanvasManager::choose_vehicle() {
 
 void GamePlayCanvasManager::on_frame() {
     bank_earning();
-    // A mission already won does not time out in the seconds before its freeze.
-    if (levelTime <= 0 && !isGameOver && !isLevelComplete) {
+    // A mission already won does not time out in the seconds before its dialog or its freeze:
+    // the final target reached in the clock's last second is a win.
+    const bool delivered = playerscript && playerscript->delivered;
+    if (levelTime <= 0 && !isGameOver && !isLevelComplete && !delivered) {
         TimeUp->object().set_active(true);
         OnGameOver();
     }
@@ -155,6 +157,7 @@ void GamePlayCanvasManager::OnGameResume() {
 }
 
 void GamePlayCanvasManager::OnLevelComplete() {
+    if (isGameOver) return;  // one dialog: the time-out came first
     isLevelComplete = true;
     shell::record_win(engine().store(), keys::level_unlock);
     if (engine().store().get_int(keys::level) == last_mission) nxtBtn->set_active(false);

@@ -94,7 +94,7 @@ void DamageManager::Dead(std::int32_t suffix) {
 
 void DamageManager::count_kill() {
     if (object().compare_tag("traffic")) {
-        invoke("Failed", 0.0f);  // after the current step, not within it
+        if (GMSfS->decide()) invoke("Failed", 0.0f);  // after the current step, not within it
         return;
     }
     if (!object().compare_tag("Enemy")) return;
@@ -105,7 +105,7 @@ void DamageManager::count_kill() {
         targetPointer = targetSpointer;
     }
     // Equality: a kill beyond the checkpoint completes nothing.
-    if (targetPointer == GMSfS->CheckPoint) invoke("Complete", 1.0f);
+    if (targetPointer == GMSfS->CheckPoint && GMSfS->decide()) invoke("Complete", 1.0f);
 }
 
 void DamageManager::AfterDead(std::int32_t suffix) {

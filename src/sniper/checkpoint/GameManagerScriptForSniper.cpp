@@ -19,6 +19,7 @@ constexpr std::array<std::int32_t, 15> checkpoint_table{1, 2, 3, 1, 1, 1, 1, 1, 
 
 CS_REGISTER(GameManagerScriptForSniper) {
     cls.field("SpwanPlayer", &GameManagerScriptForSniper::SpwanPlayer)
+        .field("decided", &GameManagerScriptForSniper::decided)
         .field("Player", &GameManagerScriptForSniper::Player)
         .field("PauseDail", &GameManagerScriptForSniper::PauseDail)
         .field("Levels", &GameManagerScriptForSniper::Levels)
