@@ -663,6 +663,7 @@ int run_bench(Session& session, const DesktopOptions& o, std::ostream& out) {
 // life (the session outlives run_desktop there).
 int play(std::unique_ptr<Session> session, const DesktopOptions& o, std::ostream& err) {
 #ifdef __EMSCRIPTEN__
+    (void)err;  // the page never ends its loop, so it has no recording to close
     struct Run {
         DesktopOptions options;
         std::unique_ptr<Session> session;
