@@ -17,24 +17,23 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_screenshots import start_xvfb  # noqa: E402
 
 
-def xdotool(display, *args):
-    # A window just mapped may refuse the first moves.
-    for _ in range(20):
-        if subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=display), capture_output=True).returncode == 0:
+def game_window(display, pid):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=dict(os.environ, DISPLAY=display),
+                           capture_output=True, text=True).stdout.split()
+    return found[-1] if found else None
+
+
+def xdotool(display, pid, *args):
+    """Runs xdotool on the game's window, found again each time: on a software renderer the game
+    opens its window a second time (without multisampling), so a first id may be gone."""
+    for _ in range(40):
+        window = game_window(display, pid)
+        command = [a if a != "WINDOW" else window for a in args]
+        if window and subprocess.run(["xdotool", *command], env=dict(os.environ, DISPLAY=display),
+                                     capture_output=True).returncode == 0:
             return
         time.sleep(0.25)
     raise RuntimeError("xdotool " + " ".join(args) + " failed")
-
-
-def window_id(display, pid, wait=20.0):
-    end = time.time() + wait
-    while time.time() < end:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=dict(os.environ, DISPLAY=display),
-                               capture_output=True, text=True).stdout.split()
-        if found:
-            return found[-1]
-        time.sleep(0.2)
-    raise RuntimeError("the game's window did not open")
 
 
 def main():
@@ -47,23 +46,22 @@ def main():
         game = subprocess.Popen([binary, "--record", recording, "--store", ":memory:", "--window", "1280x720",
                                  "--campaign", "hero"], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                 text=True)
-        window = window_id(display, game.pid)
         time.sleep(1.5)
         # The consent panel's accept, the main menu's play, the first mission: wherever they are,
         # every click and key goes into the recording, and the replay must follow it.
         # (Where `citystrike sim`'s rect queries put them on a 1280x720 screen.)
         for x, y, wait in [(810, 510, 3.0), (640, 318, 4.0), (240, 254, 4.0)]:
-            xdotool(display, "mousemove", "--window", window, str(x), str(y), "click", "1")
+            xdotool(display, game.pid, "mousemove", "--window", "WINDOW", str(x), str(y), "click", "1")
             time.sleep(wait)
         for key in ["w", "space", "e", "Left"]:
-            xdotool(display, "keydown", "--window", window, key)
+            xdotool(display, game.pid, "keydown", "--window", "WINDOW", key)
             time.sleep(0.4)
-            xdotool(display, "keyup", "--window", window, key)
-        xdotool(display, "mousemove", "--window", window, "400", "300", "mousedown", "1")
+            xdotool(display, game.pid, "keyup", "--window", "WINDOW", key)
+        xdotool(display, game.pid, "mousemove", "--window", "WINDOW", "400", "300", "mousedown", "1")
         for x in range(400, 700, 30):
-            xdotool(display, "mousemove", "--window", window, str(x), "320")
+            xdotool(display, game.pid, "mousemove", "--window", "WINDOW", str(x), "320")
             time.sleep(0.05)
-        xdotool(display, "mouseup", "1")
+        xdotool(display, game.pid, "mouseup", "1")
         time.sleep(0.5)
         game.send_signal(signal.SIGTERM)  # a closed window: SDL turns it into a quit
         output, _ = game.communicate(timeout=30)
