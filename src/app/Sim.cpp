@@ -305,7 +305,6 @@ private:
         need(l.tokens, 4, usage);
         const std::string& phase = l.tokens[1].text;
         const Vec2 point = screen_point(l.tokens[2], l.tokens[3]);
-        touched_ = true;
         if (phase == "down")
             router_->down(PointerRouter::mouse_pointer, point, false);
         else if (phase == "move")
@@ -319,7 +318,6 @@ private:
     // drag DX DY: turning pixels (right, down) from outside the router, as the right mouse button's.
     void drag_command(const Line& l) {
         need(l.tokens, 3, "drag DX DY");
-        touched_ = true;
         router_->add_drag({static_cast<float>(parse_number(l.tokens[1].text, "DX")),
                            -static_cast<float>(parse_number(l.tokens[2].text, "DY"))});
     }
