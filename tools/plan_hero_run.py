@@ -210,8 +210,10 @@ def main():
         sim.send("until scene == GamePlay within 3" if i == 0 or restarts else "frames 1")
         sim.send(f"expect pref level == {mission}")
         sim.send("until active Superman/MainCamera == true within 7")
+        clock = int(sim.value("@GameManager GameManager.time"))
         fight(sim, mission, Thumbs(sim) if touch else Keys(sim))
-        print(f"mission {mission}: won with {sim.value('@GameManager GameManager.time')} s on the clock", file=sys.stderr)
+        left = int(sim.value("@GameManager GameManager.time"))
+        print(f"mission {mission}: won with {left} s of {clock} on the clock ({100 * left // clock} % left)", file=sys.stderr)
         last = mission == 14
         panel = "Canvas/GameCompletePanel" if last else "Canvas/CompletePanel"
         sim.send(f"until active {panel} == true within 6")
