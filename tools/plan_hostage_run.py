@@ -5,15 +5,19 @@ deciding from what the game shows, and writes down every key it pressed and ever
 written scenario holds only those, with checks of what the screen shows, so it replays the same
 game (the sim is deterministic) and fails when a mission stops being winnable that way.
 
-    tools/plan_hostage_run.py OUT.sim MISSIONS      e.g. 15 for missions 1 to 15 in a row
+    tools/plan_hostage_run.py [--restarts] OUT.sim MISSIONS      e.g. 15 for missions 1 to 15 in a row
 
 The run starts at the splash on an empty store, answers the consent question, picks the hostage
 missions in the main menu and the first mission in the level selection; in each mission it
 raises the scope, turns to each guard in turn, holds fire on it, and after the win presses NEXT
-and OK for the following one. Run it again after changing a hostage mission's content.
+and OK for the following one. With --restarts it plays the hostage campaign on a store file and,
+on each win's result screen, closes the game (a `restart`: nothing more is saved), starts it
+again and picks the next mission in the level selection, which must show the win and the unlock.
+Run it again after changing a hostage mission's content.
 """
 import json
 import math
+import os
 import sys
 
 import simdriver
@@ -26,8 +30,8 @@ ON_TARGET = "Canvas/ScopeView/OnTarget"
 
 
 class Sim(simdriver.Sim):
-    def __init__(self):
-        super().__init__("--campaign", "hero")
+    def __init__(self, *options):
+        super().__init__(*(options or ("--campaign", "hero")))
 
     def wait_for(self, query, want, seconds, check=True):
         """Runs frames until the query shows `want`; records the frames and a check."""
@@ -46,8 +50,25 @@ def wrap(degrees):
 
 
 def aim_and_fire(sim, group, guard):
-    """Turns the rifle onto `guard` and holds fire until it falls."""
+    """Turns the rifle onto `guard` and holds fire until it falls; a guard that walked off the aim
+    as the shot went is aimed at again, as a player would."""
     path = f"{group}/{guard}"
+    for attempt in range(3):
+        aim(sim, path, guard)
+        sim.send("down Canvas/FireButton")
+        for _ in range(int(1.0 / DT)):
+            if not sim.json(f"active {path}"):
+                break
+            sim.send("frames 1")
+        sim.send("up Canvas/FireButton")
+        if not sim.json(f"active {path}"):
+            sim.note(f"expect active {path} == false")
+            return
+        sim.wait_for("active Canvas/FireButton", True, 4, check=False)
+    raise SystemExit(f"{path} did not fall to three shots")
+
+
+def aim(sim, path, guard):
     for _ in range(int(20 / DT)):
         # The scope's mark shows green on a guard in reach; the key names which one.
         if sim.json(ON_TARGET + " Image.color")[3] > 0.5 and sim.json("pref CurrentEnemy") == guard:
@@ -80,9 +101,6 @@ def aim_and_fire(sim, group, guard):
     else:
         raise SystemExit(f"{path} never came under the aim")
     sim.note(f"expect {ON_TARGET} Image.color == {json.dumps(sim.json(ON_TARGET + ' Image.color'))}")
-    sim.send("down Canvas/FireButton")
-    sim.wait_for(f"active {path}", False, 1.0)
-    sim.send("up Canvas/FireButton")
 
 
 def play_mission(sim, k):
@@ -106,14 +124,23 @@ def play_mission(sim, k):
 
 
 def main():
-    out, missions = sys.argv[1], int(sys.argv[2])
-    sim = Sim()
+    args = sys.argv[1:]
+    restarts = args[:1] == ["--restarts"]
+    if restarts:
+        args = args[1:]
+    out, missions = args[0], int(args[1])
+    store = out + ".plan.db"
+    for leftover in (store, store + "-journal"):
+        if os.path.exists(leftover):
+            os.remove(leftover)
+    sim = Sim("--campaign", "hostage", "--store", store) if restarts else Sim()
     sim.send("frames 1")
     sim.send("press Canvas/GDPR_panel/Accept")
     sim.wait_for("scene", "MainManu", 4)
     sim.send("frames 1")
-    sim.send("press Canvas/MissionKinds/Hostage")
-    sim.send("frames 2")
+    if not restarts:
+        sim.send("press Canvas/MissionKinds/Hostage")
+        sim.send("frames 2")
     sim.note("expect campaign == hostage")
     sim.send("press Canvas/Play")
     sim.wait_for("scene", "LevelSelection", 4)
@@ -122,6 +149,11 @@ def main():
     for k in range(1, missions + 1):
         sim.note(f"# Mission {k}")
         play_mission(sim, k)
+        if restarts:
+            sim.relaunch_to_level_selection(lambda path: sim.send(f"press {path}"), "ulevels", k - 1)
+            if k < missions:
+                sim.send(f"press Canvas/Missions/Mission{k}")
+            continue
         if k == missions:
             break
         if k == 15:
@@ -130,7 +162,7 @@ def main():
         sim.wait_for("scene", "Loading", 3)
         sim.send("frames 1")
         sim.send("press Canvas/OK")
-    if missions == 15:
+    if missions == 15 and not restarts:
         sim.note("expect active Canvas/Complete == true")
         sim.note("expect active Canvas/Next == false")
     header = [
@@ -138,8 +170,15 @@ def main():
         "# empty store: the hostage missions chosen in the main menu, the scope raised, each guard turned to",
         "# with the look keys and shot with FIRE; NEXT and OK lead on. Written by tools/plan_hostage_run.py.",
     ]
+    if restarts:
+        header = ["# campaign: hostage", "# store: file",
+                  f"# Hostage missions 1 to {missions} from the first start with the player's controls alone; on each",
+                  "# win's result screen the game is closed and started again, and the level selection shows",
+                  "# the win and the unlock. Written by tools/plan_hostage_run.py --restarts."]
     sim.write(out, header)
     sim.close()
+    if restarts:
+        os.remove(store)
 
 
 if __name__ == "__main__":

@@ -5,11 +5,14 @@ second from where the rescue vehicle stands, and writes down every key it presse
 written scenario holds only the keys, the waits and what the screen shows, so it replays the same
 game (the sim is deterministic) and fails when the content stops being winnable that way.
 
-    tools/plan_vehicle_run.py OUT.sim LAST   e.g. 15: missions 0 to 15 in a row
+    tools/plan_vehicle_run.py [--restarts] OUT.sim LAST   e.g. 15: missions 0 to 15 in a row
 
 The run starts at the splash on an empty store, answers the consent question, picks the vehicle
 missions in the main menu and the first mission button, and after each win presses NEXT and the
-briefing's OK. The route to each target runs along the streets, turning at their crossings. Run
+briefing's OK. With --restarts it plays the vehicle campaign on a store file and, on each win's
+dialog, closes the game (a `restart`: nothing more is saved), starts it again and picks the next
+mission in the level selection, which must show the win and the unlock ("levelUnlock"); the level
+selection has missions 0 to 14. The route to each target runs along the streets, turning at their crossings. Run
 it again after changing the city or the vehicle, then read the new scenario before committing.
 """
 import math
@@ -26,8 +29,8 @@ REACHED = 7.0         # a crossing counts as passed this close: the turn starts 
 
 
 class Sim(simdriver.Sim):
-    def __init__(self):
-        super().__init__("--campaign", "hero")
+    def __init__(self, *options):
+        super().__init__(*(options or ("--campaign", "hero")))
 
     def wait(self, seconds):
         self.send(f"seconds {seconds}")
@@ -96,12 +99,21 @@ def drive(sim, spots, paid_before):
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    restarts = args[:1] == ["--restarts"]
+    if restarts:
+        args = args[1:]
+    if len(args) != 2:
         sys.exit(__doc__)
-    out, last = sys.argv[1], int(sys.argv[2])
-    sim = Sim()
+    out, last = args[0], int(args[1])
+    store = out + ".plan.db"
+    for leftover in (store, store + "-journal"):
+        if os.path.exists(leftover):
+            os.remove(leftover)
+    sim = Sim("--campaign", "vehicle", "--store", store) if restarts else Sim()
+    kind = [] if restarts else ["press Canvas/MissionKinds/Vehicle", "frames 1"]
     for line in ["frames 1", "press Canvas/GDPR_panel/Accept", "until scene == MainManu within 2.1", "frames 1",
-                 "press Canvas/MissionKinds/Vehicle", "frames 1", "expect campaign == vehicle", "press Canvas/Play",
+                 *kind, "expect campaign == vehicle", "press Canvas/Play",
                  "until scene == LevelSelection within 2.1", "frames 1", "press Canvas/Missions/Mission0",
                  "until scene == GamePlay within 2.1", "frames 1"]:
         sim.send(line)
@@ -112,7 +124,13 @@ def main():
         sim.send(f'until text Canvas/BalanceBox/Balance == "$ {paid}" within 1')
         sim.send("until active Canvas/LevelCompleteDial == true within 1.1")
         sim.send("expect active Canvas/TimeUp == false")
-        if mission < last:
+        if restarts:
+            sim.relaunch_to_level_selection(lambda path: sim.send(f"press {path}"), "levelUnlock", mission)
+            if mission < last:
+                sim.send(f"press Canvas/Missions/Mission{mission + 1}")
+                sim.send("until scene == GamePlay within 2.1")
+                sim.send("frames 1")
+        elif mission < last:
             sim.send("press Canvas/LevelCompleteDial/Next")
             sim.send("frames 2")
             sim.send(f"expect active Canvas/Briefing/Description{mission + 1} == true")
@@ -120,12 +138,18 @@ def main():
             sim.send("until scene == GamePlay within 1.1")
             sim.send("frames 1")
     sim.send(f"expect pref level == {last}")
-    if last == 15:
+    if last == 15 and not restarts:
         sim.send("expect active Canvas/LevelCompleteDial/Next == false")
     sim.close()
+    if restarts:
+        os.remove(store)
     header = [f"# Played: from the first start, the vehicle missions 0 to {last} in a row, driven with the keys",
               "# alone; the way to each target runs along the streets. Written by tools/plan_vehicle_run.py",
               "# (run it again after changing the city or the vehicle)."]
+    if restarts:
+        header = ["# campaign: vehicle", "# store: file",
+                  "# Played: from the first start, missions 0 to 14 with the keys alone; on each win's dialog the",
+                  "# game is closed and started again, and the level selection shows the win and the unlock."]
     sim.write(out, header)
 
 

@@ -116,16 +116,19 @@ Value parse_expected(const std::string& text) {
 
 class Sim : public RefResolver {
 public:
-    Sim(const SimOptions& options, std::ostream& out) : options_(options), out_(out) {
+    Sim(const SimOptions& options, std::ostream& out) : options_(options), out_(out) { boot(); }
+
+    // A new engine on the options, as a launch of the program makes.
+    void boot() {
         EngineOptions eo;
-        eo.campaign = options.campaign;
-        eo.store_path = options.store;
-        eo.seed = options.seed;
-        eo.asset_dir = options.asset_dir;
-        eo.ad_settings = options.ads;
+        eo.campaign = options_.campaign;
+        eo.store_path = options_.store;
+        eo.seed = options_.seed;
+        eo.asset_dir = options_.asset_dir;
+        eo.ad_settings = options_.ads;
         owned_ = std::make_unique<Engine>(eo);
         engine_ = owned_.get();
-        engine_->input().screen_size = {static_cast<float>(options.screen_width), static_cast<float>(options.screen_height)};
+        engine_->input().screen_size = {static_cast<float>(options_.screen_width), static_cast<float>(options_.screen_height)};
         router_ = std::make_unique<PointerRouter>(*engine_, walker_);
         // The sim's screen is a touch screen: the on-screen controls are there in every run.
         engine_->input().touch_screen = true;
@@ -134,6 +137,7 @@ public:
         for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) out_ << "log: " << log.line(i) << '\n';
         log.add_listener([this](const std::string& line) { out_ << "log: " << line << '\n'; });
         log_cursor_ = log.first_index();
+        touched_ = false;
     }
 
     // On an engine that lives on after the script, whose owner prints its log.
@@ -232,6 +236,20 @@ private:
         engine_->input().set_button(l.tokens[1].text, l.tokens[2].text == "down");
     }
 
+    // The program ends as a killed one does (a page closed, an app swiped away: nothing more is
+    // saved, so only what the game saved itself survives) and starts again on the same store.
+    void restart_command(const Line& l) {
+        need(l.tokens, 1, "restart");
+        if (!owned_) malformed("restart: this engine is not the sim's own");
+        if (options_.store == ":memory:") malformed("restart needs --store FILE: a restart reads the progress file again");
+        owned_->store().abandon();
+        router_.reset();
+        engine_ = nullptr;
+        owned_.reset();
+        boot();
+        start();
+    }
+
     void call_command(const Line& l) {
         if (l.tokens.size() < 3) malformed("call PATH TYPE.OP [ARG]");
         call(l.tokens);
@@ -310,8 +328,8 @@ private:
     }
 
     void step() {
-        // Drags turn by the frame, as the window's do; a sim never touched leaves the axes alone.
-        if (touched_) router_->begin_frame(options_.dt);
+        // Drags turn by the frame and panels own the input, as in the window.
+        router_->begin_frame(options_.dt);
         engine_->step(options_.dt);
     }
 
@@ -330,7 +348,6 @@ private:
             malformed("(" + tokens[3].text + ", " + tokens[4].text + ") is off the " + std::to_string(static_cast<int>(screen.x)) +
                       "x" + std::to_string(static_cast<int>(screen.y)) + " screen");
         const Vec2 point{static_cast<float>(x), screen.y - static_cast<float>(y)};
-        touched_ = true;
         if (phase == "down")
             router_->down(id, point, true);
         else if (phase == "move")
@@ -693,7 +710,6 @@ private:
     long long max_frames_ = kMaxSimFrames;  // per command
     UiWalker walker_;
     std::unique_ptr<PointerRouter> router_;
-    bool touched_ = false;
 };
 
 // clang-format off
@@ -706,6 +722,7 @@ const Sim::SimCommand Sim::kCommands[] = {
     {"up",      "up PATH",                  "pointer up on a UI object",                                    &Sim::pointer_command},
     {"touch",   "touch ID down|move|up X Y", "finger ID at pixel (X, Y) of the screen (--screen, origin top-left), routed as a window's touch: UI hit tests, panels blocking what lies under them, then drags", &Sim::touch_command},
     {"key",     "key NAME down|up",         "a virtual button or key, e.g. Fire3",                          &Sim::key_command},
+    {"restart", "restart",                  "end as a killed program does (nothing more is saved) and start again from the first scene on the same --store FILE", &Sim::restart_command},
     {"call",    "call PATH TYPE.OP [ARG]",  "call a public operation; ARG is an int, float, bool or quoted string", &Sim::call_command},
     {"set",     "set PATH TYPE.FIELD JSON", "set a field",                                                  &Sim::set_command},
     {"move",    "move PATH X Y Z",          "set an object's world position",                               &Sim::move_command},

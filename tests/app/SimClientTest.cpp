@@ -70,6 +70,7 @@ TEST(SimClient, exit_codes_tell_a_failed_check_from_a_malformed_script) {
         {"touch 1 down 1281 10\n", 2, "error: line 1: (1281, 10) is off the 1280x720 screen"},
         {"touch one down 1 1\n", 2, "error: line 1: expected a finger id, got \"one\""},
         {"touch 1 down 1 nan\n", 2, "error: line 1: expected Y, got \"nan\""},
+        {"restart\n", 2, "error: line 1: restart needs --store FILE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

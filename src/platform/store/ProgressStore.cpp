@@ -532,6 +532,7 @@ ProgressStore::Value ProgressStore::merged(const std::string& stored, const Valu
 }
 
 void ProgressStore::mark_dirty(const std::string& key) {
+    if (abandoned_) return;
     // The oldest unsaved write sets the deadline; later ones must not push it back.
     if (changed_.empty()) dirty_since_ = now();
     changed_.insert(key);

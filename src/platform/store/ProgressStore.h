@@ -78,6 +78,13 @@ public:
     // Writes the keys changed since the last save to the file now, in one transaction. A
     // number another process saved since this one read it is merged by its key's rule.
     void save();
+    // What a killed process leaves: unsaved writes are dropped and nothing is saved from now on,
+    // so a test can start the next "process" on the file as it stands.
+    void abandon() {
+        abandoned_ = true;
+        changed_.clear();
+        reopen_ = false;
+    }
     // Saves when a write is older than one second of wall time; the engine calls it every frame.
     // It waits for another process's lock only briefly, so a frame never stalls for long.
     void tick();
@@ -122,6 +129,7 @@ private:
     std::map<std::string, Value> origin_;  // a changed key's value before this process first wrote it
     KeyRules rules_;
     bool rules_set_ = false;
+    bool abandoned_ = false;
     std::string scope_;
     bool carry_pending_ = false;  // the scope's first start waits for the file to be read
     struct Db;
