@@ -137,7 +137,6 @@ public:
         for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) out_ << "log: " << log.line(i) << '\n';
         log.add_listener([this](const std::string& line) { out_ << "log: " << line << '\n'; });
         log_cursor_ = log.first_index();
-        touched_ = false;
     }
 
     // On an engine that lives on after the script, whose owner prints its log.
