@@ -214,8 +214,10 @@ def main():
         # taps GOT IT (keys play around it, so the keyboard's player leaves it be).
         if touch and sim.json("active Canvas/HowToPlayCard"):
             press("Canvas/HowToPlayCard/Close")
+        clock = int(sim.value("@GameManager GameManager.time"))
         fight(sim, mission, Thumbs(sim) if touch else Keys(sim))
-        print(f"mission {mission}: won with {sim.value('@GameManager GameManager.time')} s on the clock", file=sys.stderr)
+        left = int(sim.value("@GameManager GameManager.time"))
+        print(f"mission {mission}: won with {left} s of {clock} on the clock ({100 * left // clock} % left)", file=sys.stderr)
         last = mission == 14
         panel = "Canvas/GameCompletePanel" if last else "Canvas/CompletePanel"
         sim.send(f"until active {panel} == true within 6")
