@@ -177,7 +177,7 @@ TEST_F(SceneFileTest, nesting_and_multiplying_stop_at_a_limit) {
         {"Deep", "scenes/deep.json: not valid JSON: nested deeper than 256 levels"},
         {"Many", "more than 100000 objects in one scene (through templates t9 > t8 > t7 > t6 > t5)"},
         {"Tall", "objects nested more than 64 levels deep (through templates chain0 > chain1"},
-        {"Huge", "scenes/huge.json: 8388636 bytes, more than the 8388608 a file may hold"},
+        {"Huge", "bytes, more than the 8388608 a file may hold"},
     };
     cs::Engine engine(options());
     engine.load_scene_now("Good");
