@@ -506,10 +506,14 @@ def hud():
         # over the rest of the HUD, dims that too and holds the title and the buttons.
         panel("PauseShade", [], color=(0, 0, 0, 0.35), active=False),
         # 7
-        button("PauseButton", [1, 1], [-50, -50], [70, 70], [0, 0, 0, 0.5], "II", click=[(rifle, "SniperControl.Pause")], label_size=30),
+        button("PauseButton", [1, 1], [-56, -56], [88, 88], [0, 0, 0, 0.5], "II", click=[(rifle, "SniperControl.Pause")], label_size=30),
         # 8
-        obj("Hint", components=[rect([0.5, 0], [0, 30], [1200, 36]), portrait([0.5, 1], [0, -262], [660, 56]),
-                                text("Drag or arrow keys to aim  -  scope button (Z) to zoom  -  hold FIRE (Space) to shoot", 20, (1, 1, 1, 0.8))]),
+        # The hint for the hands in use: keys with a keyboard, touches on a touch screen (InputHints).
+        obj("Hint", components=[rect([0.5, 0], [0, 30], [1200, 36]), portrait([0.5, 1], [0, -262], [660, 56])], children=[
+            obj("Keys", components=[rect([0.5, 0.5], [0, 0], [1200, 36], stretch=True),
+                                    text("Drag or arrow keys to aim  -  scope button (Z) to zoom  -  hold FIRE (Space) to shoot", 20, (1, 1, 1, 0.8))]),
+            obj("Touch", components=[rect([0.5, 0.5], [0, 0], [1200, 36], stretch=True),
+                                     text("Drag to aim  -  scope button to zoom  -  hold FIRE to shoot", 20, (1, 1, 1, 0.8))])]),
         # 9
         obj("AlertNotice", components=[rect([0.5, 1], [0, -120], [900, 70]), image([0.6, 0.05, 0.05, 0.75])], children=[
             obj("Label", components=[rect([0.5, 0.5], [0, 0], [900, 70], stretch=True), text("THE GUARDS HEARD YOU", 40, (1, 0.9, 0.8, 1))])],
@@ -533,7 +537,8 @@ def hud():
         panel("Loading", [obj("Label", components=[rect([0.5, 0.5], [0, 0], [600, 80]), text("LOADING...", 48)])],
               color=(0.02, 0.03, 0.08, 1), active=False),
     ]
-    return obj("Canvas", components=[rect([0.5, 0.5], [0, 0], [1280, 720]), {"type": "Canvas", "reference_size": [1280, 720]}],
+    return obj("Canvas", components=[rect([0.5, 0.5], [0, 0], [1280, 720]), {"type": "Canvas", "reference_size": [1280, 720]},
+                                     {"type": "InputHints", "touch_only": ["Canvas/Hint/Touch"], "keys_only": ["Canvas/Hint/Keys"]}],
                children=children, comment="The sniper HUD: its children have fixed roles by index (0 scope, 1 aim toggle, 2 fire, 5 hostage shot, 6 and 13 pause, 15 loading).")
 
 
