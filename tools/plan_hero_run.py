@@ -23,7 +23,7 @@ import math
 import os
 import sys
 
-from simdriver import Sim
+from simdriver import Sim, fresh_store
 STEP = 3                 # frames between decisions
 SQUARE = 37.0            # the open plaza around the middle (no buildings within it): fly the street until inside it
 FIRE_RANGE = 30.0
@@ -184,10 +184,7 @@ def main():
     if restarts:
         args = args[1:]
     out, missions = args[0], [int(m) for m in args[1:]]
-    store = out + ".plan.db"
-    for leftover in (store, store + "-journal"):
-        if os.path.exists(leftover):
-            os.remove(leftover)
+    store = fresh_store(out)
     sim = Sim("--store", store) if restarts else Sim()
     sim.out = out
     first = missions[0]
@@ -210,6 +207,10 @@ def main():
         sim.send("until scene == GamePlay within 3" if i == 0 or restarts else "frames 1")
         sim.send(f"expect pref level == {mission}")
         sim.send("until active Superman/MainCamera == true within 7")
+        # Until a first win the mission starts with the how-to-play card; a player reads it and
+        # taps GOT IT (keys play around it, so the keyboard's player leaves it be).
+        if touch and sim.json("active Canvas/HowToPlayCard"):
+            press("Canvas/HowToPlayCard/Close")
         clock = int(sim.value("@GameManager GameManager.time"))
         fight(sim, mission, Thumbs(sim) if touch else Keys(sim))
         left = int(sim.value("@GameManager GameManager.time"))

@@ -188,10 +188,7 @@ def main():
     TOUCH = "--touch" in args
     args = [a for a in args if a not in ("--restarts", "--touch")]
     out, missions = args[0], int(args[1])
-    store = out + ".plan.db"
-    for leftover in (store, store + "-journal"):
-        if os.path.exists(leftover):
-            os.remove(leftover)
+    store = simdriver.fresh_store(out)
     sim = Sim("--campaign", "hostage", "--store", store) if restarts else Sim()
     sim.send("frames 1")
     press(sim, "Canvas/GDPR_panel/Accept")

@@ -130,10 +130,7 @@ def main():
     if len(args) != 2:
         sys.exit(__doc__)
     out, last = args[0], int(args[1])
-    store = out + ".plan.db"
-    for leftover in (store, store + "-journal"):
-        if os.path.exists(leftover):
-            os.remove(leftover)
+    store = simdriver.fresh_store(out)
     sim = Sim("--campaign", "vehicle", "--store", store) if restarts else Sim()
     kind = [] if restarts else ["press Canvas/MissionKinds/Vehicle", "frames 1"]
     for line in ["frames 1", "press Canvas/GDPR_panel/Accept", "until scene == MainManu within 2.1", "frames 1",

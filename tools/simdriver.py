@@ -14,6 +14,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BINARY = os.environ.get("CITYSTRIKE", os.path.join(HERE, "..", "build", "citystrike"))
 
 
+def fresh_store(out):
+    """A store file next to OUT, new for this plan (a first launch): for runs that `restart`."""
+    store = out + ".plan.db"
+    for leftover in (store, store + "-journal"):
+        if os.path.exists(leftover):
+            os.remove(leftover)
+    return store
+
+
 class Sim:
     def __init__(self, *options):
         self.p = subprocess.Popen([BINARY, "sim", *options], stdin=subprocess.PIPE, stdout=subprocess.PIPE,

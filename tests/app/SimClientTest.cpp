@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "platform/store/ProgressStore.h"
+
 namespace {
 
 struct SimRun {
@@ -141,6 +143,31 @@ TEST(SimClient, stored_numbers_at_the_top_of_the_int_range_do_not_overflow) {
     }
 }
 
+// Whatever a script or a store holds, each line printed is one line, escaped and of bounded length.
+TEST(SimClient, printed_lines_cannot_be_forged_or_stretched) {
+    const std::string store = testing::TempDir() + "citystrike-sim-forge-" + std::to_string(getpid()) + ".db";
+    std::remove(store.c_str());
+    cs::ProgressStore(store).set_string("campaign", "x\nlog: FORGED");
+    const struct {
+        std::string script;
+        std::string options;
+        std::string shown;
+    } cases[] = {
+        {"\x1b]0;title\x07 now\n", "--scene GamePlay", "\"\\x1b]0;title\\x07 now\""},
+        {"fly " + std::string(1 << 20, 'x') + "\n", "--scene GamePlay", "more bytes cut]\n"},
+        {"frames 1\n", "--scene GamePlay --store " + store, "\"x\\nlog: FORGED\" is no campaign here"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 40));
+        const SimRun r = sim(c.script, c.options);
+        EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out.substr(0, 2000);
+        EXPECT_EQ(r.out.find("\nlog: FORGED"), std::string::npos);
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+        EXPECT_LT(r.out.size(), 20000u);
+    }
+    std::remove(store.c_str());
+}
+
 TEST(SimClient, queries_print_one_line_each) {
     const SimRun r = sim(
         "frames 1\nscene\ntimescale\npref Coins\npref nothing\ntext Canvas/ScoreText\nactive Canvas/PausePanel\n"
@@ -262,6 +289,32 @@ TEST(SimClient, help_lists_every_option) {
     for (const char* option : {"--campaign NAME", "--store PATH", "--seed N", "--dt SECONDS", "--scene NAME",
                                "--screen WxH", "--assets DIR", "--ads KEY=VALUE", "--help"})
         EXPECT_NE(out.find(option), std::string::npos) << option << " in\n" << out;
+}
+
+// A recorded session's top lines set the run up before its first scene, as the window's was;
+// below the top, seed and campaign are refused.
+TEST(SimClient, a_script_top_sets_up_the_run_as_a_recorded_session_does) {
+    const SimRun r = sim("# recorded\nseed 18446744073709551615\ncampaign vehicle\nscreen 720x1280\n"
+                         "stored vehicle/level int 3\nstored \"odd key\" string \"a \\\"b\\\"\"\ntouchscreen false\n"
+                         "campaign\nstored vehicle/level\nstored \"odd key\"\nstored hero/level\n"
+                         "dt 0.5\nframes 1\nexpect pref level == 3\n",
+                         "");
+    EXPECT_EQ(r.code, 0) << r.out;
+    for (const char* line : {"campaign vehicle\n", "stored vehicle/level = 3\n", "stored odd key = \"a \\\"b\\\"\"\n",
+                             "stored hero/level absent\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+    const std::pair<const char*, const char*> refused[] = {
+        {"frames 1\nseed 3\n", "error: line 2: seed comes at the top of a script"},
+        {"frames 1\ncampaign hostage\n", "error: line 2: campaign comes at the top of a script"},
+        {"seed -1\n", "error: line 1: expected a seed"},
+        {"dt 0\n", "error: line 1: a frame lasts above 0"},
+        {"screen 10x10\n", "error: line 1: a screen is WxH from 160x120"},
+    };
+    for (const auto& [script, says] : refused) {
+        const SimRun bad = sim(script, "");
+        EXPECT_EQ(bad.code, 2) << script << bad.out;
+        EXPECT_NE(bad.out.find(says), std::string::npos) << script << bad.out;
+    }
 }
 
 // The page's command tables are copied from the sim's own: a command added to one and not the

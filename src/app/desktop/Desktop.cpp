@@ -23,11 +23,13 @@
 #include "app/desktop/Gl.h"
 #include "app/desktop/HeapCount.h"
 #include "app/desktop/Png.h"
+#include "app/desktop/Recorder.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/Sound.h"
 #include "app/desktop/TestAdOverlay.h"
 #include "app/desktop/UiRenderer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Assets.h"
 #include "platform/services/Browser.h"
 #include "platform/store/ProgressStore.h"
@@ -344,7 +346,7 @@ std::string default_store_path(std::ostream& err) {
 #else
     std::string note;
     std::string path = default_progress_file(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), note);
-    if (!note.empty()) err << "citystrike: " << note << "\n";
+    if (!note.empty()) err << "citystrike: " << printable(note) << "\n";
     return path;
 #endif
 }
@@ -392,6 +394,7 @@ struct Session {
         SDL_GetWindowSize(win->window, &window_width, &window_height);
         if (offscreen) width = o.width, height = o.height;
         engine.input().screen_size = {static_cast<float>(width), static_cast<float>(height)};
+        if (recorder) recorder->screen(width, height);
     }
 
     void draw_view() {
@@ -467,6 +470,7 @@ struct Session {
         started = true;
         last = now;
         controls.begin_frame(width, height, dt);
+        if (recorder) recorder->frame(dt);
         engine.step(dt);
         if (sound) sound->update();
         keep_screen_awake(engine.input().keep_screen_awake);
@@ -490,6 +494,7 @@ struct Session {
     Controls controls;
     const float render_scale;
     std::unique_ptr<Sound> sound;
+    std::unique_ptr<Recorder> recorder;  // --record
     int width = 0, height = 0, window_width = 0, window_height = 0;
     std::unique_ptr<Offscreen> target;
     FrameReadout readout;
@@ -595,15 +600,21 @@ std::unique_ptr<Session> open_session(const DesktopOptions& o, int& code, std::o
     float render_scale = 1.0f;
     auto win = open_display(o, offscreen, render_scale, code, err);
     if (!win) return nullptr;
-    auto session = std::make_unique<Session>(o, engine_options(o, offscreen, err), std::move(win), render_scale, err);
+    const EngineOptions eo = engine_options(o, offscreen, err);
+    auto session = std::make_unique<Session>(o, eo, std::move(win), render_scale, err);
     Engine& engine = session->engine;
+    if (!o.record.empty()) {
+        session->recorder = std::make_unique<Recorder>(o.record);
+        session->recorder->start(engine, eo.seed, session->width, session->height);
+        session->controls.set_recorder(session->recorder.get());
+    }
     std::string first = o.scene;
     if (first.empty()) first = engine.assets().campaign().scenes.front().first;
     engine.load_scene_now(first);
     if (!o.sim_script.empty()) {
         std::ifstream script(o.sim_script);
         if (!script) {
-            err << "citystrike: cannot read " << o.sim_script << "\n";
+            err << "citystrike: cannot read " << printable(o.sim_script) << "\n";
             code = 2;
             return nullptr;
         }
@@ -651,8 +662,9 @@ int run_bench(Session& session, const DesktopOptions& o, std::ostream& out) {
 // Play: a frame per display refresh until the player quits. The desktop loops here; the page
 // hands the same frame to the browser, which calls it once per animation frame for the page's
 // life (the session outlives run_desktop there).
-int play(std::unique_ptr<Session> session, const DesktopOptions& o) {
+int play(std::unique_ptr<Session> session, const DesktopOptions& o, std::ostream& err) {
 #ifdef __EMSCRIPTEN__
+    (void)err;  // the page never ends its loop, so it has no recording to close
     struct Run {
         DesktopOptions options;
         std::unique_ptr<Session> session;
@@ -674,6 +686,11 @@ int play(std::unique_ptr<Session> session, const DesktopOptions& o) {
 #else
     while (session->frame(o)) {
     }
+    if (session->recorder) {
+        session->recorder->finish(session->engine);
+        err << "citystrike: the session is in " << session->recorder->path() << " ('citystrike sim "
+                  << session->recorder->path() << "' plays it again)\n";
+    }
 #endif
     return 0;
 }
@@ -687,9 +704,9 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         if (!session) return code;
         if (!o.screenshot.empty()) return take_screenshot(*session, o, out, err);
         if (o.bench_frames > 0) return run_bench(*session, o, out);
-        return play(std::move(session), o);
+        return play(std::move(session), o, err);
     } catch (const std::exception& e) {
-        err << "citystrike: " << e.what() << "\n";
+        err << "citystrike: " << printable(e.what()) << "\n";
         return 1;
     }
 }

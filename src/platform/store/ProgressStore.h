@@ -58,6 +58,9 @@ public:
     void set_int(const std::string& key, std::int32_t value);
     void set_float(const std::string& key, float value);
     void set_string(const std::string& key, const std::string& value);
+    // A value under the key the file keeps it by (a campaign's own keys carry its scope,
+    // "hero/level"): a replay's starting store, as values() showed it when the session began.
+    void set_stored(const std::string& stored_key, Value value);
 
     bool has_key(const std::string& key) const;
 
