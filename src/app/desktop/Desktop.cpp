@@ -28,6 +28,7 @@
 #include "app/desktop/TestAdOverlay.h"
 #include "app/desktop/UiRenderer.h"
 #include "platform/core/Engine.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/Assets.h"
 #include "platform/services/Browser.h"
 #include "platform/store/ProgressStore.h"
@@ -416,6 +417,8 @@ struct Session {
 
     void render() {
         const std::uint64_t allocations_before_drawing = heap_allocations();
+        // What moved since the last frame, and bodies placed between their last two steps.
+        engine.draw_list().update(engine.physics_alpha());
         if (const int failures = engine.browser().failures(); failures != browser_failures) {
             browser_failures = failures;
             notice.show("No web browser here to open that page");
