@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/services/VirtualButton.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/KeyHold.h"
 #include "platform/ui/TouchStick.h"
 
 namespace cs {
@@ -33,14 +33,16 @@ struct RouterFixture : ::testing::Test {
         ui("Knob", &s, {0, 0}, {96, 96}, {0.5f, 0.5f}).add_component<Image>();
         SceneObject& r = ui("RiseButton", canvas, {400, 150}, {110, 92});
         r.add_component<Image>();
-        auto& hold = r.add_component<KeyHold>();
-        hold.key = "Rise";
+        auto& hold = r.add_component<VirtualButton>();
+        hold.button = "Rise";
         rise = &r.add_component<Button>();
-        StateBinding b;
-        b.binding.target = r.ref();
-        b.binding.cls = &hold.info();
-        b.binding.operation = hold.info().operation("Hold");
-        rise->on_state.push_back(b);
+        for (auto [list, op] : {std::pair{&rise->on_down, "Down"}, std::pair{&rise->on_up, "Up"}}) {
+            Binding b;
+            b.target = r.ref();
+            b.cls = &hold.info();
+            b.operation = hold.info().operation(op);
+            list->push_back(b);
+        }
         panel = &ui("Panel", canvas, {0, 0}, {0, 0});
         panel->get_component<UiRect>()->stretch = true;
         panel->add_component<Image>();
@@ -126,6 +128,17 @@ TEST_F(RouterFixture, a_panel_shields_the_controls_under_it) {
     EXPECT_FALSE(engine.input().button("Rise"));
     EXPECT_EQ(engine.input().axis("Mouse X"), 0.0f) << "a panel is no open view to drag";
     EXPECT_EQ(engine.input().touches().size(), 2u) << "the game still sees the fingers";
+}
+
+TEST_F(RouterFixture, a_drag_that_starts_on_a_scope_drawn_in_line_with_the_view_still_turns) {
+    SceneObject& scope = ui("Scope", canvas, {0, 0}, {0, 0});
+    scope.get_component<UiRect>()->stretch = true;
+    scope.get_component<UiRect>()->whole_screen = true;
+    ui("Rim", &scope, {0, 0}, {400, 720}).add_component<Image>();
+    router.down(1, {200, 400}, true);
+    router.move(1, {230, 400}, true);
+    frame();
+    EXPECT_FLOAT_EQ(engine.input().axis("Mouse X"), drag_turn_axis(30, 1.0 / 60.0));
 }
 
 TEST_F(RouterFixture, a_stick_hidden_under_a_finger_lets_go) {

@@ -32,6 +32,7 @@ inline float drag_turn_axis(float pixels, double frame_seconds) {
 class PointerRouter {
 public:
     using PointerId = std::int64_t;
+    static constexpr PointerId mouse_pointer = -1;  // the mouse's left button; fingers count from 0
 
     PointerRouter(Engine& engine, UiWalker& walker) : engine_(engine), walker_(walker) {}
 
@@ -42,7 +43,8 @@ public:
     void add_drag(Vec2 pixels) { drag_ += pixels; }
     bool turning(PointerId id) const;
 
-    // Before each frame of `frame_seconds`: the drag since the last one as the turn axes.
+    // Before each frame of `frame_seconds`: the drag since the last one as the turn axes, and
+    // whether a panel or an ad owns the input this frame (Input::set_blocked).
     void begin_frame(double frame_seconds);
 
     // Lays the screen's canvases out for the screen as it is now (Input::screen_size): inside the

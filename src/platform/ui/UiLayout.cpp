@@ -73,10 +73,16 @@ Button* button_at(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2
     return b && b->pressable() ? b : nullptr;
 }
 
+bool over_the_view(const SceneObject& o) {
+    for (const SceneObject* at = &o; at; at = at->parent())
+        if (const auto* rect = at->get_component<UiRect>(); rect && rect->whole_screen) return true;
+    return false;
+}
+
 Button* button_under(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2 point) {
     SceneObject* top = nullptr;
     walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect& r, float) {
-        if (!o.get_component<UiRect>() || !r.contains(point)) return;
+        if (!o.get_component<UiRect>() || !r.contains(point) || over_the_view(o)) return;
         const auto* image = o.get_component<Image>();
         if ((image && image->enabled()) || o.get_component<Button>()) top = &o;
     }, UiSpaces::screen_only);
@@ -101,6 +107,18 @@ bool inside_of(const SceneObject* o, const SceneObject& ancestor) {
 }
 
 }  // namespace
+
+bool panel_over_buttons(UiWalker& walker, const Engine& engine, Vec2 screen_size) {
+    bool covered = false;
+    const Button* last_button = nullptr;
+    walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect&, float) {
+        if (covered) return;
+        // The last button drawn before a panel, outside it, is one the panel covers.
+        if (is_panel(o) && last_button && !inside_of(&last_button->object(), o)) covered = true;
+        if (auto* b = o.get_component<Button>(); b && b->pressable()) last_button = b;
+    }, UiSpaces::screen_only);
+    return covered;
+}
 
 Button* visible_button_named(UiWalker& walker, const Engine& engine, Vec2 screen_size, std::string_view name) {
     return back_button(walker, engine, screen_size, {name});

@@ -104,6 +104,11 @@ private:
     ScreenRect whole_;  // the whole screen, for elements placed in it
 };
 
+// Whether `o` belongs to what is drawn in line with the 3D view (a UiRect placed in the whole
+// screen, its own or an ancestor's: a crosshair, a scope): pointers pass through it to the view,
+// so a drag that starts on the scope's rim still turns.
+bool over_the_view(const SceneObject& o);
+
 // The button a pointer at `point` reaches: the topmost image or button under it decides, and
 // passes the press to the nearest button it belongs to, when that one is pressable. A panel
 // above a button thus shields it. Null when nothing pressable is hit.
@@ -114,6 +119,10 @@ Button* button_under(UiWalker& walker, const Engine& engine, Vec2 screen_size, V
 // The topmost active, pressable button whose object is named `name` and that no panel covers
 // (a full-screen image drawn over it, as an open pause panel is), or null.
 Button* visible_button_named(UiWalker& walker, const Engine& engine, Vec2 screen_size, std::string_view name);
+
+// Whether a panel (a full-screen drawn image) lies over a pressable button drawn before it: a
+// pause or end panel over the HUD's controls. The panel then owns the input.
+bool panel_over_buttons(UiWalker& walker, const Engine& engine, Vec2 screen_size);
 
 // What a phone's back button (Esc) presses: the first of `names` found among the buttons no
 // panel covers, so that on an open panel only that panel's own buttons count. Null when none.
