@@ -434,6 +434,8 @@ struct Session {
         else
             draw_view();
         controls.router().lay_out();
+        // The banner's strip is painted over whatever lies under it.
+        ui.set_painted_strip(ad_overlay::strip(engine, {static_cast<float>(width), static_cast<float>(height)}));
         ui.prepare(engine, walker, width, height, {controls.hovered()});
         if (hidden && !ui.covers_screen()) draw_view();
         ui.draw_prepared();
