@@ -206,8 +206,13 @@ void UiRenderer::draw_image(const Image& image, const ScreenRect& r, float scale
     rect.max.x = rect.min.x + (rect.max.x - rect.min.x) * fill;
     const GLuint texture = image.sprite.empty() ? white_ : sprite(image.sprite);
     quad(rect, {0, 0}, {fill, 1}, color, radius, texture);
-    if (texture == white_ && color.w >= 1.0f && radius <= 0.0f && rect.min.x <= 0.0f && rect.min.y <= 0.0f &&
-        rect.max.x >= static_cast<float>(width_) && rect.max.y >= static_cast<float>(height_))
+    float low = 0.0f, high = static_cast<float>(height_);  // the rows it must cover
+    if (const auto& s = painted_strip_; s && s->min.x <= 0.0f && s->max.x >= static_cast<float>(width_)) {
+        if (s->min.y <= 0.0f) low = std::min(s->max.y, high);
+        else if (s->max.y >= high) high = std::max(s->min.y, low);
+    }
+    if (texture == white_ && color.w >= 1.0f && radius <= 0.0f && rect.min.x <= 0.0f && rect.min.y <= low &&
+        rect.max.x >= static_cast<float>(width_) && rect.max.y >= high)
         covers_screen_ = true;
 }
 
@@ -424,7 +429,13 @@ void UiRenderer::panel(const ScreenRect& r, const Color& color, float radius) {
 }
 
 void UiRenderer::label(const ScreenRect& r, const std::string& text, float pixel_size, const Color& color) {
-    TextTexture& t = text_texture(&text, nullptr, text, static_cast<int>(pixel_size));
+    // Too wide for its box (a card on a screen taller than wide): drawn smaller, on one line.
+    int size = static_cast<int>(pixel_size);
+    int w = 0, h = 0;
+    const float room = r.size().x * 0.92f;
+    if (TTF_Font* f = font(size); f && room > 0.0f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w > room)
+        size = std::max(8, static_cast<int>(static_cast<float>(size) * room / static_cast<float>(w)));
+    TextTexture& t = text_texture(&text, nullptr, text, size);
     if (!t.texture) return;
     const Vec2 origin = r.min + (r.size() - t.size) * 0.5f;
     quad({glm::round(origin), glm::round(origin) + t.size}, {0, 0}, {1, 1}, color, 0.0f, t.texture);
