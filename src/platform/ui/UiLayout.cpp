@@ -126,9 +126,9 @@ bool panel_over_buttons(UiWalker& walker, const Engine& engine, Vec2 screen_size
 
 bool covered_by_panel(UiWalker& walker, const Engine& engine, Vec2 screen_size, const Button& button) {
     bool seen = false, covered = false;
-    walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect&, float) {
+    walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect& drawn, float) {
         if (&o == &button.object()) seen = true;
-        else if (seen && is_panel(o) && !inside_of(&button.object(), o)) covered = true;
+        else if (seen && is_panel(o, drawn, screen_size) && !inside_of(&button.object(), o)) covered = true;
     }, UiSpaces::screen_only);
     return covered;
 }
