@@ -297,7 +297,7 @@ def canvas():
         obj("BalanceBox", components=[rect([0, 1], [150, -42], [260, 64]), image(pad)],
             children=[obj("Balance", components=[rect([0.5, 0.5], [0, 0], [260, 64]), text("$ 0", 40, (0.5, 1, 0.55, 1))])]),
         label("EarningText", [0, 1], [190, -98], [340, 36], "", 24, (0.5, 1, 0.55, 1)),
-        button("PauseButton", [-50, -45], [70, 70], [0, 0, 0, 0.5], "II", click="OnGamePause", anchor=(1, 1)),
+        button("PauseButton", [-56, -56], [88, 88], [0, 0, 0, 0.5], "II", click="OnGamePause", anchor=(1, 1)),
         button("Left", [95, 95], [130, 130], [0, 0, 0, 0.4], "\u25c0", 56, state="LEFT", anchor=(0, 0)),
         button("Right", [245, 95], [130, 130], [0, 0, 0, 0.4], "\u25b6", 56, state="RIGHT", anchor=(0, 0)),
         button("Down", [-255, 85], [120, 110], [0.5, 0.1, 0.1, 0.45], "\u25bc", 50, state="DOWN", anchor=(1, 0)),
