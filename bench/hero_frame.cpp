@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
@@ -73,7 +75,16 @@ struct Fight {
     std::vector<EnemyRaycastShooting*> shooters;
     GameManager* director = nullptr;
 
-    explicit Fight(int warm_up_frames) : engine(start_mission(14)) {
+    // `crates`: idle 1 m boxes added to the map, in a grid well away from the fight, for what the
+    // size of the scene costs a frame that does not touch it.
+    explicit Fight(int warm_up_frames, int crates = 0) : engine(start_mission(14)) {
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(crates))));
+        for (int i = 0; i < crates; ++i) {
+            cs::SceneObject& crate = engine->create_object("Crate");
+            crate.set_position({-150.0f + 2.0f * static_cast<float>(i % side), 0.5f,
+                                80.0f + 2.0f * static_cast<float>(i / side)});
+            crate.add_component<cs::BoxCollider>();
+        }
         cs::SceneObject* hero = engine->find_path("Superman");
         hero->set_position({20.1f, 3.0f, -19.0f});
         hero->look_at(engine->find_path("PointerPlaces/Place14")->position());
@@ -100,7 +111,7 @@ struct Fight {
 constexpr int fight_warm_up = 3600;
 
 void hero_mission_busiest_fight(benchmark::State& state) {
-    Fight fight(fight_warm_up);
+    Fight fight(fight_warm_up, static_cast<int>(state.range(0)));
     cs::Engine& engine = *fight.engine;
     const unsigned long long before = g_allocations.load();
     const std::uint64_t queries_before = engine.physics().query_count();
@@ -134,7 +145,7 @@ void hero_mission_busiest_fight(benchmark::State& state) {
 // engine costs over the physics library. Argument 1 solves the rays as the engine does, so that
 // the ratio shows the rest of the engine's work rather than its cheaper rays.
 void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
-    Fight fight(fight_warm_up);
+    Fight fight(fight_warm_up, static_cast<int>(state.range(1)));
     cs::Engine& engine = *fight.engine;
     const std::uint64_t queries_before = engine.physics().query_count();
     std::vector<cs::SceneObject*> bolts_now;
@@ -173,10 +184,21 @@ void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(hero_mission_busiest_fight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(hero_mission_busiest_fight_physics_alone)
+// The argument is the count of idle crates added (the physics-alone one's second).
+BENCHMARK(hero_mission_busiest_fight)
     ->Arg(0)
-    ->Arg(1)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(hero_mission_busiest_fight_physics_alone)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1000})
+    ->Args({0, 4000})
+    ->Args({0, 16000})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
