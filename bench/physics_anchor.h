@@ -47,15 +47,17 @@ public:
     // turn (the first also gives where the hero's own rays start and look); `bolt`: the shape of
     // the game's bolt, as its collider builds it; `engine_rays`: rays solved by the engine's own
     // ray test (physics/RayShapes.h) instead of Bullet's.
+    // `bolts_per_frame`: shots fired each frame, in turn from `shots`.
     Fight(cs::Engine& engine, int rays_per_frame, std::vector<SoldierRay> soldiers, std::vector<Shot> shots,
-          const cs::ColliderShape& bolt, double bolt_life, bool engine_rays)
+          const cs::ColliderShape& bolt, double bolt_life, bool engine_rays, int bolts_per_frame = 1)
         : dispatcher_(&configuration_),
           world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
           rays_(rays_per_frame),
           soldiers_(std::move(soldiers)),
           shots_(std::move(shots)),
           bolt_life_(bolt_life),
-          engine_rays_(engine_rays) {
+          engine_rays_(engine_rays),
+          bolts_per_frame_(bolts_per_frame) {
         world_.setGravity(btVector3(0, 0, 0));
         // A fixed city: its boxes are worked out once, as the engine does (asleep, never updated).
         world_.setForceUpdateAllAabbs(false);
@@ -101,7 +103,7 @@ public:
         while (!bolts_.empty() && bolts_.front().ends <= time_) remove_front();
         cast_rays();
         for (auto& b : bolts_) b.body->setLinearVelocity(bt(b.heading * 40.0f));
-        fire();
+        for (int i = 0; i < bolts_per_frame_; ++i) fire();
     }
 
     std::size_t bolts_in_flight() const { return bolts_.size(); }
@@ -219,6 +221,7 @@ private:
     std::size_t next_shot_ = 0;
     double bolt_life_;
     bool engine_rays_;
+    int bolts_per_frame_;
     double time_ = 0.0, accumulator_ = 0.0;
     int hits_ = 0;
 };
