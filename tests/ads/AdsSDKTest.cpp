@@ -366,3 +366,14 @@ TEST(AdsSDK, ads_on_screen_take_turns_and_the_player_closes_them_on_the_desktop)
 }
 
 }  // namespace
+
+// A long session asks for ads at every menu: the history keeps the newest calls, within a bound.
+TEST(AdServicesHistory, stays_bounded_and_keeps_the_newest_calls) {
+    cs::Log log;
+    cs::AdServices ads(log, cs::AdSettings{}, true);
+    for (int i = 0; i < 5000; ++i) ads.video().load("p" + std::to_string(i), {});
+    EXPECT_LE(ads.calls().size(), cs::AdServices::kCallsKept);
+    EXPECT_GE(ads.calls().size(), cs::AdServices::kCallsKept / 2);
+    EXPECT_EQ(ads.calls().back(), "video.load p4999");
+    EXPECT_EQ(ads.calls()[ads.calls().size() - 2], "video.load p4998");
+}
