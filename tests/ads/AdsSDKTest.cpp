@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/AdServices.h"
+#include "Steps.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ public:
         return ads;
     }
 
-    void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) engine_.step(1.0 / 60.0);
-    }
+    void seconds(double s) { cs::test::seconds(engine_, s); }
     void frame() { engine_.step(1.0 / 60.0); }
 
     cs::Engine& engine() { return engine_; }
