@@ -53,6 +53,8 @@ public:
 
     Vec2 screen_size{1280.0f, 720.0f};
     bool keep_screen_awake = false;
+    // The host offers a full-screen switch of its own (the page): full-screen buttons show.
+    bool full_screen_switch = false;
 
     // The input stage of the frame.
     void begin_frame() {

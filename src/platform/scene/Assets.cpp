@@ -339,8 +339,11 @@ AudioClip Assets::resource_sound(const std::string& name) const {
 
 std::string Assets::resource_sprite_path(const std::string& name) const {
     if (!is_resource_name(name)) return {};
-    const std::string path = resource_path("resources/sprites/" + name + ".bmp");
-    return std::filesystem::is_regular_file(path) ? path : std::string();
+    for (const char* extension : {".png", ".bmp"}) {
+        const std::string path = resource_path("resources/sprites/" + name + extension);
+        if (std::filesystem::is_regular_file(path)) return path;
+    }
+    return {};
 }
 
 Template Assets::resource_template(const std::string& name) {
