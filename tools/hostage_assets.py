@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the hostage mission's content: its scenes (the mission, the briefings, the result
-screen), templates, controllers, clips, sprites and sounds. The city blocks are built around the
-rifle's fifteen placements (the table in src/sniper/hostage/SniperControl.cpp, repeated here):
+screen), templates, controllers, clips and sprites (its sounds come from make_sounds.py). The city blocks are built around the
+rifle's fifteen placements (the table in src/sniper/hostage/SniperControl.cpp, read from there):
 each mission's guards, hostage and hiding points stand where the rifle first looks, on a deck at
 the height its first view crosses, so a mission starts with its guards in sight.
 
@@ -13,30 +13,18 @@ import math
 import os
 import random
 import struct
-import wave
+
+import generated  # tools/generated.py: where to write, and the mark each file carries
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 RESOURCE_TEMPLATES = "resources/templates/"  # the templates looked up by name
 
-# "Level": position, Euler radians (x, y, z), guards. Content group k - 1 belongs to mission k.
-PLACEMENTS = [
-    ((191.87, 5.47, 153.44), (0.0, 5.061455, 0.0), 1),
-    ((193.49, 5.04, 177.8), (0.0, 4.4315658, 0.0), 2),
-    ((159.9, 5.15, 186.3), (0.0, 3.4906585, 0.0), 3),
-    ((110.22, 5.15, 186.3), (0.0, 3.4906585, 0.0), 4),
-    ((191.87, 5.47, 153.44), (0.0, 5.061455, 0.0), 5),
-    ((191.87, 5.47, 153.44), (0.13773414, 5.9757, -0.018804543), 1),
-    ((191.87, 5.47, 153.44), (0.13773414, 5.9757, -0.018804543), 2),
-    ((135.58, 6.21, 169.16), (0.0, 1.2571607, 0.0), 3),
-    ((154.01, 4.94, 186.4), (0.0, 1.9315559, 0.0), 4),
-    ((265.0, 3.1, 173.5), (0.0, 4.488987, 0.0), 3),
-    ((275.5965, 3.466072, 133.3723), (0.0030013833, 5.088572, 0.0), 3),
-    ((175.7, 22.1, 208.63), (0.658796, 4.278001, 5.3263227e-7), 3),
-    ((175.7, 22.1, 208.63), (0.658796, 4.278001, 5.3263227e-7), 4),
-    ((201.9481, 4.987078, 164.298), (0.1307985, 0.126, 0.0), 5),
-    ((207.6095, 16.75141, 180.9558), (0.39662015, 3.6941743, -2.6631614e-7), 7),
-]
-FALLBACK = (177.0, 2.47, 152.0)
+# "Level": position, Euler radians (x, y, z), guards, from the rifle's own table (one source: the
+# game reads it, this lays the city out around it). Content group k - 1 belongs to mission k.
+PLACEMENTS = [(tuple(row[0:3]), tuple(row[3:6]), row[7])
+              for row in generated.cpp_table("sniper/hostage/SniperControl.cpp", "placements")]
+assert all(row[6] == k for k, row in enumerate(generated.cpp_table("sniper/hostage/SniperControl.cpp", "placements")))
+FALLBACK = tuple(generated.cpp_table("sniper/hostage/SniperControl.cpp", "fallback_position"))
 
 # How far ahead of a level view its mission stands (a pitched view sets its own distance).
 LEVEL_DISTANCE = {1: 70, 2: 60, 3: 65, 4: 70, 5: 85, 8: 60, 9: 55, 10: 45, 11: 50}
@@ -80,11 +68,19 @@ def r3(v):
     return [round(c, 3) for c in v]
 
 
-def mesh(shape, color, emissive=False):
+def mesh(shape, color, emissive=False, material=None):
     c = {"type": "MeshRenderer", "mesh": shape, "color": color}
     if emissive:
         c["emissive"] = True
+    if material:
+        c["material"] = material
     return c
+
+
+# The city's walls: the same warm and cool stones as the other campaigns' streets.
+FACADES = [[0.82, 0.78, 0.7, 1], [0.65, 0.68, 0.74, 1], [0.75, 0.62, 0.52, 1], [0.58, 0.6, 0.56, 1],
+           [0.88, 0.86, 0.8, 1], [0.5, 0.55, 0.66, 1], [0.7, 0.5, 0.45, 1]]
+PAVEMENT = [0.55, 0.55, 0.52, 1]
 
 
 def obj(name, position=None, rotation=None, scale=None, components=None, children=None, tag=None, active=True,
@@ -110,10 +106,10 @@ def obj(name, position=None, rotation=None, scale=None, components=None, childre
 
 
 def write_json(rel, data):
-    path = os.path.join(ROOT, rel)
+    path = os.path.join(generated.assets_out(), rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(data, f, indent=1)
+        json.dump(generated.mark(data, __file__), f, indent=1)
         f.write("\n")
 
 
@@ -138,6 +134,15 @@ def figure_parts(body, skin, helmet=None, weapon=False):
     return parts
 
 
+def blob_shadow(size):
+    """A soft shadow on the ground under its parent: two stacked translucent discs, laid on the
+    first surface under the parent each frame by BlobShadow. Kept the last child, so that
+    children found by index keep theirs."""
+    return obj("BlobShadow", components=[{"type": "BlobShadow", "size": size}], children=[
+        obj("Outer", scale=(1, 0.01, 1), components=[mesh("cylinder", [0, 0, 0, 0.22])]),
+        obj("Inner", scale=(0.6, 0.012, 0.6), components=[mesh("cylinder", [0, 0, 0, 0.25])])])
+
+
 def animator(controller):
     """An animator whose clips carry its object: the walk and run move it by root motion."""
     return {"type": "Animator", "controller": controller, "apply_root_motion": True}
@@ -152,7 +157,7 @@ def guard(name, position, yaw_deg, route, hostage, group_path):
         {"type": "CapsuleCollider", "radius": 0.4, "height": 1.9, "center": [0, 1.0, 0]},
         {"type": "PhysicsBody", "is_kinematic": True, "use_gravity": False},
     ], children=figure_parts([0.45, 0.16, 0.14, 1], [0.85, 0.66, 0.5, 1], [0.2, 0.22, 0.2, 1], True) + [
-        obj("Muzzle", (0.22, 1.2, 0.75))])
+        obj("Muzzle", (0.22, 1.2, 0.75)), blob_shadow(1.1)])
 
 
 def hostage_object(position, yaw_deg, group_path):
@@ -162,7 +167,8 @@ def hostage_object(position, yaw_deg, group_path):
         {"type": "BoxCollider", "size": [0.7, 1.8, 0.5], "center": [0, 0.95, 0]},
         {"type": "PhysicsBody", "is_kinematic": True, "use_gravity": False},
     ], children=[obj("Figure", children=figure_parts([0.95, 0.9, 0.85, 1], [0.95, 0.78, 0.62, 1]) + [
-        obj("Blindfold", (0, 1.7, 0.05), scale=(0.28, 0.07, 0.25), components=[mesh("box", [0.9, 0.75, 0.2, 1])])])])
+        obj("Blindfold", (0, 1.7, 0.05), scale=(0.28, 0.07, 0.25), components=[mesh("box", [0.9, 0.75, 0.2, 1])])]),
+        blob_shadow(1.0)])
 
 
 def trigger_point(name, position, tag, size=(1.6, 2.2, 1.6)):
@@ -307,7 +313,7 @@ def city(areas):
     for n, (pos, cx, cz, half, top) in enumerate(roof_spots()):
         roofs.append((cx, cz, half))
         objects.append(obj(f"RifleRoof{n}", (cx, top / 2, cz), scale=(2 * half, top, 2 * half),
-                           components=[mesh("box", [0.55, 0.5, 0.46, 1]), {"type": "BoxCollider"}]))
+                           components=[mesh("box", [0.55, 0.5, 0.46, 1], material="building"), {"type": "BoxCollider"}]))
     sights = []
     for k in range(1, 16):
         pos, yaw, guards, distance, deck, centre, f, r = mission_layout(k)
@@ -330,7 +336,10 @@ def city(areas):
                 continue
             shade = rng.uniform(0.55, 0.8)
             objects.append(obj(f"Building{n}", (x, h / 2, z), scale=(w, h, d), components=[
-                mesh("box", [shade, shade * 0.96, shade * 0.9, 1]), {"type": "BoxCollider"}]))
+                mesh("box", FACADES[int(shade * 1000) % len(FACADES)], material="building"), {"type": "BoxCollider"}]))
+            # Its pavement, flat on the ground (no collider: the street's walkers keep their feet).
+            objects.append(obj(f"Pavement{n}", (x, 0.02, z), scale=(w + 4, 1, d + 4),
+                               components=[mesh("plane", PAVEMENT, material="kerb")]))
             n += 1
     return obj("City", children=objects, comment="Blocks around the rifle's roofs; every mission's line of sight kept clear.")
 
@@ -430,9 +439,11 @@ def full_screen_button():
     return b
 
 
-def panel(name, children, color=(0, 0, 0, 0.6), active=True):
-    return obj(name, components=[rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True), image(list(color))],
-               children=children, active=active)
+def panel(name, children, color=(0, 0, 0, 0.6), active=True, sound=None):
+    components = [rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True), image(list(color))]
+    if sound:  # heard as the panel opens
+        components.append({"type": "AudioSource", "clip": sound, "play_on_create": True})
+    return obj(name, components=components, children=children, active=active)
 
 
 def hud():
@@ -574,9 +585,9 @@ def result_scene():
             panel("Background", [], color=(0.05, 0.07, 0.12, 1)),
             obj("Mission", components=[rect([0.5, 1], [0, -60], [600, 50]), text("MISSION 1", 36, (1, 0.85, 0.3, 1))]),
             panel("Won", panel_children("HOSTAGE RESCUED", (0.4, 1, 0.5, 1), "Every guard is down and the hostage is safe."),
-                  color=(0, 0, 0, 0), active=False),
+                  color=(0, 0, 0, 0), active=False, sound="win"),
             panel("Lost", panel_children("MISSION FAILED", (1, 0.35, 0.3, 1), "The hostage did not make it."),
-                  color=(0, 0, 0, 0), active=False),
+                  color=(0, 0, 0, 0), active=False, sound="lose"),
             panel("Complete", [obj("Line", components=[rect([0.5, 0.5], [0, 40], [1000, 40]),
                                                        text("That was the last hostage: every mission is done.", 26, (1, 0.85, 0.3, 1))])],
                   color=(0, 0, 0, 0), active=False),
@@ -746,7 +757,7 @@ def controllers():
     write_json("controllers/hostage/Hostage.json", hostage_ctrl)
 
 
-# ---- sprites and sounds -------------------------------------------------------------------------
+# ---- sprites ----------------------------------------------------------------------------------
 
 def write_bmp(rel, width, height, pixel):
     rows = []
@@ -758,7 +769,7 @@ def write_bmp(rel, width, height, pixel):
         rows.append(bytes(row))
     data = b"".join(rows)
     header_size = 14 + 108
-    with open(os.path.join(ROOT, rel), "wb") as f:
+    with open(os.path.join(generated.assets_out(), rel), "wb") as f:
         f.write(b"BM" + struct.pack("<IHHI", header_size + len(data), 0, 0, header_size))
         f.write(struct.pack("<IiiHHIIiiII", 108, width, height, 1, 32, 3, len(data), 2835, 2835, 0, 0))
         f.write(struct.pack("<IIII", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000))
@@ -767,7 +778,7 @@ def write_bmp(rel, width, height, pixel):
 
 
 def sprites():
-    os.makedirs(os.path.join(ROOT, "resources/sprites"), exist_ok=True)
+    os.makedirs(os.path.join(generated.assets_out(), "resources/sprites"), exist_ok=True)
     n = 128
 
     def icon(scoped):
@@ -809,40 +820,10 @@ def sprites():
     write_bmp("resources/sprites/Reticle.bmp", m, m, reticle)
 
 
-def write_wav(rel, seconds, sample):
-    rate = 22050
-    path = os.path.join(ROOT, "resources/sounds", rel + ".wav")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        frames = bytearray()
-        for i in range(int(rate * seconds)):
-            v = max(-1.0, min(1.0, sample(i / rate)))
-            frames += struct.pack("<h", int(v * 32000))
-        w.writeframes(bytes(frames))
-
-
-def sounds():
-    rng = random.Random(4)
-    noise = [rng.uniform(-1, 1) for _ in range(22050 * 2)]
-
-    def n(t):
-        return noise[int(t * 22050) % len(noise)]
-
-    write_wav("hostage/rifle_shot", 0.6, lambda t: (n(t) * 0.9 + math.sin(2 * math.pi * 70 * t) * 0.5) * math.exp(-t * 9))
-    write_wav("AK-47 Single Shot2", 0.35, lambda t: (n(t) * 0.8 + math.sin(2 * math.pi * 140 * t) * 0.3) * math.exp(-t * 16))
-    write_wav("hostage/reload", 0.5, lambda t: sum(n(t) * math.exp(-(t - s) * 60) * (t >= s) for s in (0.0, 0.18, 0.32)) * 0.7)
-    write_wav("hostage/bolt", 0.3, lambda t: (n(t) * 0.6 * math.exp(-t * 40) + math.sin(2 * math.pi * 900 * t) * 0.2 * math.exp(-t * 30)))
-    write_wav("EnemyDeathSound2", 0.7, lambda t: math.sin(2 * math.pi * (300 - 200 * t) * t) * 0.6 * math.exp(-t * 3))
-    write_wav("Button Click", 0.06, lambda t: math.sin(2 * math.pi * 1800 * t) * math.exp(-t * 80) * 0.7)
-
 
 def main():
     templates()
     sprites()
-    sounds()
     write_json("scenes/hostage/GamePlay.json", gameplay_scene())
     write_json("scenes/hostage/Loading.json", briefing_scene())
     write_json("scenes/hostage/GameOver.json", result_scene())

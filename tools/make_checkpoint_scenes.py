@@ -12,20 +12,22 @@ import json
 import math
 import os
 
+import generated  # tools/generated.py: where to write, and the mark each file carries
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
-# Kills each mission takes; the director holds the same table, the briefings tell it.
-CHECKPOINTS = [1, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 2, 4, 1, 4]
+# Kills each mission takes: the director's table, read from its source; the briefings tell it.
+CHECKPOINTS = generated.cpp_table("sniper/checkpoint/GameManagerScriptForSniper.cpp", "checkpoint_table")
 
 WHITE = [1, 1, 1, 1]
 
 
 def write(rel, data):
-    path = os.path.join(ASSETS, rel)
+    path = os.path.join(generated.assets_out(), rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(data, f, indent=2)
+        json.dump(generated.mark(data, __file__), f, indent=2)
         f.write("\n")
 
 
@@ -92,13 +94,15 @@ def full_screen_button():
     return b
 
 
-def panel(name, title, title_color, buttons, reason=None):
+def panel(name, title, title_color, buttons, reason=None, sound=None):
     children = [obj("Title", [rect([0.5, 0.5], [0, 170], [900, 90]), text(title, 64, title_color)])]
     if reason:
         children.append(obj("Reason", [rect([0.5, 0.5], [0, 100], [900, 50]), text(reason, 28)]))
     children += buttons
-    return obj(name, [rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True), image([0, 0, 0, 0.7])], children,
-               active=False)
+    components = [rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True), image([0, 0, 0, 0.7])]
+    if sound:  # heard as the panel opens
+        components.append({"type": "AudioSource", "clip": sound, "play_on_create": True})
+    return obj(name, components, children, active=False)
 
 
 def restart_home(y=-90):
@@ -164,15 +168,15 @@ def canvas():
     # Later children draw on top: a win or a civilian's death stays over a late failure.
     panels = [
         panel("MissionFailedPanel", "MISSION FAILED", [1, 0.35, 0.3, 1], restart_home(),
-              reason="A soldier got through the checkpoint."),
+              reason="A soldier got through the checkpoint.", sound="lose"),
         panel("GameOverPanel", "GAME OVER", [1, 0.35, 0.3, 1], restart_home(),
-              reason="You shot a civilian."),
+              reason="You shot a civilian.", sound="lose"),
         panel("LevelCompletePanel", "CHECKPOINT HELD", [0.4, 1, 0.5, 1], [
             button("Next", "NEXT", [0, 20], [300, 80], GREEN, action("GameManagerScriptForSniper.OnNext")),
             button("MoreGames", "MORE GAMES", [0, 20], [300, 80], GREEN,
                    action("GameManagerScriptForSniper.MoreGames"), active=False),
             button("Rate", "RATE US", [0, -200], [300, 70], GREY, action("GameManagerScriptForSniper.Rate")),
-        ] + restart_home()),
+        ] + restart_home(), sound="win"),
         panel("PausePanel", "PAUSED", WHITE, [
             button("Resume", "RESUME", [0, 20], [300, 80], GREEN, action("GameManagerScriptForSniper.Resume")),
         ] + restart_home() + [full_screen_button()]),
@@ -204,6 +208,14 @@ def figure_parts(colors, zones=True, extra=()):
             comps.append({"type": "HitZone", "target": ".", "multiplier": mult, "suffix": suffix})
         children.append(obj(name, comps, position=pos, scale=scale))
     return children + list(extra)
+
+
+def blob_shadow(size):
+    """A soft shadow on the ground under its parent: two stacked translucent discs, laid on the
+    first surface under the parent each frame by BlobShadow. No collider, no hit zone."""
+    return obj("BlobShadow", [{"type": "BlobShadow", "size": size}], [
+        obj("Outer", [mesh("cylinder", [0, 0, 0, 0.22])], scale=[1, 0.01, 1]),
+        obj("Inner", [mesh("cylinder", [0, 0, 0, 0.25])], scale=[0.6, 0.012, 0.6])])
 
 
 SOLDIER_COLORS = {"Legs": [0.22, 0.26, 0.18, 1], "Body": [0.32, 0.38, 0.24, 1], "Head": [0.75, 0.6, 0.5, 1]}
@@ -253,6 +265,7 @@ def soldier_template():
         figure_parts(SOLDIER_COLORS, extra=[
             obj("Helmet", [mesh("sphere", [0.2, 0.24, 0.16, 1])], position=[0, 1.88, 0], scale=[0.38, 0.2, 0.38]),
             obj("Rifle", [mesh("box", [0.08, 0.08, 0.08, 1])], position=[0.3, 1.2, 0.25], scale=[0.08, 0.1, 0.8]),
+            blob_shadow(1.0),
         ]),
         tag="Enemy",
         comment="Origin at the feet. The small sphere at the feet, on a kinematic body, is what a fail zone feels;"
@@ -267,7 +280,7 @@ def civilian_templates():
               "deadbody": [DEAD_BODIES["civilian"] + s for s in ("Legs", "Body", "Head")]},
              {"type": "NavigationAgent", "speed": 1.1 + 0.2 * i},
              {"type": "RouteWalker", "loop": True}],
-            figure_parts(colors), tag="traffic")})
+            figure_parts(colors, extra=[blob_shadow(1.0)]), tag="traffic")})
 
 
 def enemy_template():
@@ -280,7 +293,7 @@ def enemy_template():
          {"type": "CapsuleCollider", "radius": 0.25, "height": 1.9, "center": [0, 0.97, 0]},
          {"type": "DamageManager", "hp": 150, "Score": 20,
           "deadbody": [DEAD_BODIES["enemy"] + s for s in ("Legs", "Body", "Head")]}],
-        figure_parts(ENEMY_COLORS, extra=[obj("Hand", [], position=[0.35, 1.6, 0.5])]),
+        figure_parts(ENEMY_COLORS, extra=[obj("Hand", [], position=[0.35, 1.6, 0.5]), blob_shadow(1.0)]),
         comment="Origin at the feet; the capsule inside the hit zones moves it, clear of the ground it"
                 " starts on (a mover passes out of what it starts inside).")})
 
@@ -368,25 +381,42 @@ def ground_tiles():
 
 
 def town(blocks):
-    shade = [[0.55, 0.5, 0.45, 1], [0.45, 0.5, 0.58, 1], [0.62, 0.58, 0.5, 1], [0.5, 0.46, 0.5, 1]]
+    shade = [[0.82, 0.78, 0.7, 1], [0.65, 0.68, 0.74, 1], [0.75, 0.62, 0.52, 1], [0.58, 0.6, 0.56, 1],
+             [0.88, 0.86, 0.8, 1], [0.5, 0.55, 0.66, 1], [0.7, 0.5, 0.45, 1]]
     children = [
         obj("Ground", [mesh("plane", [0.36, 0.4, 0.32, 1])], position=[340, 0, 10], scale=[820, 1, 320],
             comment="Runs under the whole town and the depot yard (x 580 to 680, z -34 to 67)."),
         ground_tiles(),
         obj("MainStreet", [mesh("plane", [0.22, 0.22, 0.24, 1])], position=[300, 0.02, 0], scale=[640, 1, 10]),
-        obj("PavementS", [mesh("plane", [0.5, 0.5, 0.48, 1])], position=[300, 0.03, -7], scale=[640, 1, 4]),
-        obj("PavementN", [mesh("plane", [0.5, 0.5, 0.48, 1])], position=[300, 0.03, 7], scale=[640, 1, 4]),
+        obj("PavementS", [mesh("plane", [0.55, 0.55, 0.52, 1], material="kerb")], position=[300, 0.03, -7],
+            scale=[640, 1, 4]),
+        obj("PavementN", [mesh("plane", [0.55, 0.55, 0.52, 1], material="kerb")], position=[300, 0.03, 7],
+            scale=[640, 1, 4]),
         obj("Yard", [mesh("plane", [0.42, 0.38, 0.3, 1])], position=[630, 0.02, 16], scale=[110, 1, 104],
             comment="The depot yard the close-range enemy wanders."),
     ]
     for row, k, x, z, h in blocks:
         children.append(obj("Building%s%d" % (row, k),
-                            [mesh("box", shade[(k + (1 if row == "N" else 0)) % len(shade)]), {"type": "BoxCollider"}],
+                            [mesh("box", shade[(k * 3 + (1 if row == "N" else 0)) % len(shade)], material="building"),
+                             {"type": "BoxCollider"}],
                             position=[x, h / 2, z], scale=[WIDTH, h, DEPTH]))
         # A parapet on the street side of each roof, knee high: cover for the sniper.
         edge = z + (DEPTH / 2 - 0.2) * (1 if z < 0 else -1)
         children.append(obj("Parapet%s%d" % (row, k), [mesh("box", [0.35, 0.33, 0.32, 1]), {"type": "BoxCollider"}],
                             position=[x, h + 0.25, edge], scale=[WIDTH, 0.5, 0.2]))
+    # A crossing where each side street meets the main street, and a tree in each side street's
+    # mouth; neither has a collider, so shots and walkers pass as before.
+    for k in range(16):
+        gap = 10.0 + BLOCK * k + BLOCK / 2
+        children.append(obj("Crossing%d" % k, [mesh("plane", [0.22, 0.22, 0.24, 1], material="crossing")],
+                            position=[gap, 0.025, 0], rotation=[0, 90, 0], scale=[9, 1, 3.4]))
+        for side in (-1, 1):
+            green = [[0.2, 0.45, 0.18, 1], [0.26, 0.5, 0.2, 1], [0.18, 0.4, 0.22, 1]][(k + side) % 3]
+            children.append(obj("Tree%d%s" % (k, "S" if side < 0 else "N"), [], [
+                obj("Trunk", [mesh("cylinder", [0.4, 0.28, 0.18, 1])], position=[0, 1.5, 0], scale=[0.45, 3, 0.45]),
+                obj("Crown", [mesh("sphere", green)], position=[0, 4.0, 0], scale=[3.2, 2.8, 3.2]),
+                obj("CrownTop", [mesh("sphere", [g * 1.15 for g in green[:3]] + [1])], position=[0.3, 5.3, -0.2],
+                    scale=[2.2, 2.0, 2.2])], position=[gap, 0, side * 13.0]))
     # Fences round the yard, outside its wander area.
     for name, pos, scale in (("FenceW", [572, 1, 16], [0.4, 2, 104]), ("FenceE", [688, 1, 16], [0.4, 2, 104]),
                              ("FenceN", [630, 1, 70], [116, 2, 0.4])):

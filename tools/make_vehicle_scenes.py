@@ -11,6 +11,8 @@ import json
 import random
 from pathlib import Path
 
+import generated  # tools/generated.py: where to write, and the mark each file carries
+
 ASSETS = Path(__file__).resolve().parent.parent / "assets"
 
 # ---- the city -------------------------------------------------------------------------
@@ -27,6 +29,7 @@ ASPHALT = [0.2, 0.21, 0.23, 1]
 PAVEMENT = [0.55, 0.55, 0.52, 1]
 GRASS = [0.3, 0.5, 0.28, 1]
 LINE = [0.85, 0.75, 0.3, 1]
+TREE_GREENS = [[0.2, 0.45, 0.18, 1], [0.26, 0.5, 0.2, 1], [0.18, 0.4, 0.22, 1]]
 FACADES = [[0.82, 0.78, 0.7, 1], [0.65, 0.68, 0.74, 1], [0.75, 0.62, 0.52, 1], [0.58, 0.6, 0.56, 1],
            [0.88, 0.86, 0.8, 1], [0.5, 0.55, 0.66, 1], [0.7, 0.5, 0.45, 1]]
 
@@ -73,15 +76,48 @@ def obj(name, position=None, rotation=None, scale=None, components=None, childre
     return o
 
 
-def mesh(shape, color, emissive=False):
+def mesh(shape, color, emissive=False, material=None):
     m = {"type": "MeshRenderer", "mesh": shape, "color": color}
     if emissive:
         m["emissive"] = True
+    if material:
+        m["material"] = material
     return m
 
 
-def solid(name, position, scale, color, shape="box"):
-    return obj(name, position, scale=scale, components=[mesh(shape, color), {"type": "BoxCollider"}])
+def solid(name, position, scale, color, shape="box", material=None):
+    return obj(name, position, scale=scale, components=[mesh(shape, color, material=material), {"type": "BoxCollider"}])
+
+
+def blob_shadow(size):
+    """A soft shadow on the ground under its parent: two stacked translucent discs, laid on the
+    first surface under the parent each frame by BlobShadow. Kept the last child, so that
+    children found by index keep theirs."""
+    return obj("BlobShadow", components=[{"type": "BlobShadow", "size": size}], children=[
+        obj("Outer", scale=[1, 0.01, 1], components=[mesh("cylinder", [0, 0, 0, 0.22])]),
+        obj("Inner", scale=[0.6, 0.012, 0.6], components=[mesh("cylinder", [0, 0, 0, 0.25])])])
+
+
+def tree(name, position, shade):
+    """A trunk with a collider and a crown of three flattened spheres in two greens; only the
+    trunk stops anything, as it always did."""
+    green = TREE_GREENS[shade % len(TREE_GREENS)]
+    return obj(name, position, children=[
+        solid("Trunk", [0, 1.5, 0], [0.5, 3, 0.5], [0.4, 0.28, 0.18, 1], "cylinder"),
+        obj("Crown", [0, 4.2, 0], scale=[3.4, 3.0, 3.4], components=[mesh("sphere", green)]),
+        obj("CrownTop", [0.3, 5.5, -0.2], scale=[2.3, 2.1, 2.3], components=[mesh("sphere", [g * 1.15 for g in green[:3]] + [1])]),
+        obj("CrownSide", [-0.9, 3.9, 0.6], scale=[2.0, 1.7, 2.0], components=[mesh("sphere", [g * 0.85 for g in green[:3]] + [1])])])
+
+
+def lamp(name, position, facing):
+    """A street lamp at a pavement's edge: pole and arm over the road, no collider (it stands
+    on the pavement, where the vehicle never drives)."""
+    dx, dz = facing
+    return obj(name, position, children=[
+        obj("Pole", [0, 2.5, 0], scale=[0.16, 5, 0.16], components=[mesh("cylinder", [0.25, 0.27, 0.3, 1])]),
+        obj("Arm", [dx * 0.6, 5.0, dz * 0.6], scale=[0.1 + abs(dx) * 1.1, 0.1, 0.1 + abs(dz) * 1.1],
+            components=[mesh("box", [0.25, 0.27, 0.3, 1])]),
+        obj("Lamp", [dx * 1.15, 4.9, dz * 1.15], scale=[0.45, 0.15, 0.45], components=[mesh("box", [1, 0.95, 0.75, 1], True)])])
 
 
 def city(rng):
@@ -91,6 +127,17 @@ def city(rng):
     for i, s in enumerate(STREETS):
         parts.append(obj(f"LineNS{i}", [s, 0.02, 0], scale=[0.2, 1, length], components=[mesh("plane", LINE)]))
         parts.append(obj(f"LineEW{i}", [0, 0.02, s], scale=[length, 1, 0.2], components=[mesh("plane", LINE)]))
+    # Zebra crossings on each street just before every junction, painted by the "crossing" material.
+    n = 0
+    for a in STREETS:
+        for b in STREETS:
+            for off in (-ROAD / 2 - 2.2, ROAD / 2 + 2.2):
+                if STREETS[0] <= b + off <= STREETS[-1]:
+                    parts.append(obj(f"Crossing{n}", [a, 0.025, b + off], scale=[ROAD - 2, 1, 3.2],
+                                     components=[mesh("plane", ASPHALT, material="crossing")]))
+                    parts.append(obj(f"Crossing{n + 1}", [b + off, 0.025, a], rotation=[0, 90, 0], scale=[ROAD - 2, 1, 3.2],
+                                     components=[mesh("plane", ASPHALT, material="crossing")]))
+                    n += 2
     for side, (x, z, sx, sz) in enumerate([(0, EDGE, 2 * EDGE, 1), (0, -EDGE, 2 * EDGE, 1), (EDGE, 0, 1, 2 * EDGE),
                                             (-EDGE, 0, 1, 2 * EDGE)]):
         parts.append(solid(f"Wall{side}", [x, 1.5, z], [sx, 3, sz], [0.6, 0.6, 0.62, 1]))
@@ -101,15 +148,18 @@ def city(rng):
             block = []
             park = (bx, bz) in PARKS
             block.append(obj("Kerb", [0, 0.08, 0], scale=[BLOCK, 0.16, BLOCK],
-                             components=[mesh("box", GRASS if park else PAVEMENT), {"type": "BoxCollider"}]))
+                             components=[mesh("box", GRASS if park else PAVEMENT, material=None if park else "kerb"),
+                                         {"type": "BoxCollider"}]))
+            # Lamps on two corners of every block, their arms out over the street.
+            edge = BLOCK / 2 - 0.6
+            block.append(lamp("LampA", [edge, 0.16, -edge], (1, 0)))
+            block.append(lamp("LampB", [-edge, 0.16, edge], (0, 1)))
             if park:
                 for t in range(5):
                     tx, tz = rng.uniform(-10, 10), rng.uniform(-10, 10)
-                    block.append(obj(f"Tree{t}", [tx, 0, tz], children=[
-                        solid("Trunk", [0, 1.5, 0], [0.5, 3, 0.5], [0.4, 0.28, 0.18, 1], "cylinder"),
-                        obj("Crown", [0, 4.2, 0], scale=[3.4, 3.4, 3.4], components=[mesh("sphere", [0.22, 0.45, 0.2, 1])])]))
+                    block.append(tree(f"Tree{t}", [tx, 0, tz], n + t))
             elif (bx, bz) == STATION:
-                block.append(solid("Hospital", [0, 7, 2], [22, 14, 20], [0.93, 0.93, 0.9, 1]))
+                block.append(solid("Hospital", [0, 7, 2], [22, 14, 20], [0.93, 0.93, 0.9, 1], material="building"))
                 block.append(obj("CrossV", [6, 10, -8.05], scale=[1.2, 4, 0.1], components=[mesh("box", [0.9, 0.1, 0.1, 1], True)]))
                 block.append(obj("CrossH", [6, 10, -8.05], scale=[4, 1.2, 0.1], components=[mesh("box", [0.9, 0.1, 0.1, 1], True)]))
             else:
@@ -118,7 +168,8 @@ def city(rng):
                          4: [(-6.5, -6.5, 11, 11), (6.5, -6.5, 11, 11), (-6.5, 6.5, 11, 11), (6.5, 6.5, 11, 11)]}[lots]
                 for k, (ox, oz, w, d) in enumerate(spans):
                     h = rng.choice([8, 12, 16, 20, 26, 32, 40]) if lots > 1 else rng.choice([20, 30, 44])
-                    block.append(solid(f"Building{k}", [ox, h / 2 + 0.16, oz], [w, h, d], rng.choice(FACADES)))
+                    block.append(solid(f"Building{k}", [ox, h / 2 + 0.16, oz], [w, h, d], rng.choice(FACADES),
+                                       material="building"))
             parts.append(obj(f"Block{n}", [bx, 0, bz], children=block))
             n += 1
     return obj("City", children=parts)
@@ -166,7 +217,7 @@ def vehicle_template(name, body, stripe, lights):
             {"type": "VehicleController"},
             {"type": "PlayerTasks"},
         ],
-        children=wheels + look)}
+        children=wheels + look + [blob_shadow(4.2)])}
 
 
 VEHICLES = [
@@ -214,9 +265,18 @@ def dialog(name, title, title_color, message, buttons, sound=None):
     if sound:
         comps.append({"type": "AudioSource", "clip": sound, "play_on_create": True})
     return obj(name, active=False, components=comps, children=[
-        label("Title", [0.5, 0.5], [0, 170], [900, 90], title, 64, title_color),
-        label("Message", [0.5, 0.5], [0, 95], [1000, 50], message, 28, (0.85, 0.88, 0.95, 1)),
+        portrait(label("Title", [0.5, 0.5], [0, 150], [900, 90], title, 64, title_color), [0, 150], [660, 90]),
+        portrait(label("Message", [0.5, 0.5], [0, 80], [1000, 50], message, 28, (0.85, 0.88, 0.95, 1)),
+                 [0, 60], [660, 80]),
     ] + buttons)
+
+
+def portrait(o, offset, size):
+    """O with its place on a screen taller than wide, same anchor."""
+    anchor = o["components"][0]["anchor"]
+    o["components"].insert(1, {"type": "PortraitRect", "anchor": anchor, "pivot": [0.5, 0.5], "offset": offset,
+                               "size": size})
+    return o
 
 
 GREEN, BLUE, GREY = [0.2, 0.7, 0.3, 1], [0.15, 0.45, 0.9, 1], [0.35, 0.38, 0.45, 1]
@@ -258,7 +318,9 @@ def canvas():
             button("Next", [0, -5], [300, 80], GREEN, "NEXT MISSION", click="OnNextLevel"),
             button("Replay", [-170, -115], [300, 80], BLUE, "REPLAY", click="OnGameReplay"),
             button("Menu", [170, -115], [300, 80], GREY, "MAIN MENU", click="MainMenu")], sound="win"),
-        label("TimeUp", [0.5, 1], [0, -150], [900, 100], "TIME UP!", 80, (1, 0.3, 0.25, 1), active=False),
+        # Above the time-out dialog's title, below the clock: both are read at once.
+        portrait(label("TimeUp", [0.5, 0.5], [0, 245], [900, 64], "TIME UP!", 56, (1, 0.3, 0.25, 1), active=False),
+                 [0, 260], [660, 64]),
     ])
 
 
@@ -377,21 +439,60 @@ def briefings():
     return shell
 
 
+VEHICLE_CAPTIONS = {"Ambulance": "AMBULANCE", "FireRescue": "FIRE RESCUE", "Paramedic": "PARAMEDIC"}
+
+
+def level_selection():
+    """The shell's level selection, with the vehicle's unlock key on every tile (what its next
+    raises) and a row that chooses the vehicle driven, written as "Vehicle"."""
+    shell = json.loads((ASSETS / "scenes/shell/LevelSelection.json").read_text())
+    canvas = next(o for o in shell["objects"] if o["name"] == "Canvas")
+    for child in canvas["children"]:
+        if child["name"] == "Missions":
+            for tile in child["children"]:
+                for c in tile["components"]:
+                    if c["type"] == "Level":
+                        c["unlockKey"] = "levelUnlock"
+            # Room for the vehicle row under the title in portrait.
+            for c in child["components"]:
+                if c["type"] == "PortraitRect":
+                    c["offset"], c["size"] = [0, -130], [700, 880]
+    size = [230, 60]
+    buttons = []
+    for i, (name, body, stripe, _) in enumerate(VEHICLES):
+        b = button(name, [(i - 1) * 250, 0], size, [0.2, 0.25, 0.4, 1], VEHICLE_CAPTIONS[name], font=24)
+        b["components"][2]["on_click"] = [{"target": "Canvas/Vehicles", "call": "VehicleChoice.Choose", "arg": i + 1}]
+        b["components"].append({"type": "PortraitRect", "anchor": [0.5, 0.5], "pivot": [0.5, 0.5],
+                                "offset": [(i - 1) * 225, 0], "size": [210, 60]})
+        # The vehicle's own colours on the button: its body and stripe.
+        b["children"].append(obj("Stripe", components=[rect([0.5, 0], [0, 6], [size[0] - 20, 8]), image(stripe)]))
+        buttons.append(b)
+    row = obj("Vehicles", components=[
+        rect([0.5, 1], [0, -150], [760, 60]),
+        {"type": "PortraitRect", "anchor": [0.5, 1], "pivot": [0.5, 0.5], "offset": [0, -262], "size": [700, 60]},
+        {"type": "VehicleChoice", "buttons": [f"Canvas/Vehicles/{name}" for name, *_ in VEHICLES], "Click": "click"},
+        {"type": "AudioSource"}], children=buttons)
+    at = next(i for i, c in enumerate(canvas["children"]) if c["name"] == "Missions")
+    canvas["children"].insert(at, row)
+    return shell
+
+
 def write(rel, data):
-    path = ASSETS / rel
+    path = Path(generated.assets_out()) / rel
     path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
+    path.write_text(json.dumps(generated.mark(data, __file__), indent=1, ensure_ascii=False) + "\n")
 
 
 def main():
     write("campaigns/vehicle.json", {"scenes": [
         {"name": "Splash", "file": "shell/Splash"}, {"name": "MainManu", "file": "shell/MainManu"},
-        {"name": "LevelSelection", "file": "shell/LevelSelection"}, {"name": "GamePlay", "file": "vehicle/GamePlay"},
+        {"name": "LevelSelection", "file": "vehicle/LevelSelection"}, {"name": "GamePlay", "file": "vehicle/GamePlay"},
         {"name": "Loading", "file": "vehicle/Loading"}]})
     for name, body, stripe, lights in VEHICLES:
         write(f"templates/vehicle/{name}.json", vehicle_template(name, body, stripe, lights))
     write("scenes/vehicle/GamePlay.json", scene())
     write("scenes/vehicle/Loading.json", briefings())
+    write("scenes/vehicle/LevelSelection.json", level_selection())
 
 
 if __name__ == "__main__":

@@ -5,7 +5,11 @@ second from what the game shows, and writes down every key it pressed and when. 
 scenario holds only the keys and the waits, so it replays the same game (the sim is
 deterministic) and fails when the content stops being winnable that way.
 
-    tools/plan_hero_run.py OUT.sim MISSION [MISSION...]   e.g. 0, or 0 1 2 ... 14
+    tools/plan_hero_run.py [--touch] OUT.sim MISSION [MISSION...]   e.g. 0, or 0 1 2 ... 14
+
+With --touch it plays as a phone's player does, by `touch` alone: one thumb on the on-screen
+stick (forward and back), one dragging the open view to turn, and the UP, DOWN and FIRE buttons
+and every menu button tapped where the screen shows them (`rect` queries).
 
 The run starts at the splash on an empty store, answers the consent question, picks the first
 mission in the level selection, and after each win presses NEXT for the following one. Run it
@@ -25,16 +29,100 @@ DEBUG = os.environ.get("PLAN_DEBUG") == "1"
 UNLOCK = os.environ.get("PLAN_UNLOCK")
 
 
-def fight(sim, mission):
-    """Flies to the mission's soldiers and shoots them down; returns when the last one is dying."""
-    firing = False
-    key, held = sim.hold, sim.held
+class Keys:
+    """The player's keys and the FIRE button, as a keyboard player holds them."""
 
-    def fire(on):
-        nonlocal firing
-        if on != firing:
-            sim.send("down Canvas/FireButton" if on else "up Canvas/FireButton")
-            firing = on
+    def __init__(self, sim):
+        self.sim = sim
+        self.firing = False
+
+    def key(self, name, down):
+        self.sim.hold(name, down)
+
+    def fire(self, on):
+        if on != self.firing:
+            self.sim.send("down Canvas/FireButton" if on else "up Canvas/FireButton")
+            self.firing = on
+
+    def turn(self, degrees):
+        self.key("TurnRight", degrees > 5), self.key("TurnLeft", degrees < -5)
+
+    def release(self):
+        self.sim.release_all()
+        self.fire(False)
+
+
+class Thumbs:
+    """The same player on a phone: fingers on the stick, the view, and the UP, DOWN and FIRE buttons."""
+    STICK, VIEW, RISE, SINK, FIRE = 1, 2, 3, 4, 5
+    DEGREES_PER_PIXEL = 4.0 / 25.0  # HeroMovement.mouse_turn over the drag's pixels per unit
+    MOST_PIXELS = 25                 # a drag turns at most one unit a frame
+
+    def __init__(self, sim):
+        self.sim = sim
+        self.down = {}  # finger -> where it is
+        self.ahead = 0
+        x, y, w, h = sim.json("rect Canvas/MoveStick")
+        self.stick = (round(x + w / 2), round(y + h / 2), min(w, h) / 2)
+        self.buttons = {"Rise": (self.RISE, sim.centre("Canvas/RiseButton")),
+                        "Sink": (self.SINK, sim.centre("Canvas/SinkButton")),
+                        "Fire": (self.FIRE, sim.centre("Canvas/FireButton"))}
+        self.view_from = (840, 260)  # open view: clear of the crosshair and the buttons
+
+    def touch(self, finger, phase, at):
+        self.sim.send(f"touch {finger} {phase} {at[0]} {at[1]}")
+        if phase == "up":
+            self.down.pop(finger, None)
+        else:
+            self.down[finger] = at
+
+    def hold(self, name, on):
+        finger, at = self.buttons[name]
+        if on and finger not in self.down:
+            self.touch(finger, "down", at)
+        elif not on and finger in self.down:
+            self.touch(finger, "up", at)
+
+    def key(self, name, down):
+        if name in ("Rise", "Sink"):
+            self.hold(name, down)
+            return
+        want = {"Forward": 1, "Back": -1}[name]
+        if down:
+            self.ahead = want
+        elif self.ahead == want:
+            self.ahead = 0
+        cx, cy, r = self.stick
+        at = (cx, round(cy - r * self.ahead))  # up the screen is ahead
+        if self.STICK not in self.down:
+            self.touch(self.STICK, "down", (cx, cy))
+        if self.down[self.STICK] != at:
+            self.touch(self.STICK, "move", at)
+
+    def fire(self, on):
+        self.hold("Fire", on)
+
+    def turn(self, degrees):
+        if abs(degrees) <= 3:
+            return
+        pixels = max(-self.MOST_PIXELS, min(self.MOST_PIXELS, round(degrees / self.DEGREES_PER_PIXEL)))
+        at = self.down.get(self.VIEW)
+        if at is None or not 300 <= at[0] + pixels <= 1000:
+            if at is not None:
+                self.touch(self.VIEW, "up", at)
+            at = self.view_from
+            self.touch(self.VIEW, "down", at)
+        self.touch(self.VIEW, "move", (at[0] + pixels, at[1]))
+
+    def release(self):
+        for finger, at in sorted(self.down.items()):
+            self.touch(finger, "up", at)
+        self.ahead = 0
+
+
+def fight(sim, mission, hands):
+    """Flies to the mission's soldiers and shoots them down; returns when the last one is dying."""
+    key, fire = hands.key, hands.fire
 
     for _ in range(60 * int(os.environ.get("PLAN_LIMIT", "300")) // STEP):
         hero = sim.position("Superman")
@@ -55,7 +143,7 @@ def fight(sim, mission):
             break
         d, p = target
         if DEBUG and len(sim.script) % 40 == 0:
-            print(f"hero {[round(v, 1) for v in hero]} target {[round(v, 1) for v in p]} d {d:.1f} held {sorted(held)} fire {firing}"
+            print(f"hero {[round(v, 1) for v in hero]} target {[round(v, 1) for v in p]} d {d:.1f}"
                   f" health {sim.value('@GameManager GameManager.playerhealth')}", file=sys.stderr)
         # A player puts the crosshair on the soldier: the camera sits over the hero's shoulder, so
         # turn by the line from the camera, not from the hero.
@@ -66,10 +154,10 @@ def fight(sim, mission):
         turn = math.degrees(math.atan2(heading[1] * to[0] - heading[0] * to[1], heading[0] * to[0] + heading[1] * to[1]))
         in_square = max(abs(hero[0]), abs(hero[2])) < SQUARE
         if not in_square:  # down the street the spawn point faces, low over it
-            key("TurnRight", False), key("TurnLeft", False)
+            hands.turn(0)
             key("Forward", True), key("Back", False)
         else:
-            key("TurnRight", turn > 5), key("TurnLeft", turn < -5)
+            hands.turn(turn)
             key("Forward", flat > 12 and abs(turn) < 45), key("Back", flat < 7)
         key("Sink", hero[1] > 2.4), key("Rise", hero[1] < 1.7)
         # Fire as a player does: while the crosshair shows red (the aim holds a soldier) and the
@@ -81,31 +169,39 @@ def fight(sim, mission):
     else:
         sim.write(sim.out + ".failed")
         raise SystemExit(f"mission {mission}: not won in 300 s; the run so far is in {sim.out}.failed")
-    sim.release_all()
-    fire(False)
+    hands.release()
 
 
 def main():
-    out, missions = sys.argv[1], [int(m) for m in sys.argv[2:]]
+    args = sys.argv[1:]
+    touch = args[:1] == ["--touch"]
+    if touch:
+        args = args[1:]
+    out, missions = args[0], [int(m) for m in args[1:]]
     sim = Sim()
     sim.out = out
     first = missions[0]
-    sim.send("# Played with the player's controls only; planned by tools/plan_hero_run.py.")
+    press = sim.tap if touch else (lambda path: sim.send(f"press {path}"))
+    if touch:
+        sim.send("# Played by touch alone, as on a phone; planned by tools/plan_hero_run.py --touch.")
+    else:
+        sim.send("# Played with the player's controls only; planned by tools/plan_hero_run.py.")
     sim.send("frames 1")
-    sim.send("press Canvas/GDPR_panel/Accept")
+    press("Canvas/GDPR_panel/Accept")
     sim.send("until scene == MainManu within 3")
     if UNLOCK:
         sim.send(f"pref set ulevels int {UNLOCK}")
-    sim.send("press Canvas/Play")
+    press("Canvas/Play")
     sim.send("until scene == LevelSelection within 3")
     sim.send("frames 1")
-    sim.send(f"press Canvas/Missions/Mission{first}")
+    press(f"Canvas/Missions/Mission{first}")
     for i, mission in enumerate(missions):
         sim.send(f"# Mission {mission}: the intro camera hands over after 6 s, then the player flies.")
         sim.send("until scene == GamePlay within 3" if i == 0 else "frames 1")
         sim.send(f"expect pref level == {mission}")
         sim.send("until active Superman/MainCamera == true within 7")
-        fight(sim, mission)
+        fight(sim, mission, Thumbs(sim) if touch else Keys(sim))
+        print(f"mission {mission}: won with {sim.value('@GameManager GameManager.time')} s on the clock", file=sys.stderr)
         last = mission == 14
         panel = "Canvas/GameCompletePanel" if last else "Canvas/CompletePanel"
         sim.send(f"until active {panel} == true within 6")
@@ -119,7 +215,7 @@ def main():
         # The director freezes 3 s after the last kill; the ad that kill asks for holds the game 3 s more.
         sim.send("until timescale == 0 within 6.2")
         if i + 1 < len(missions):
-            sim.send("press Canvas/CompletePanel/Next")
+            press("Canvas/CompletePanel/Next")
     sim.write(out)
     print(f"{out}: missions {missions} won, hero health {sim.value('@GameManager GameManager.playerhealth')}")
     sim.close()

@@ -8,6 +8,7 @@ being written down, since the scenario replays the same game (the sim is determi
 import json
 import os
 import subprocess
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BINARY = os.environ.get("CITYSTRIKE", os.path.join(HERE, "..", "build", "citystrike"))
@@ -50,6 +51,17 @@ class Sim:
         for name in sorted(self.held):
             self.hold(name, False)
 
+    def centre(self, path):
+        """The middle of a UI object on the sim's screen, in pixels from the top-left."""
+        x, y, w, h = self.json("rect " + path)
+        return round(x + w / 2), round(y + h / 2)
+
+    def tap(self, path, finger=9):
+        """A finger's tap where the screen shows `path`: what a player on a phone does."""
+        x, y = self.centre(path)
+        self.send(f"touch {finger} down {x} {y}")
+        self.send(f"touch {finger} up {x} {y}")
+
     def note(self, line):
         """A check or comment for the written scenario only."""
         self.flush()
@@ -90,9 +102,12 @@ class Sim:
         return self.json("position " + path)
 
     def write(self, out, header=()):
+        """Writes the scenario, first the line that says how to plan it again (OUT for its file);
+        tests/tools/check_generated.py runs that line and compares."""
         self.flush()
+        command = " ".join(["tools/" + os.path.basename(sys.argv[0]), *("OUT" if a == out else a for a in sys.argv[1:])])
         with open(out, "w") as f:
-            f.write("\n".join([*header, *self.script]) + "\n")
+            f.write("\n".join([f"# generated_by: {command}", *header, *self.script]) + "\n")
 
     def close(self):
         self.p.stdin.close()

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
@@ -16,6 +18,7 @@
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Text.h"
 
 namespace cs {
@@ -61,10 +64,13 @@ std::vector<Token> tokenize(const std::string& line) {
     return out;
 }
 
+// Every blank the tokenizer splits on, \v and \f included: a line of blanks is an empty line.
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
 std::string trim(const std::string& s) {
-    const auto a = s.find_first_not_of(" \t\r");
+    const auto a = s.find_first_not_of(kBlanks);
     if (a == std::string::npos) return {};
-    const auto b = s.find_last_not_of(" \t\r");
+    const auto b = s.find_last_not_of(kBlanks);
     return s.substr(a, b - a + 1);
 }
 
@@ -75,6 +81,14 @@ double parse_number(const std::string& text, const char* what) {
     if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
         malformed(std::string("expected ") + what + ", got \"" + text + "\"");
     return v;
+}
+
+// Positions and float prefs are floats: a number past float's range would be stored as infinity.
+float parse_float(const std::string& text, const char* what) {
+    const double v = parse_number(text, what);
+    if (std::abs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        malformed(std::string(what) + " is beyond a float's range, got " + text);
+    return static_cast<float>(v);
 }
 
 // A day of play is more than any script needs; beyond it a typo would run for hours.
@@ -111,6 +125,10 @@ public:
         eo.ad_settings = options.ads;
         owned_ = std::make_unique<Engine>(eo);
         engine_ = owned_.get();
+        engine_->input().screen_size = {static_cast<float>(options.screen_width), static_cast<float>(options.screen_height)};
+        router_ = std::make_unique<PointerRouter>(*engine_, walker_);
+        // The sim's screen is a touch screen: the on-screen controls are there in every run.
+        engine_->input().touch_screen = true;
         Log& log = engine_->log();
         // What the engine said while it started (the store, the campaign) comes first.
         for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) out_ << "log: " << log.line(i) << '\n';
@@ -123,6 +141,8 @@ public:
         : out_(out), engine_(&engine), max_frames_(max_frames) {
         options_.dt = dt;
         log_cursor_ = engine_->log().next_index();
+        router_ = std::make_unique<PointerRouter>(*engine_, walker_);
+        engine_->input().touch_screen = true;
     }
 
     void start() {
@@ -131,67 +151,8 @@ public:
         engine_->load_scene_now(first);
     }
 
-    void run_line(const std::string& raw) {
-        std::string line = raw;
-        if (const auto hash = find_comment(line); hash != std::string::npos) line = line.substr(0, hash);
-        line = trim(line);
-        if (line.empty()) return;
-        const auto tokens = tokenize(line);
-        const std::string& command = tokens[0].text;
-        const std::string rest = trim(line.substr(line.find(command) + command.size()));
-
-        if (command == "load") {
-            need(tokens, 2, "load NAME");
-            try {
-                engine_->load_scene_now(tokens[1].text);
-            } catch (const AssetError& e) {
-                failed(e.what());
-            }
-        } else if (command == "frames") {
-            need(tokens, 2, "frames N");
-            const long long n = parse_integer(tokens[1].text, "a frame count");
-            if (n < 0 || n > max_frames_)
-                malformed("a frame count is from 0 to " + std::to_string(max_frames_) + ", got " + tokens[1].text);
-            run_frames(n);
-        } else if (command == "seconds") {
-            need(tokens, 2, "seconds S");
-            run_frames(frames_for(parse_seconds(tokens[1].text)));
-        } else if (command == "press" || command == "down" || command == "up") {
-            need(tokens, 2, command + " PATH");
-            pointer(command, tokens[1].text);
-        } else if (command == "key") {
-            need(tokens, 3, "key NAME down|up");
-            if (tokens[2].text != "down" && tokens[2].text != "up") malformed("key NAME down|up");
-            engine_->input().set_button(tokens[1].text, tokens[2].text == "down");
-        } else if (command == "call") {
-            if (tokens.size() < 3) malformed("call PATH TYPE.OP [ARG]");
-            call(tokens);
-        } else if (command == "set") {
-            if (tokens.size() < 4) malformed("set PATH TYPE.FIELD JSON");
-            set_field(tokens[1].text, tokens[2].text, after_tokens(line, 3));
-        } else if (command == "move") {
-            need(tokens, 5, "move PATH X Y Z");
-            SceneObject& o = object_or_exit(tokens[1].text);
-            o.set_position({static_cast<float>(parse_number(tokens[2].text, "X")),
-                            static_cast<float>(parse_number(tokens[3].text, "Y")),
-                            static_cast<float>(parse_number(tokens[4].text, "Z"))});
-        } else if (command == "look") {
-            need(tokens, 3, "look PATH TARGET");
-            SceneObject& o = object_or_exit(tokens[1].text);
-            o.look_at(object_or_exit(tokens[2].text).position());
-        } else if (command == "pref" && tokens.size() >= 2 && (tokens[1].text == "set" || tokens[1].text == "save")) {
-            pref_command(tokens);
-        } else if (command == "until") {
-            until(rest);
-        } else if (command == "expect") {
-            expect(rest);
-        } else {
-            const Result r = query(line);
-            out_ << r.line << '\n';
-        }
-    }
-
-    int frames_run() const { return static_cast<int>(engine_->frame_count()); }
+    // One script line: a command from the table, or else a query that prints its line.
+    void run_line(const std::string& raw);
 
     // RefResolver, for `set` on reference fields.
     std::shared_ptr<SceneObject> object_at(const std::string& path) override {
@@ -208,6 +169,102 @@ private:
         Value value;
         std::string line;
     };
+
+    // A script line without its comment: the text, its tokens and what follows the first token.
+    struct Line {
+        std::string text;
+        std::vector<Token> tokens;
+        std::string rest;
+    };
+
+    // A row of the command table: how a line starting with `name` runs, and what `sim --help` says.
+    struct SimCommand {
+        std::string_view name;
+        std::string_view usage;
+        std::string_view effect;
+        void (Sim::*run)(const Line&);
+    };
+
+    // A row of the query table: `name` followed by `args` tokens; the result's line is what it prints.
+    struct SimQuery {
+        std::string_view name;
+        std::size_t args;
+        std::string_view usage;
+        std::string_view effect;
+        void (Sim::*run)(const std::vector<Token>&, Result&);
+    };
+
+    static const SimCommand kCommands[];
+    static const SimQuery kQueries[];
+    friend std::vector<SimCommandHelp>(::cs::sim_command_help)();
+
+    void load_command(const Line& l) {
+        need(l.tokens, 2, "load NAME");
+        try {
+            engine_->load_scene_now(l.tokens[1].text);
+        } catch (const AssetError& e) {
+            failed(e.what());
+        }
+    }
+
+    void frames_command(const Line& l) {
+        need(l.tokens, 2, "frames N");
+        const long long n = parse_integer(l.tokens[1].text, "a frame count");
+        if (n < 0 || n > max_frames_)
+            malformed("a frame count is from 0 to " + std::to_string(max_frames_) + ", got " + l.tokens[1].text);
+        run_frames(n);
+    }
+
+    void seconds_command(const Line& l) {
+        need(l.tokens, 2, "seconds S");
+        run_frames(frames_for(parse_seconds(l.tokens[1].text)));
+    }
+
+    void pointer_command(const Line& l) {
+        const std::string& command = l.tokens[0].text;
+        need(l.tokens, 2, command + " PATH");
+        pointer(command, l.tokens[1].text);
+    }
+
+    void key_command(const Line& l) {
+        need(l.tokens, 3, "key NAME down|up");
+        if (l.tokens[2].text != "down" && l.tokens[2].text != "up") malformed("key NAME down|up");
+        engine_->input().set_button(l.tokens[1].text, l.tokens[2].text == "down");
+    }
+
+    void call_command(const Line& l) {
+        if (l.tokens.size() < 3) malformed("call PATH TYPE.OP [ARG]");
+        call(l.tokens);
+    }
+
+    void set_command(const Line& l) {
+        if (l.tokens.size() < 4) malformed("set PATH TYPE.FIELD JSON");
+        set_field(l.tokens[1].text, l.tokens[2].text, after_tokens(l.text, 3));
+    }
+
+    void move_command(const Line& l) {
+        need(l.tokens, 5, "move PATH X Y Z");
+        SceneObject& o = object_or_exit(l.tokens[1].text);
+        o.set_position({parse_float(l.tokens[2].text, "X"), parse_float(l.tokens[3].text, "Y"),
+                        parse_float(l.tokens[4].text, "Z")});
+    }
+
+    void look_command(const Line& l) {
+        need(l.tokens, 3, "look PATH TARGET");
+        SceneObject& o = object_or_exit(l.tokens[1].text);
+        o.look_at(object_or_exit(l.tokens[2].text).position());
+    }
+
+    // `pref set` and `pref save` write; `pref KEY` is the query.
+    void pref_line(const Line& l) {
+        if (l.tokens.size() >= 2 && (l.tokens[1].text == "set" || l.tokens[1].text == "save"))
+            pref_command(l.tokens);
+        else
+            out_ << query(l.text).line << '\n';
+    }
+
+    void until_command(const Line& l) { until(l.rest); }
+    void expect_command(const Line& l) { expect(l.rest); }
 
     // A comment is '#' followed by a blank or the line's end; '#' before a name is a tag path.
     static std::size_t find_comment(const std::string& line) {
@@ -249,7 +306,39 @@ private:
     }
 
     void run_frames(long long n) {
-        for (long long i = 0; i < n; ++i) engine_->step(options_.dt);
+        for (long long i = 0; i < n; ++i) step();
+    }
+
+    void step() {
+        // Drags turn by the frame, as the window's do; a sim never touched leaves the axes alone.
+        if (touched_) router_->begin_frame(options_.dt);
+        engine_->step(options_.dt);
+    }
+
+    // touch ID down|move|up X Y: pixels from the top-left corner of the sim's screen.
+    void touch_command(const Line& l) {
+        const std::vector<Token>& tokens = l.tokens;
+        static const char* usage = "touch ID down|move|up X Y";
+        need(tokens, 5, usage);
+        const long long id = parse_integer(tokens[1].text, "a finger id");
+        if (id < 0 || id > 1000) malformed("a finger id is from 0 to 1000, got " + tokens[1].text);
+        const std::string& phase = tokens[2].text;
+        const Vec2 screen = engine_->input().screen_size;
+        const double x = parse_number(tokens[3].text, "X");
+        const double y = parse_number(tokens[4].text, "Y");
+        if (x < 0.0 || y < 0.0 || x > screen.x || y > screen.y)
+            malformed("(" + tokens[3].text + ", " + tokens[4].text + ") is off the " + std::to_string(static_cast<int>(screen.x)) +
+                      "x" + std::to_string(static_cast<int>(screen.y)) + " screen");
+        const Vec2 point{static_cast<float>(x), screen.y - static_cast<float>(y)};
+        touched_ = true;
+        if (phase == "down")
+            router_->down(id, point, true);
+        else if (phase == "move")
+            router_->move(id, point, true);
+        else if (phase == "up")
+            router_->up(id, point, true);
+        else
+            malformed(std::string("usage: ") + usage);
     }
 
     const ClassInfo& class_or_exit(const std::string& type) {
@@ -401,7 +490,7 @@ private:
             if (v < INT32_MIN || v > INT32_MAX) malformed("int out of range: " + value);
             store.set_int(key, static_cast<std::int32_t>(v));
         } else if (kind == "float") {
-            store.set_float(key, static_cast<float>(parse_number(value, "a float")));
+            store.set_float(key, parse_float(value, "a float"));
         } else if (kind == "string") {
             store.set_string(key, value);
         } else {
@@ -409,55 +498,61 @@ private:
         }
     }
 
-    Result query(const std::string& text) {
-        const auto tokens = tokenize(text);
-        if (tokens.empty()) malformed("empty query");
-        const std::string& q = tokens[0].text;
-        Result r;
-        if (q == "scene" && tokens.size() == 1) {
-            r.value = Value(engine_->scene_name());
-            r.line = "scene " + engine_->scene_name();
-        } else if (q == "campaign" && tokens.size() == 1) {
-            r.value = Value(engine_->assets().campaign().name);
-            r.line = "campaign " + engine_->assets().campaign().name;
-        } else if (q == "timescale" && tokens.size() == 1) {
-            r.value = Value(engine_->time().time_scale);
-            r.line = "timescale = " + r.value.to_json();
-        } else if (q == "volume" && tokens.size() == 1) {
-            r.value = Value(engine_->audio().volume);
-            r.line = "volume = " + r.value.to_json();
-        } else if (q == "audiopaused" && tokens.size() == 1) {
-            r.value = Value(engine_->audio().paused);
-            r.line = "audiopaused = " + r.value.to_json();
-        } else if (q == "pref" && tokens.size() == 2) {
-            const auto v = engine_->store().get(tokens[1].text);
-            if (!v) {
-                r.absent = true;
-                r.line = "pref " + tokens[1].text + " absent";
-            } else {
-                if (const auto* i = std::get_if<std::int32_t>(&*v)) r.value = Value(std::int64_t{*i});
-                if (const auto* f = std::get_if<float>(&*v)) r.value = Value(*f);
-                if (const auto* s = std::get_if<std::string>(&*v)) r.value = Value(*s);
-                r.line = "pref " + tokens[1].text + " = " + r.value.to_json();
-            }
-        } else if (q == "played" && tokens.size() == 2) {
-            r.value = Value(static_cast<std::int64_t>(engine_->audio().play_count(tokens[1].text)));
-            r.line = "played " + tokens[1].text + " = " + r.value.to_json();
-        } else if (q == "tagged" && tokens.size() == 2) {
-            r.value = Value(static_cast<std::int64_t>(engine_->find_all_with_tag(tokens[1].text).size()));
-            r.line = "tagged " + tokens[1].text + " = " + r.value.to_json();
-        } else if ((q == "active" || q == "text" || q == "fill" || q == "position" || q == "rotation") &&
-                   tokens.size() == 2) {
-            object_query(q, tokens[1].text, r);
-        } else if (q == "enabled" && tokens.size() == 3) {
-            enabled_query(tokens[1].text, tokens[2].text, r);
-        } else if (tokens.size() == 2 && tokens[1].text.find('.') != std::string::npos) {
-            field_query(tokens[0].text, tokens[1].text, r);
-        } else {
-            malformed("unknown command or query \"" + text + "\"");
-        }
-        return r;
+    // A query from the table, or else `PATH TYPE.FIELD`.
+    Result query(const std::string& text);
+
+    void scene_query(const std::vector<Token>&, Result& r) {
+        r.value = Value(engine_->scene_name());
+        r.line = "scene " + engine_->scene_name();
     }
+
+    void campaign_query(const std::vector<Token>&, Result& r) {
+        r.value = Value(engine_->assets().campaign().name);
+        r.line = "campaign " + engine_->assets().campaign().name;
+    }
+
+    void timescale_query(const std::vector<Token>&, Result& r) {
+        r.value = Value(engine_->time().time_scale);
+        r.line = "timescale = " + r.value.to_json();
+    }
+
+    void volume_query(const std::vector<Token>&, Result& r) {
+        r.value = Value(engine_->audio().volume);
+        r.line = "volume = " + r.value.to_json();
+    }
+
+    void audiopaused_query(const std::vector<Token>&, Result& r) {
+        r.value = Value(engine_->audio().paused);
+        r.line = "audiopaused = " + r.value.to_json();
+    }
+
+    void pref_query(const std::vector<Token>& tokens, Result& r) {
+        const auto v = engine_->store().get(tokens[1].text);
+        if (!v) {
+            r.absent = true;
+            r.line = "pref " + tokens[1].text + " absent";
+            return;
+        }
+        if (const auto* i = std::get_if<std::int32_t>(&*v)) r.value = Value(std::int64_t{*i});
+        if (const auto* f = std::get_if<float>(&*v)) r.value = Value(*f);
+        if (const auto* s = std::get_if<std::string>(&*v)) r.value = Value(*s);
+        r.line = "pref " + tokens[1].text + " = " + r.value.to_json();
+    }
+
+    void played_query(const std::vector<Token>& tokens, Result& r) {
+        r.value = Value(static_cast<std::int64_t>(engine_->audio().play_count(tokens[1].text)));
+        r.line = "played " + tokens[1].text + " = " + r.value.to_json();
+    }
+
+    void tagged_query(const std::vector<Token>& tokens, Result& r) {
+        r.value = Value(static_cast<std::int64_t>(engine_->find_all_with_tag(tokens[1].text).size()));
+        r.line = "tagged " + tokens[1].text + " = " + r.value.to_json();
+    }
+
+    void object_row(const std::vector<Token>& tokens, Result& r) { object_query(tokens[0].text, tokens[1].text, r); }
+
+    void rect_row(const std::vector<Token>& tokens, Result& r) { rect_query(tokens[1].text, r); }
+    void enabled_row(const std::vector<Token>& tokens, Result& r) { enabled_query(tokens[1].text, tokens[2].text, r); }
 
     void object_query(const std::string& q, const std::string& path, Result& r) {
         SceneObject* o = resolve(path);
@@ -482,6 +577,25 @@ private:
         r.absent = !value;
         if (value) r.value = *value;
         r.line = head + (value ? " = " + value->to_json() : std::string(" absent"));
+    }
+
+    // Where the object's UI rectangle lies on the screen now, in pixels from the top-left corner.
+    void rect_query(const std::string& path, Result& r) {
+        SceneObject* o = resolve(path);
+        std::optional<ScreenRect> found;
+        if (o && o->get_component<UiRect>()) {
+            router_->lay_out();
+            const Vec2 screen = engine_->input().screen_size;
+            walker_.walk(*engine_, screen, [&](SceneObject& at, const ScreenRect& rect, float) {
+                if (&at == o) found = rect;
+            });
+            if (found) {
+                const Vec2 size = found->size();
+                r.value = Value(Value::List{Value(found->min.x), Value(screen.y - found->max.y), Value(size.x), Value(size.y)});
+            }
+        }
+        r.absent = !found;
+        r.line = found ? "rect " + path + " = " + r.value.to_json() : path + " absent";
     }
 
     // The component's own flag, whether or not its object is active.
@@ -566,7 +680,7 @@ private:
         while (!holds(q, expected, r)) {
             if (waited >= limit - 1e-9)
                 failed("until " + q + " == " + expected + ": not within " + trim(text.substr(within + 8)) + " s; " + r.line);
-            engine_->step(options_.dt);
+            step();
             waited += options_.dt;
         }
     }
@@ -577,7 +691,81 @@ private:
     Engine* engine_ = nullptr;
     std::uint64_t log_cursor_ = 0;
     long long max_frames_ = kMaxSimFrames;  // per command
+    UiWalker walker_;
+    std::unique_ptr<PointerRouter> router_;
+    bool touched_ = false;
 };
+
+// clang-format off
+const Sim::SimCommand Sim::kCommands[] = {
+    {"load",    "load NAME",                "load a scene by name, as the scene loader does",               &Sim::load_command},
+    {"frames",  "frames N",                 "run N frames",                                                 &Sim::frames_command},
+    {"seconds", "seconds S",                "run frames for S seconds of unscaled time",                    &Sim::seconds_command},
+    {"press",   "press PATH",               "full press on a UI object: pointer down, up, click",           &Sim::pointer_command},
+    {"down",    "down PATH",                "pointer down on a UI object (a held button)",                  &Sim::pointer_command},
+    {"up",      "up PATH",                  "pointer up on a UI object",                                    &Sim::pointer_command},
+    {"touch",   "touch ID down|move|up X Y", "finger ID at pixel (X, Y) of the screen (--screen, origin top-left), routed as a window's touch: UI hit tests, panels blocking what lies under them, then drags", &Sim::touch_command},
+    {"key",     "key NAME down|up",         "a virtual button or key, e.g. Fire3",                          &Sim::key_command},
+    {"call",    "call PATH TYPE.OP [ARG]",  "call a public operation; ARG is an int, float, bool or quoted string", &Sim::call_command},
+    {"set",     "set PATH TYPE.FIELD JSON", "set a field",                                                  &Sim::set_command},
+    {"move",    "move PATH X Y Z",          "set an object's world position",                               &Sim::move_command},
+    {"look",    "look PATH TARGET",         "turn an object's forward axis to TARGET's position, world up kept up", &Sim::look_command},
+    {"pref",    "pref set KEY int|float|string VALUE", "write a progress key (pref save: save the store)",  &Sim::pref_line},
+    {"until",   "until QUERY == VALUE within S", "run frames until the query holds; fails after S seconds", &Sim::until_command},
+    {"expect",  "expect QUERY == VALUE",    "fails unless the query holds now; expect log TEXT: unless that log line was written since the last expect log", &Sim::expect_command},
+};
+
+const Sim::SimQuery Sim::kQueries[] = {
+    {"scene",       0, "scene",              "scene NAME",                                              &Sim::scene_query},
+    {"campaign",    0, "campaign",           "campaign NAME: the running campaign",                     &Sim::campaign_query},
+    {"timescale",   0, "timescale",          "timescale = X",                                           &Sim::timescale_query},
+    {"volume",      0, "volume",             "volume = X: the master volume",                           &Sim::volume_query},
+    {"audiopaused", 0, "audiopaused",        "audiopaused = true or false: the global audio pause",     &Sim::audiopaused_query},
+    {"pref",        1, "pref KEY",           "pref KEY = VALUE, or pref KEY absent",                    &Sim::pref_query},
+    {"played",      1, "played CLIP",        "played CLIP = N: how many times that sound clip was played in the run", &Sim::played_query},
+    {"tagged",      1, "tagged TAG",         "tagged TAG = N: active objects with that tag",            &Sim::tagged_query},
+    {"active",      1, "active PATH",        "active PATH = true or false (active in the hierarchy)",   &Sim::object_row},
+    {"text",        1, "text PATH",          "text PATH = \"...\": what the UI text on that object shows", &Sim::object_row},
+    {"fill",        1, "fill PATH",          "fill PATH = X: the fill amount of the UI image on that object", &Sim::object_row},
+    {"position",    1, "position PATH",      "position PATH = [X, Y, Z] in world space",                &Sim::object_row},
+    {"rotation",    1, "rotation PATH",      "rotation PATH = [X, Y, Z]: world Euler angles in degrees", &Sim::object_row},
+    {"rect",        1, "rect PATH",          "rect PATH = [X, Y, W, H]: the object's UI rectangle on the screen in pixels, origin top-left", &Sim::rect_row},
+    {"enabled",     2, "enabled PATH TYPE",  "enabled PATH TYPE = true or false: that component's own enabled flag", &Sim::enabled_row},
+};
+// clang-format on
+
+void Sim::run_line(const std::string& raw) {
+    std::string text = raw;
+    if (const auto hash = find_comment(text); hash != std::string::npos) text = text.substr(0, hash);
+    text = trim(text);
+    if (text.empty()) return;
+    Line line{text, tokenize(text), {}};
+    if (line.tokens.empty()) return;
+    const std::string& name = line.tokens[0].text;
+    line.rest = trim(text.substr(text.find(name) + name.size()));
+    for (const SimCommand& c : kCommands)
+        if (c.name == name) {
+            (this->*c.run)(line);
+            return;
+        }
+    out_ << query(text).line << '\n';
+}
+
+Sim::Result Sim::query(const std::string& text) {
+    const auto tokens = tokenize(text);
+    if (tokens.empty()) malformed("empty query");
+    Result r;
+    for (const SimQuery& q : kQueries)
+        if (q.name == tokens[0].text && q.args + 1 == tokens.size()) {
+            (this->*q.run)(tokens, r);
+            return r;
+        }
+    if (tokens.size() == 2 && tokens[1].text.find('.') != std::string::npos)
+        field_query(tokens[0].text, tokens[1].text, r);
+    else
+        malformed("unknown command or query \"" + text + "\"");
+    return r;
+}
 
 int run_lines(Sim& sim, std::istream& script, std::ostream& out, std::ostream& err) {
     std::string line;
@@ -608,6 +796,27 @@ int run_lines(Sim& sim, std::istream& script, std::ostream& out, std::ostream& e
 
 }  // namespace
 
+std::vector<SimCommandHelp> sim_command_help() {
+    std::vector<SimCommandHelp> rows;
+    for (const auto& c : Sim::kCommands) rows.push_back({c.usage, c.effect, false});
+    for (const auto& q : Sim::kQueries) rows.push_back({q.usage, q.effect, true});
+    rows.push_back({"PATH TYPE.FIELD", "PATH TYPE.FIELD = JSON; a reference prints as its object's path, or null", true});
+    return rows;
+}
+
+void write_sim_commands(std::ostream& out) {
+    const auto rows = sim_command_help();
+    std::size_t width = 0;
+    for (const auto& r : rows) width = std::max(width, r.usage.size());
+    bool queries = false;
+    out << "commands:\n";
+    for (const auto& r : rows) {
+        if (r.query && !queries) out << "queries, each printing one line:\n";
+        queries = r.query;
+        out << "  " << r.usage << std::string(width + 2 - r.usage.size(), ' ') << r.effect << '\n';
+    }
+}
+
 int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, std::ostream& err) {
     std::unique_ptr<Sim> sim;
     try {
@@ -617,6 +826,11 @@ int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, 
         out.flush();
         err << "error: " << e.what() << std::endl;
         return 1;
+    } catch (const std::exception& e) {
+        // Anything else while starting is a line and an exit code, never an abort.
+        out.flush();
+        err << "error: " << e.what() << std::endl;
+        return 2;
     }
     out.flush();
     return run_lines(*sim, script, out, err);

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <set>
 
+#include "platform/store/StoreRules.h"
 #include "platform/anim/AnimationStage.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Assets.h"
@@ -109,6 +110,10 @@ int validate_assets(const std::string& asset_dir, std::ostream& out) {
             for (const auto& [name, url] : links.as_map())
                 if (!url.is_string() || !Browser::is_web_address(url.as_string()))
                     throw AssetError("settings/links.json: /" + name + ": expected an http or https address");
+        });
+    if (std::filesystem::exists(asset_dir + "/settings/progress.json"))
+        check("settings progress", [&] {
+            read_store_rules(read_json_file(asset_dir + "/settings/progress.json"), "settings/progress.json");
         });
     out << "validate: " << checked << " files checked, " << faults << " faults\n";
     return faults;

@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include "app/Sim.h"
 #include "app/Validate.h"
 #include "app/desktop/Desktop.h"
+#include "platform/core/Compat.h"
 #include "platform/services/AdSettings.h"
 
 #ifndef CITYSTRIKE_VERSION
@@ -32,7 +34,7 @@ const char* usage =
     "      renders N frames and prints frames per second, milliseconds and heap allocations\n"
     "      per frame\n"
     "  citystrike sim [--campaign NAME] [--store PATH] [--seed N] [--dt SECONDS] [--scene NAME]\n"
-    "                 [--assets DIR] [--ads KEY=VALUE]... [SCRIPT]\n"
+    "                 [--screen WxH] [--assets DIR] [--ads KEY=VALUE]... [SCRIPT]\n"
     "      runs the game headless, driven by the commands in SCRIPT (or standard input);\n"
     "      'citystrike sim --help' tells more\n"
     "  citystrike validate [--assets DIR]\n"
@@ -41,8 +43,9 @@ const char* usage =
     "      resolution, the UI sharp on top; by default 1, or 0.5 on a software renderer\n"
     "  citystrike --help | --version\n"
     "in the window: WASD fly, E/Q rise and sink, drag or arrows turn, hold Space to fire,\n"
-    "Esc pause, F11 full screen, F3 debug lines; a rescue vehicle drives on W/S or the up and\n"
-    "down arrows, steers on A/D or left and right, brakes on Space\n";
+    "F or the right mouse button fires the hero's eye ray, Esc back or pause, F11 full screen,\n"
+    "F3 debug lines; a rescue vehicle drives on W/S or the up and down arrows, steers on A/D\n"
+    "or left and right, brakes on Space\n";
 
 const char* sim_usage =
     "usage: citystrike sim [OPTION]... [SCRIPT]\n"
@@ -52,6 +55,7 @@ const char* sim_usage =
     "  --seed N          the random source's seed (default 1)\n"
     "  --dt SECONDS      unscaled time per frame, above 0 and at most 10 (default 1/60)\n"
     "  --scene NAME      the scene to start in (default the campaign's first)\n"
+    "  --screen WxH      the screen's size in pixels, for UI layout and touches (default 1280x720)\n"
     "  --assets DIR      another assets folder\n"
     "  --ads KEY=VALUE   how the simulated ad services behave, over assets/settings/ads.json\n"
     "                    (e.g. --ads video.init=fail --ads network.load_seconds=2); repeatable\n"
@@ -78,6 +82,45 @@ std::uint64_t seed_value(const std::string& text) {
     return v;
 }
 
+// The whole text as a number: std::stod alone takes "0.5junk" for 0.5 and "1/64" for 1. NaN and
+// infinity pass here and fail each option's range.
+double number_value(const std::string& text, const std::string& what) {
+    double v = 0.0;
+    const auto r = cs::compat::parse_double(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
+        throw std::invalid_argument(what + " takes a decimal number, got \"" + text + "\"");
+    return v;
+}
+
+// A whole number from `low` to `high`, the range said when it is outside.
+int whole_value(const std::string& text, const std::string& what, int low, int high) {
+    long long v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ptr != text.data() + text.size() || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
+        throw std::invalid_argument(what + " takes a whole number, got \"" + text + "\"");
+    if (r.ec == std::errc::result_out_of_range || v < low || v > high)
+        throw std::invalid_argument(what + " must be from " + std::to_string(low) + " to " + std::to_string(high) +
+                                    ", got " + text);
+    return static_cast<int>(v);
+}
+
+// An empty name would give SQLite a temporary file that keeps nothing, silently.
+const std::string& store_value(const std::string& text) {
+    if (text.empty()) throw std::invalid_argument("--store needs a file (or :memory: to keep nothing)");
+    return text;
+}
+
+// WIDTHxHEIGHT for `option`, from 160x120 to 8192x8192.
+std::pair<int, int> screen_size(const std::string& size, const std::string& option) {
+    const auto x = size.find('x');
+    if (x == std::string::npos) throw std::invalid_argument(option + " takes WIDTHxHEIGHT, e.g. 1280x720");
+    try {
+        return {whole_value(size.substr(0, x), "the width", 160, 8192), whole_value(size.substr(x + 1), "the height", 120, 8192)};
+    } catch (const std::invalid_argument&) {
+        throw std::invalid_argument(option + " must be between 160x120 and 8192x8192, got " + size);
+    }
+}
+
 int sim_main(const std::vector<std::string>& args) {
     cs::SimOptions options;
     std::string script;
@@ -87,13 +130,19 @@ int sim_main(const std::vector<std::string>& args) {
         try {
             if (a == "--help" || a == "-h") {
                 std::cout << sim_usage;
+                cs::write_sim_commands(std::cout);
                 return 0;
             }
             else if (a == "--campaign") options.campaign = value();
-            else if (a == "--store") options.store = value();
+            else if (a == "--store") options.store = store_value(value());
             else if (a == "--seed") options.seed = seed_value(value());
-            else if (a == "--dt") options.dt = std::stod(value());
+            else if (a == "--dt") options.dt = number_value(value(), "--dt");
             else if (a == "--scene") options.scene = value();
+            else if (a == "--screen") {
+                const auto [w, h] = screen_size(value(), "--screen");
+                options.screen_width = w;
+                options.screen_height = h;
+            }
             else if (a == "--assets") options.asset_dir = value();
             else if (a == "--ads") {
                 const std::string setting = value();
@@ -126,12 +175,8 @@ int sim_main(const std::vector<std::string>& args) {
     return cs::run_sim(options, in, std::cout, std::cerr);
 }
 
-int positive(const std::string& text, const std::string& what) {
-    std::size_t used = 0;
-    const int v = std::stoi(text, &used);
-    if (used != text.size() || v <= 0) throw std::invalid_argument(what + " must be a whole number above 0");
-    return v;
-}
+// Frame counts: a run of a million frames is hours of software rendering, more than any use.
+constexpr int kMaxFrames = 1'000'000;
 
 int desktop_main(const std::vector<std::string>& args) {
     cs::desktop::DesktopOptions options;
@@ -140,30 +185,24 @@ int desktop_main(const std::vector<std::string>& args) {
         auto value = [&]() -> const std::string& { return option_value(args, i); };
         try {
             if (a == "--campaign") options.campaign = value();
-            else if (a == "--store") options.store = value();
+            else if (a == "--store") options.store = store_value(value());
             else if (a == "--scene") options.scene = value();
             else if (a == "--fullscreen") options.fullscreen = true;
             else if (a == "--screenshot") options.screenshot = value();
-            else if (a == "--frames") options.frames = positive(value(), "--frames");
+            else if (a == "--frames") options.frames = whole_value(value(), "--frames", 1, kMaxFrames);
             else if (a == "--sim") options.sim_script = value();
             else if (a == "--debug-view") options.debug_view = true;
             else if (a == "--seed") options.seed = seed_value(value());
-            else if (a == "--bench-frames") options.bench_frames = positive(value(), "--bench-frames");
+            else if (a == "--bench-frames") options.bench_frames = whole_value(value(), "--bench-frames", 1, kMaxFrames);
             else if (a == "--render-scale") {
-                std::size_t used = 0;
-                const std::string& text = value();
-                options.render_scale = std::stof(text, &used);
-                if (used != text.size() || !(options.render_scale >= 0.25f && options.render_scale <= 1.0f))
+                options.render_scale = static_cast<float>(number_value(value(), "--render-scale"));
+                if (!(options.render_scale >= 0.25f && options.render_scale <= 1.0f))
                     throw std::invalid_argument("--render-scale takes a number from 0.25 to 1");
             }
             else if (a == "--window") {
-                const std::string& size = value();
-                const auto x = size.find('x');
-                if (x == std::string::npos) throw std::invalid_argument("--window takes WIDTHxHEIGHT, e.g. 1280x720");
-                options.width = positive(size.substr(0, x), "the window width");
-                options.height = positive(size.substr(x + 1), "the window height");
-                if (options.width < 160 || options.height < 120 || options.width > 8192 || options.height > 8192)
-                    throw std::invalid_argument("--window must be between 160x120 and 8192x8192");
+                const auto [w, h] = screen_size(value(), "--window");
+                options.width = w;
+                options.height = h;
             } else return fail_usage("unknown option " + a);
         } catch (const std::exception& e) {
             return fail_usage(std::string("bad option value: ") + e.what());

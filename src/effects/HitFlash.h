@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 
 namespace cs {
@@ -11,12 +12,17 @@ class MeshRenderer;
 
 // Shows a hit: when something tagged `hit_tag` touches this object's collider, every mesh of the
 // object and its children lights up in `flash_color` for `duration` seconds of game time, so a
-// player sees which soldier a bolt struck.
+// player sees which soldier a bolt struck; `hit_sound`, when set, ticks on the object's audio
+// source at most once every `sound_gap` seconds, so a stream of bolts is heard landing without a
+// voice per bolt. A body whose animator holds "Death" flashes but stays silent: its own death
+// sound says the rest.
 class HitFlash : public cs::Component {
 public:
     std::string hit_tag = "Bullet";
     cs::Color flash_color{1.0f, 1.0f, 0.85f, 1.0f};
     float duration = 0.08f;
+    cs::AudioClip hit_sound;
+    float sound_gap = 0.15f;
 
     void on_start() override;
     void on_frame() override;
@@ -32,4 +38,5 @@ private:
 
     std::vector<Look> looks_;
     float until_ = -1.0f;  // game time the flash ends; negative while none shows
+    float next_sound_ = 0.0f;
 };

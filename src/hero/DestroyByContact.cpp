@@ -3,11 +3,13 @@
 #include "ads/AdsSDK.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/store/ProgressStore.h"
+#include "shell/MissionProgress.h"
 #include "shell/GameKeys.h"
 
 CS_REGISTER(DestroyByContact) {
@@ -52,8 +54,9 @@ void DestroyByContact::Die() {
     manager->counter -= 1;
     if (manager->counter > 0) return;
 
-    manager->totalcoins += 200;
+    manager->totalcoins = cs::saturating_add(manager->totalcoins, 200);
     engine().store().set_int(keys::coins, manager->totalcoins);
+    shell::record_win(engine().store(), keys::ulevels);
     if (manager->gamecomplete) {
         request_interstitial();
         manager->GameCompletePanel->set_active(true);

@@ -6,6 +6,7 @@
 
 #include "ads/AdsSDK.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 #include "platform/services/Browser.h"
 #include "platform/store/ProgressStore.h"
@@ -241,11 +242,11 @@ void GameManager::NextLevel() {
     engine().time().time_scale = 1.0f;
     loading->set_active(true);
     if (store.get_int(keys::level) >= store.get_int(keys::ulevels)) {
-        store.set_int(keys::level, store.get_int(keys::level) + 1);
-        store.set_int(keys::ulevels, store.get_int(keys::ulevels) + 1);
+        store.set_int(keys::level, cs::saturating_add(store.get_int(keys::level), 1));
+        store.set_int(keys::ulevels, cs::saturating_add(store.get_int(keys::ulevels), 1));
         engine().log().write("Working");
     } else {
-        store.set_int(keys::level, store.get_int(keys::level) + 1);
+        store.set_int(keys::level, cs::saturating_add(store.get_int(keys::level), 1));
         engine().log().write("Working2");
     }
     store.save();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Component.h"
 
@@ -13,6 +14,9 @@ public:
     cs::Ref<cs::SceneObject> xLock;
     cs::Ref<cs::SceneObject> xWon;
     bool Locked = true;
+    // The key that opens missions in this kind: "ulevels", or what the kind's next-mission
+    // action raises instead (the vehicle's "levelUnlock").
+    std::string unlockKey = "ulevels";
 
     void on_start() override;
 };

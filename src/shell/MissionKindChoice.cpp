@@ -8,6 +8,7 @@
 #include "platform/scene/Assets.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "shell/GameKeys.h"
 
@@ -18,6 +19,8 @@ CS_REGISTER(MissionKindChoice) {
         .field("chosen_color", &MissionKindChoice::chosen_color)
         .field("other_color", &MissionKindChoice::other_color)
         .field("Click", &MissionKindChoice::Click)
+        .field("taglines", &MissionKindChoice::taglines)
+        .field("tagline", &MissionKindChoice::tagline)
         .op("Choose", &MissionKindChoice::Choose);
 }
 
@@ -40,6 +43,8 @@ void MissionKindChoice::on_start() {
         button.require_component<cs::UiRect>().offset.x = x;
         x += spacing;
         if (auto* image = button.get_component<cs::Image>()) image->color = kinds[i] == running ? chosen_color : other_color;
+        if (kinds[i] == running && tagline && i < taglines.size() && !taglines[i].empty())
+            tagline->require_component<cs::Text>().text = taglines[i];
     }
 }
 

@@ -18,6 +18,10 @@ public:
     cs::Color chosen_color{0.12f, 0.6f, 0.7f, 1.0f};
     cs::Color other_color{0.2f, 0.25f, 0.4f, 1.0f};
     cs::AudioClip Click;
+    // The menu's line under the title, one per kind in the order of `kinds`: the running kind's
+    // is shown on `tagline` (an empty one leaves the text as the scene has it).
+    std::vector<std::string> taglines;
+    cs::Ref<cs::SceneObject> tagline;
 
     void on_start() override;
 

@@ -5,8 +5,10 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 #include "platform/store/ProgressStore.h"
+#include "shell/MissionProgress.h"
 #include "shell/GameKeys.h"
 #include "vehicle/PlayerTasks.h"
 
@@ -120,8 +122,10 @@ void GamePlayCanvasManager::choose_vehicle() {
 
 void GamePlayCanvasManager::on_frame() {
     bank_earning();
-    // A mission already won does not time out in the seconds before its freeze.
-    if (levelTime <= 0 && !isGameOver && !isLevelComplete) {
+    // A mission already won does not time out in the seconds before its dialog or its freeze:
+    // the final target reached in the clock's last second is a win.
+    const bool delivered = playerscript && playerscript->delivered;
+    if (levelTime <= 0 && !isGameOver && !isLevelComplete && !delivered) {
         TimeUp->object().set_active(true);
         OnGameOver();
     }
@@ -131,7 +135,7 @@ void GamePlayCanvasManager::bank_earning() {
     PlayerTasks* tasks = playerscript.get();
     if (!tasks || !tasks->levelcomplete) return;
     auto& store = engine().store();
-    totalearning = store.get_int(keys::total_earning) + store.get_int(keys::earning);
+    totalearning = cs::saturating_add(store.get_int(keys::total_earning), store.get_int(keys::earning));
     store.set_int(keys::total_earning, totalearning);
     totalearningtext->text = balance(totalearning);
     earningtext->text = "You Have Earned:500";
@@ -153,7 +157,9 @@ void GamePlayCanvasManager::OnGameResume() {
 }
 
 void GamePlayCanvasManager::OnLevelComplete() {
+    if (isGameOver) return;  // one dialog: the time-out came first
     isLevelComplete = true;
+    shell::record_win(engine().store(), keys::level_unlock);
     if (engine().store().get_int(keys::level) == last_mission) nxtBtn->set_active(false);
     levelCompleteDial->set_active(true);
     OnLateGamePause(2);
@@ -163,8 +169,10 @@ void GamePlayCanvasManager::OnGameReplay() { engine().load_scene(scenes::loading
 
 void GamePlayCanvasManager::OnNextLevel() {
     auto& store = engine().store();
-    store.set_int(keys::level, store.get_int(keys::level) + 1);
-    store.set_int(keys::level_unlock, store.get_int(keys::level_unlock) + 1);
+    // The win opened the next mission already; a replayed one opens nothing more.
+    if (store.get_int(keys::level) >= store.get_int(keys::level_unlock))
+        store.set_int(keys::level_unlock, cs::saturating_add(store.get_int(keys::level_unlock), 1));
+    store.set_int(keys::level, cs::saturating_add(store.get_int(keys::level), 1));
     engine().load_scene(scenes::loading);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -39,7 +40,8 @@ CS_REGISTER(PlayerTasks) {
         .field("gameplayscript", &PlayerTasks::gameplayscript)
         .field("GameObj", &PlayerTasks::GameObj)
         .field("curentearning", &PlayerTasks::curentearning)
-        .field("fruitpointer", &PlayerTasks::fruitpointer);
+        .field("fruitpointer", &PlayerTasks::fruitpointer)
+        .field("delivered", &PlayerTasks::delivered);
 }
 
 void PlayerTasks::on_create() { find_hud(); }
@@ -63,11 +65,14 @@ void PlayerTasks::on_start() {
 
 void PlayerTasks::on_trigger_enter(cs::Collider& other) {
     if (!other.object().compare_tag("BigCube")) return;
-    curentearning += pay_per_target;
+    // A target reached after the clock ran out wins nothing: the time-out dialog is up.
+    if (gameplayscript && gameplayscript->isGameOver) return;
+    curentearning = cs::saturating_add(curentearning, pay_per_target);
     engine().store().set_int(keys::earning, curentearning);
     levelcomplete = true;
     halt(true);
     if (targetpointer == gameplayscript->CheckPoint) {
+        delivered = true;
         start_routine(Stop());
         return;
     }

@@ -26,6 +26,8 @@ public:
     cs::Ref<cs::SceneObject> GameObj;
     std::int32_t curentearning = 0;
     std::int32_t fruitpointer = 0;
+    // The final target is reached: the mission is won, though its dialog opens a second later.
+    bool delivered = false;
 
     void on_create() override;
     void on_start() override;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -59,12 +60,83 @@ TEST(SimClient, exit_codes_tell_a_failed_check_from_a_malformed_script) {
         {"frames -5\n", 2, "error: line 1: a frame count is from 0 to"},
         {"move Superman nan 0 0\n", 2, "error: line 1: expected X, got \"nan\""},
         {"expect text Canvas/ScoreText == \"\xff\"\n", 1, "error: line 1: expected text Canvas/ScoreText == "},
+        // Lines of blanks other than spaces and tabs are empty lines, not a command.
+        {"\v\n\f\n \v\f\t\r\nexpect scene == GamePlay\n", 0, ""},
+        // Floats past float's range would be kept as infinity.
+        {"move Superman 1e300 0 0\n", 2, "error: line 1: X is beyond a float's range, got 1e300"},
+        {"pref set speed float -1e39\n", 2, "error: line 1: a float is beyond a float's range, got -1e39"},
+        {"set @GameManager GameManager.Health 1e300\n", 2, "GameManager.Health: expected a number within a float's range"},
+        {"touch 1 tap 10 10\n", 2, "error: line 1: usage: touch ID down|move|up X Y"},
+        {"touch 1 down 1281 10\n", 2, "error: line 1: (1281, 10) is off the 1280x720 screen"},
+        {"touch one down 1 1\n", 2, "error: line 1: expected a finger id, got \"one\""},
+        {"touch 1 down 1 nan\n", 2, "error: line 1: expected Y, got \"nan\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         const SimRun r = sim(c.script);
         EXPECT_EQ(r.code, c.code) << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+}
+
+// The game's own command line, its output and exit code.
+SimRun citystrike(const std::string& arguments) {
+    FILE* pipe = popen((std::string(CITYSTRIKE_BINARY) + " " + arguments + " 2>&1 </dev/null").c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    return {WEXITSTATUS(pclose(pipe)), out};
+}
+
+TEST(SimClient, option_values_are_taken_whole_or_refused) {
+    const struct {
+        const char* arguments;
+        const char* says;
+    } cases[] = {
+        {"sim --dt 1/64", "--dt takes a decimal number, got \"1/64\""},
+        {"sim --dt 0.5junk", "--dt takes a decimal number, got \"0.5junk\""},
+        {"sim --store ''", "--store needs a file (or :memory: to keep nothing)"},
+        {"--store '' --screenshot x.png", "--store needs a file"},
+        {"--screenshot x.png --frames 99999999999", "--frames must be from 1 to 1000000, got 99999999999"},
+        {"--bench-frames 0", "--bench-frames must be from 1 to 1000000, got 0"},
+        {"--screenshot x.png --frames 12x", "--frames takes a whole number, got \"12x\""},
+        {"--window 100x100", "--window must be between 160x120 and 8192x8192, got 100x100"},
+        {"--render-scale 0.5x", "--render-scale takes a decimal number, got \"0.5x\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const SimRun r = citystrike(c.arguments);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out.substr(0, 300);
+    }
+}
+
+// Numbers a store may hold at the top of the int range stay there, and never turn negative.
+TEST(SimClient, stored_numbers_at_the_top_of_the_int_range_do_not_overflow) {
+    const struct {
+        const char* campaign;
+        const char* script;
+        const char* line;
+    } cases[] = {
+        {"hero",
+         "pref set level int 2147483647\npref set ulevels int 2147483647\nload GamePlay\nframes 1\n"
+         "call @GameManager GameManager.NextLevel\npref ulevels\npref level\n",
+         "pref level = 2147483647\n"},
+        {"hero",
+         "pref set Coins int 2147483647\nload GamePlay\nframes 1\nset @GameManager GameManager.counter 1\n"
+         "call @DestroyByContact DestroyByContact.Die\npref Coins\n",
+         "pref Coins = 2147483647\n"},
+        {"hostage", "pref set level int 2147483647\nload GamePlay\nframes 1\npref Level\n", "pref Level = 2147483647\n"},
+        {"vehicle",
+         "pref set TotalEarning int 2147483647\npref set Earning int 250\nload GamePlay\nframes 1\n"
+         "set @PlayerTasks PlayerTasks.levelcomplete true\nframes 2\npref TotalEarning\n",
+         "pref TotalEarning = 2147483647\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const SimRun r = sim(c.script, std::string("--campaign ") + c.campaign);
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
     }
 }
 
@@ -125,6 +197,33 @@ TEST(SimClient, input_that_would_hang_or_crash_is_refused_with_a_line) {
     std::remove(store.c_str());
 }
 
+// A finger lands where the screen puts a button: the same HUD laid out landscape and portrait.
+TEST(SimClient, touches_land_where_the_screen_lays_the_buttons_out) {
+    struct Case {
+        const char* screen;
+        const char* fire_rect;
+        const char* fire_centre;
+    };
+    for (const Case& c : {Case{"1280x720", "[1075.0, 515.0, 170.0, 170.0]", "1160 600"},
+                          Case{"720x1280", "[515.0, 1075.0, 170.0, 170.0]", "600 1160"}}) {
+        SCOPED_TRACE(c.screen);
+        const SimRun r = sim(std::string("frames 1\nrect Canvas/FireButton\nrect Canvas/ScoreIcon/Nothing\n"
+                                         "rect Superman\ntouch 4 down ") +
+                                 c.fire_centre + "\nframes 1\nexpect @GameManager GameManager.fire == true\ntouch 4 up " +
+                                 c.fire_centre + "\nexpect @GameManager GameManager.fire == false\n",
+                             std::string("--scene GamePlay --screen ") + c.screen);
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find(std::string("rect Canvas/FireButton = ") + c.fire_rect + "\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Canvas/ScoreIcon/Nothing absent\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Superman absent\n"), std::string::npos) << "no UI rectangle: " << r.out;
+    }
+    for (const char* screen : {"1280", "100x100", "1280x0", "wide"}) {
+        const SimRun r = sim("frames 1\n", std::string("--scene GamePlay --screen ") + screen);
+        EXPECT_EQ(r.code, 2) << screen;
+        EXPECT_NE(r.out.find("--screen"), std::string::npos) << r.out;
+    }
+}
+
 // Paths by tag and by active objects, and the rotation and enabled queries, on a scene of three.
 TEST(SimClient, tag_and_active_paths_find_the_kth_object_in_scene_order) {
     const std::string dir = testing::TempDir() + "citystrike-sim-assets-" + std::to_string(getpid());
@@ -148,15 +247,50 @@ TEST(SimClient, tag_and_active_paths_find_the_kth_object_in_scene_order) {
     EXPECT_NE(r.out.find("enabled B Text = false\n"), std::string::npos) << r.out;
 }
 
-TEST(SimClient, help_lists_every_option) {
+std::string sim_help() {
     FILE* pipe = popen((std::string(CITYSTRIKE_BINARY) + " sim --help").c_str(), "r");
     std::string out;
     std::array<char, 4096> buffer{};
     while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
     EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0);
+    return out;
+}
+
+TEST(SimClient, help_lists_every_option) {
+    const std::string out = sim_help();
     for (const char* option : {"--campaign NAME", "--store PATH", "--seed N", "--dt SECONDS", "--scene NAME",
-                               "--assets DIR", "--ads KEY=VALUE", "--help"})
+                               "--screen WxH", "--assets DIR", "--ads KEY=VALUE", "--help"})
         EXPECT_NE(out.find(option), std::string::npos) << option << " in\n" << out;
+}
+
+// The page's command tables are copied from the sim's own: a command added to one and not the
+// other fails here, with the rows the page should hold.
+TEST(SimClient, help_and_the_architecture_page_list_the_same_commands) {
+    std::string help_rows;
+    {
+        std::istringstream help(sim_help());
+        std::string line;
+        bool listing = false;
+        while (std::getline(help, line)) {
+            if (line == "commands:") listing = true;
+            if (!listing || line.rfind("  ", 0) != 0) continue;
+            const auto gap = line.find("  ", 2);
+            ASSERT_NE(gap, std::string::npos) << line;
+            std::string usage = line.substr(2, gap - 2);
+            for (std::size_t i = 0; (i = usage.find('|', i)) != std::string::npos; i += 2) usage.insert(i, "\\");
+            help_rows += "| `" + usage + "` | " + line.substr(line.find_first_not_of(' ', gap)) + " |\n";
+        }
+    }
+    std::ifstream page(std::string(CITYSTRIKE_ASSET_DIR) + "/../docs/architecture.md");
+    ASSERT_TRUE(page) << "docs/architecture.md";
+    std::string page_rows, line;
+    bool inside = false;
+    while (std::getline(page, line)) {
+        if (line == "<!-- sim commands: begin -->") inside = true;
+        else if (line == "<!-- sim commands: end -->") inside = false;
+        else if (inside && line.rfind("| `", 0) == 0) page_rows += line + "\n";
+    }
+    EXPECT_EQ(page_rows, help_rows) << "docs/architecture.md's sim tables should hold:\n" << help_rows;
 }
 
 TEST(SimClient, what_the_store_says_while_opening_is_printed) {

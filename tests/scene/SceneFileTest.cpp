@@ -61,7 +61,7 @@ TEST_F(SceneFileTest, a_good_scene_builds_with_templates_and_references) {
 
 TEST_F(SceneFileTest, faults_name_the_file_and_the_place) {
     struct Case {
-        const char* scene;
+        std::string scene;
         const char* message;
     };
     const Case cases[] = {
@@ -80,6 +80,8 @@ TEST_F(SceneFileTest, faults_name_the_file_and_the_place) {
         {R"({"objects": [{"name": "A", "template": "missing"}]})", "/objects/0/template: no template named \"missing\""},
         {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position: expected a list of 3 numbers"},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour: unknown key"},
+        {R"({"generated_by": 1, "objects": []})", "scenes/bad.json: /generated_by: expected the path of the tool"},
+        {R"({"objects": [{"name": "A", "generated_by": "tools/x.py"}]})", "/objects/0/generated_by: unknown key"},
         {R"({"objects": [ {"name": )", "scenes/bad.json: not valid JSON"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Text", "font_size": 4294967328}]}]})",
          "/objects/0/components/0/font_size: expected an int within 32 bits, got int 4294967328"},
@@ -87,6 +89,17 @@ TEST_F(SceneFileTest, faults_name_the_file_and_the_place) {
          "/objects/0/components/0/font_size: expected an int within 32 bits"},
         {R"({"objects": [{"name": "A", "template": "../settings/links"}]})",
          "/objects/0/template: \"../settings/links\" is not a template name"},
+        // Names past what a file name may hold are refused as names, not by the file system.
+        {(R"({"objects": [{"name": "A", "template": ")" + std::string(300, 't') + R"("}]})"),
+         "/objects/0/template: \"ttt"},
+        {(R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "clip": ")" + std::string(251, 's') +
+          R"("}]}]})"),
+         "scenes/bad.json: /objects/0/components/0/clip: "},
+        {(R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": ")" + std::string(260, 'c') +
+          R"("}]}]})"),
+         "scenes/bad.json: /objects/0/components/0/controller: "},
+        {R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "../../etc/passwd"}]}]})",
+         "/objects/0/components/0/mesh: unknown shape \"../../etc/passwd\" (expected box, sphere, capsule"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -101,6 +114,33 @@ TEST_F(SceneFileTest, faults_name_the_file_and_the_place) {
         }
         EXPECT_EQ(engine.scene_name(), "Good") << "the running scene stays";
         EXPECT_NE(engine.find_path("Canvas/Label"), nullptr);
+    }
+}
+
+// What a campaign names is a scene file under scenes/, and a file, not a folder.
+TEST_F(SceneFileTest, a_campaign_reaches_only_scene_files) {
+    fs::create_directories(dir + "/scenes/folder.json");
+    write("campaigns/test.json", R"({"scenes": [{"name": "Good", "file": "good"}, {"name": "F", "file": "folder"}]})");
+    cs::Engine engine(options());
+    try {
+        engine.load_scene_now("F");
+        ADD_FAILURE() << "loaded a folder";
+    } catch (const cs::AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes/folder.json: is a folder, not a file"), std::string::npos) << e.what();
+    }
+    for (const char* file : {"../../outside/evil", "/etc/passwd", "a/../../b"}) {
+        SCOPED_TRACE(file);
+        write("campaigns/test.json", std::string(R"({"scenes": [{"name": "Good", "file": "good"}, {"name": "E", "file": ")") +
+                                         file + R"("}]})");
+        try {
+            cs::Engine outside(options());
+            ADD_FAILURE() << "a campaign reached outside scenes/";
+        } catch (const cs::AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find("campaigns/test.json: /scenes/1/file: \"" + std::string(file) +
+                                                 "\" is not a scene file name"),
+                      std::string::npos)
+                << e.what();
+        }
     }
 }
 

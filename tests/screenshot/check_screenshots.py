@@ -197,7 +197,10 @@ def check_mission(c, binary, display, out_dir):
     upper = region(rows, 0, 110 * s, w, 150 * s)
     lower = region(rows, 0, h - 40 * s, w * 0.6, h - 10 * s)
     c.expect("the scene's sky fills much of the view's top", share(upper, sky) > 0.3, f"{share(upper, sky):.2f}")
-    c.expect("the city, not sky, fills the view's bottom", share(lower, sky) < 0.1, f"{share(lower, sky):.2f}")
+    # Slate-blue walls in the shade of the dusk light fall on the sky's own colours, so a few
+    # pixels down there pass for sky; the sky itself would fill the strip in one smooth gradient.
+    c.expect("the city, not sky, fills the view's bottom", share(lower, sky) < 0.25 and len(set(lower)) > 100,
+             f"{share(lower, sky):.2f} sky-coloured, {len(set(lower))} colours")
     middle = region(rows, 0, 250 * s, w * 0.7, 500 * s, 4)
     c.expect("the city shows many shades", len(set(middle)) > 50, f"{len(set(middle))} colours")
     view = region(rows, 0, 150, w * 0.8, h, 1)

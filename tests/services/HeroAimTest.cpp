@@ -65,10 +65,35 @@ TEST_F(Aim, a_near_soldier_counts_when_its_body_is_under_the_crosshair) {
     EXPECT_EQ(locked_at({1.6f, 2.5f, 3.0f}), nullptr);
 }
 
-TEST_F(Aim, reaches_farther_up_and_down_than_across_since_the_player_cannot_pitch) {
-    // 30 ahead: 6 below the line is held, 6 to the side is not.
-    EXPECT_EQ(locked_at({0.0f, -6.0f, 30.0f}), &soldier);
+TEST_F(Aim, reaches_a_little_farther_up_and_down_than_across) {
+    // 30 ahead: 2 below the line is held, 6 below or 6 to the side is not (the player pitches).
+    EXPECT_EQ(locked_at({0.0f, -2.0f, 30.0f}), &soldier);
+    EXPECT_EQ(locked_at({0.0f, -6.0f, 30.0f}), nullptr);
     EXPECT_EQ(locked_at({6.0f, 0.0f, 30.0f}), nullptr);
+}
+
+TEST_F(Aim, holds_only_what_a_bolt_gets_through_to) {
+    // A low wall whose top passes 0.05 under the straight line from the muzzle to the soldier:
+    // the thin sight line clears it, a bolt's sphere does not.
+    wall.set_local_scale({6.0f, 0.5f, 0.5f});
+    wall.set_position({0.0f, -0.3f, 15.0f});
+    wall.set_active(true);
+    EXPECT_EQ(locked_at({0.0f, 0.0f, 30.0f}), nullptr);
+    aim->bolt_radius = 0.02f;
+    EXPECT_EQ(locked_at({0.0f, 0.0f, 30.0f}), &soldier);
+}
+
+TEST_F(Aim, leads_a_walking_soldier_by_the_bolts_flight) {
+    // Walking 3 units a second across, 30 ahead: a bolt at 40 takes about 0.75 s, so the aim sits
+    // about 2.25 ahead of the body, on its side of travel; a soldier standing still gets none.
+    cs::Vec3 at{0.0f, 1.0f, 30.0f};
+    for (int i = 0; i < 5; ++i, at.x += 3.0f / 60.0f) ASSERT_EQ(locked_at(at), &soldier);
+    EXPECT_NEAR(aim->aim_point().x - soldier.position().x, 2.25f, 0.3f);
+    for (int i = 0; i < 3; ++i) locked_at(at);
+    EXPECT_NEAR(aim->aim_point().x, soldier.position().x, 1e-3f);
+    // Placed somewhere else at once: a jump, not a walk.
+    locked_at({1.0f, 1.0f, 30.0f});
+    EXPECT_NEAR(aim->aim_point().x, 1.0f, 1e-3f);
 }
 
 TEST_F(Aim, skips_soldiers_behind_walls_and_the_dead) {

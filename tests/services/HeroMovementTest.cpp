@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -66,6 +67,19 @@ TEST_F(HeroMovementTest, the_hero_slides_along_a_wall_it_flies_into_at_an_angle)
     hold("Forward", 60);  // 14 m: about 9.9 along x and as much along z, the face stops z
     EXPECT_NEAR(hero->position().z, 9.5f, 0.05f);
     EXPECT_GT(hero->position().x, -10.0f + 9.0f);
+}
+
+TEST_F(HeroMovementTest, a_turn_key_eases_in_so_a_tap_aims_and_a_hold_swings_round) {
+    auto heading = [&] { return glm::degrees(std::atan2(hero->forward().x, hero->forward().z)); };
+    hold("TurnRight", 12);  // a 0.2 s tap
+    const float tap = heading();
+    EXPECT_GT(tap, 1.0f);
+    EXPECT_LT(tap, 8.0f);
+    engine.input().set_button("TurnRight", true);
+    frames(60);
+    const float after_one = heading();
+    frames(30);  // held on: the full 110 degrees a second by now
+    EXPECT_NEAR(heading() - after_one, 55.0f, 1.0f);
 }
 
 }  // namespace

@@ -285,9 +285,9 @@ TEST_F(ProgressStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         for (int k = 0; k < 200; ++k) store.set_string("key" + std::to_string(k), std::string(100, 'v'));
         store.set_int("level", 3);
     };
-    const auto not_ours = [&] {
+    const auto ours_gone_wrong = [&] {
         fs::remove(path);
-        query(path, "CREATE TABLE scores(name TEXT, points INTEGER)");
+        query(path, "CREATE TABLE prefs(key TEXT, value)");
     };
     const auto page_size = [](const std::string& bytes) {
         return static_cast<std::size_t>(static_cast<unsigned char>(bytes[16]) << 8 |
@@ -321,7 +321,7 @@ TEST_F(ProgressStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         std::function<void()> make;
     } cases[] = {
         {"not a database", [&] { write_bytes(path, "these are not the bytes of a database"); }},
-        {"another program's tables", not_ours},
+        {"our table in another shape", ours_gone_wrong},
         {"a broken page", broken_page},
         {"a broken free-page list", broken_free_list},
         {"an unknown kind",
@@ -389,6 +389,11 @@ TEST_F(ProgressStoreTest, UnusablePathKeepsValuesInMemory) {
              fs::permissions(file("readonly.db"), fs::perms::owner_read);
          },
          true},
+        // Another program's database stays where that program looks for it.
+        {"another program's database", file("theirs.db"),
+         [&] { query(file("theirs.db"), "CREATE TABLE scores(name TEXT, points INTEGER)"); }, false},
+        {"another program's marked database", file("marked.db"),
+         [&] { query(file("marked.db"), "PRAGMA application_id=7"); }, false},
         // Left alone rather than taken for damage: the other process may be a second game.
         {"a file another process holds locked", file("locked.db"),
          [&] {
@@ -420,6 +425,25 @@ TEST_F(ProgressStoreTest, UnusablePathKeepsValuesInMemory) {
         sqlite3_close(other_process);
         other_process = nullptr;
     }
+}
+
+// SQLite reads "file:..." as a URI; the store means the plain path, for reading, checking and
+// setting aside alike (a damaged one used to be chased for ever).
+TEST_F(ProgressStoreTest, APathThatLooksLikeAUriIsAPlainPath) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    {
+        ProgressStore("file:progress.db").set_int("level", 4);
+        EXPECT_EQ(ProgressStore("file:progress.db").get_int("level"), 4);
+        EXPECT_TRUE(fs::exists(dir_ / "file:progress.db"));
+        write_bytes(dir_ / "file:damaged.db", "these are not the bytes of a database");
+        log_.clear();
+        ProgressStore damaged("file:damaged.db", collect());
+        ASSERT_EQ(log_.size(), 1u);
+        EXPECT_NE(log_[0].find("is damaged"), std::string::npos) << log_[0];
+        EXPECT_NE(damaged.kept_aside_as().find("file:damaged.db.damaged-"), std::string::npos);
+    }
+    fs::current_path(before);
 }
 
 }  // namespace
@@ -551,7 +575,7 @@ TEST_F(ProgressStoreFiles, ALockedFileIsTriedAgainAndTakesTheSessionsWrites) {
         ProgressStore store(path, collect(), 50ms);
         store.set_clock([&] { return t; });
         ASSERT_EQ(log_.size(), 1u);
-        EXPECT_NE(log_[0].find("the file is tried again every second"), std::string::npos) << log_[0];
+        EXPECT_NE(log_[0].find("the file is read as soon as it frees"), std::string::npos) << log_[0];
         store.set_int("coins", 250);  // won while the file was locked
         t += 2s;
         store.tick();  // still locked: one line said, no more
@@ -571,6 +595,176 @@ TEST_F(ProgressStoreFiles, ALockedFileIsTriedAgainAndTakesTheSessionsWrites) {
     ProgressStore after(path);
     EXPECT_EQ(after.get_int("level"), 3);
     EXPECT_EQ(after.get_int("coins"), 250);
+}
+
+ProgressStore::KeyRules game_rules() {
+    using M = ProgressStore::Merge;
+    return {{"Coins", "npa"}, {{"Coins", M::add}, {"ulevels", M::highest}, {"speed", M::add}}};
+}
+
+// Each campaign keeps its own mission keys under the names components use; the game's keys are
+// shared; an older store's values are carried into every campaign the first time it runs.
+TEST_F(ProgressStoreFiles, CampaignsKeepTheirOwnProgressAndCarryAnOldStoresValues) {
+    const std::string path = file();
+    {
+        ProgressStore old(path);
+        old.set_int("ulevels", 9);
+        old.set_int("level", 4);
+        old.set_int("Coins", 5000);
+    }
+    {
+        ProgressStore store(path, collect());
+        store.set_rules(game_rules());
+        store.set_scope("hero");
+        EXPECT_EQ(store.get_int("ulevels"), 9) << "carried";
+        store.set_int("ulevels", 10);
+        store.set_int("Coins", 5200);
+        store.set_scope("vehicle");
+        EXPECT_EQ(store.get_int("ulevels"), 9) << "carried, and not the hero's";
+        EXPECT_EQ(store.get_int("Coins"), 5200) << "the game's";
+        store.set_int("level", 0);
+        EXPECT_FALSE(store.has_key("levelUnlock"));
+        store.set_int("levelUnlock", 1);
+        EXPECT_EQ(store.stored_key("levelUnlock"), "vehicle/levelUnlock");
+        EXPECT_EQ(store.stored_key("npa"), "npa");
+    }
+    ProgressStore again(path, collect());
+    again.set_rules(game_rules());
+    EXPECT_EQ(again.get_int("ulevels"), 9) << "unscoped values stay as they were";
+    again.set_int("ulevels", 2);  // an older game writes after the carry: the campaigns keep theirs
+    again.set_scope("hero");
+    EXPECT_EQ(again.get_int("ulevels"), 10);
+    EXPECT_EQ(again.get_int("level"), 4);
+    again.set_scope("vehicle");
+    EXPECT_EQ(again.get_int("level"), 0);
+    EXPECT_EQ(again.get_int("levelUnlock"), 1);
+    again.set_scope("checkpoint");
+    EXPECT_EQ(again.get_int("ulevels"), 2) << "a campaign first run now takes what the file holds now";
+    EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+// Two games on one file each change keys the other changed too: amounts add both changes, a
+// mark that only rises keeps the higher, anything else takes the last save.
+TEST_F(ProgressStoreFiles, ANumberAnotherProcessChangedIsMergedBySaving) {
+    const std::string path = file();
+    {
+        ProgressStore start(path);
+        start.set_int("Coins", 5000);
+        start.set_int("ulevels", 3);
+        start.set_int("level", 3);
+        start.set_float("speed", 1.5f);
+        start.set_string("name", "start");
+    }
+    ProgressStore a(path, collect()), b(path, collect());
+    for (auto* s : {&a, &b}) s->set_rules(game_rules());
+    a.set_int("Coins", 5200);
+    a.set_int("ulevels", 5);
+    a.set_int("level", 5);
+    a.set_float("speed", 2.0f);
+    a.set_string("name", "a");
+    a.set_int("fresh", 1);
+    a.save();
+    b.set_int("Coins", 5200);
+    b.set_int("ulevels", 4);
+    b.set_int("level", 4);
+    b.set_float("speed", 1.0f);
+    b.set_string("name", "b");
+    b.set_int("fresh", 7);
+    b.save();
+    const struct {
+        const char* key;
+        Value value;
+    } expected[] = {{"Coins", 5400}, {"ulevels", 5}, {"level", 4}, {"speed", 1.5f}, {"name", std::string("b")},
+                    {"fresh", 7}};
+    ProgressStore after(path);
+    for (const auto& e : expected) {
+        EXPECT_TRUE(same_bits(*after.get(e.key), e.value)) << e.key;
+        EXPECT_TRUE(same_bits(*b.get(e.key), e.value)) << e.key << ": the game sees what it saved";
+    }
+    // Once merged, a later save by the same game counts only its new change.
+    b.set_int("Coins", 5500);
+    b.save();
+    EXPECT_EQ(ProgressStore(path).get_int("Coins"), 5500);
+    EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+// The same in two processes that both read the file before either saves: both wins count.
+TEST_F(ProgressStoreFiles, TwoProcessesWinningAtOnceBothCount) {
+    const std::string path = file();
+    { ProgressStore(path).set_int("Coins", 5000); }
+    int read_done[2], go[2];
+    ASSERT_EQ(pipe(read_done), 0);
+    ASSERT_EQ(pipe(go), 0);
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ProgressStore store(path, [](const std::string&) { _exit(5); });
+            store.set_rules(game_rules());
+            const int coins = store.get_int("Coins");
+            if (write(read_done[1], "r", 1) != 1) _exit(4);
+            char byte;
+            if (read(go[0], &byte, 1) != 1) _exit(4);
+            store.set_int("Coins", coins + 200);
+            store.save();
+            _exit(0);
+        }
+    }
+    char byte;
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(read(read_done[0], &byte, 1), 1);
+    ASSERT_EQ(write(go[1], "gg", 2), 2);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    EXPECT_EQ(ProgressStore(path).get_int("Coins"), 5400);
+    for (int fd : {read_done[0], read_done[1], go[0], go[1]}) close(fd);
+}
+
+// A game that starts while another program holds the file reads it as soon as it frees, and the
+// defaults it created meanwhile never replace the file's progress.
+TEST_F(ProgressStoreFiles, AStoreLockedAtStartIsReadOnceFreeAndKeepsItsProgress) {
+    const std::string path = file();
+    {
+        ProgressStore old(path);
+        old.set_int("level", 9);
+        old.set_int("ulevels", 9);
+        old.set_int("Coins", 5000);
+    }
+    sqlite3* other = nullptr;
+    sqlite3_open(path.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        auto t = std::chrono::steady_clock::now();
+        ProgressStore store(path, collect(), 20ms);
+        store.set_clock([&] { return t; });
+        store.set_rules(game_rules());
+        store.set_scope("hero");
+        // What the game does on an empty store: create the defaults, win mission 0.
+        store.set_int("ulevels", 0);
+        store.save();
+        store.set_int("Coins", 800);
+        store.set_int("Coins", 1000);
+        store.set_int("ulevels", 1);
+        t += 150ms;
+        store.tick();
+        EXPECT_FALSE(store.on_disk());
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        t += 150ms;
+        store.tick();
+        ASSERT_TRUE(store.on_disk()) << "read within a tenth of a second of the lock's end";
+        EXPECT_EQ(store.get_int("ulevels"), 9);
+        EXPECT_EQ(store.get_int("level"), 9);
+        EXPECT_EQ(store.get_int("Coins"), 5200) << "the win while locked counts on top of the file's";
+    }
+    sqlite3_close(other);
+    ProgressStore after(path);
+    after.set_rules(game_rules());
+    after.set_scope("hero");
+    EXPECT_EQ(after.get_int("ulevels"), 9);
+    EXPECT_EQ(after.get_int("Coins"), 5200);
 }
 
 TEST_F(ProgressStoreFiles, DamagedFileIsNamedForThePlayer) {

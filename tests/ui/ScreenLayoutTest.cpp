@@ -141,5 +141,28 @@ TEST(HeroHud, boxes_never_overlap_and_every_panel_fits) {
     }
 }
 
+// A vehicle mission's time-out: "TIME UP!" and the dialog it opens are read together.
+TEST(VehicleHud, time_up_and_its_dialog_never_overlap) {
+    EngineOptions options;
+    options.campaign = "vehicle";
+    Engine engine(options);
+    engine.load_scene_now("GamePlay");
+    engine.step(1.0 / 60.0);
+    engine.find_path("Canvas/TimeUp")->set_active(true);
+    engine.find_path("Canvas/GameOverDial")->set_active(true);
+    for (const Shape& shape : shapes) {
+        auto laid = check_screen(engine, shape, "time-out");
+        const char* names[] = {"TimeUp", "TimeBox", "GameOverDial/Title", "GameOverDial/Message", "GameOverDial/Replay",
+                               "GameOverDial/Menu"};
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            for (std::size_t j = i + 1; j < std::size(names); ++j) {
+                const ScreenRect a = laid.at(std::string("Canvas/") + names[i]).rect;
+                const ScreenRect b = laid.at(std::string("Canvas/") + names[j]).rect;
+                EXPECT_FALSE(overlap(a, b)) << shape.name << ": " << names[i] << " " << show(a) << " and " << names[j]
+                                            << " " << show(b);
+            }
+    }
+}
+
 }  // namespace
 }  // namespace cs

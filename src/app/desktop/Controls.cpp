@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/desktop/DragTurn.h"
-#include "app/desktop/TestAdOverlay.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/AdOverlay.h"
 #include "platform/ui/Button.h"
 
 namespace cs::desktop {
 
 namespace {
 
-constexpr SDL_FingerID mouse_id = -1;
+constexpr PointerRouter::PointerId mouse_id = -1;
 constexpr float stick_dead_zone = 0.2f;
 
 struct KeyBinding {
@@ -23,7 +22,7 @@ constexpr KeyBinding key_bindings[] = {
     {SDLK_w, "Forward"},     {SDLK_UP, "Forward"},       {SDLK_s, "Back"},        {SDLK_DOWN, "Back"},
     {SDLK_a, "Left"},        {SDLK_d, "Right"},          {SDLK_LEFT, "TurnLeft"}, {SDLK_RIGHT, "TurnRight"},
     {SDLK_e, "Rise"},        {SDLK_PAGEUP, "Rise"},      {SDLK_q, "Sink"},        {SDLK_PAGEDOWN, "Sink"},
-    {SDLK_SPACE, "Brake"},
+    {SDLK_SPACE, "Brake"},   {SDLK_f, "Fire3"},
     // The first-person kit's: look up and down, the scope, a reload.
     {SDLK_PAGEUP, "LookUp"}, {SDLK_PAGEDOWN, "LookDown"}, {SDLK_z, "Zoom"},       {SDLK_r, "Reload"},
 };
@@ -38,49 +37,12 @@ float stick(Sint16 raw) {
 
 }  // namespace
 
-Controls::Controls(Engine& engine, UiWalker& walker, TestAdOverlay& ad) : engine_(engine), walker_(walker), ad_(ad) {}
+Controls::Controls(Engine& engine, UiWalker& walker) : engine_(engine), walker_(walker), router_(engine, walker) {
+    engine_.input().touch_screen = SDL_GetNumTouchDevices() > 0;
+}
 
 Button* Controls::visible(const char* name, int width, int height) {
     return visible_button_named(walker_, engine_, {static_cast<float>(width), static_cast<float>(height)}, name);
-}
-
-Controls::Pointer* Controls::pointer(SDL_FingerID id) {
-    for (Pointer& p : pointers_)
-        if (p.active && p.id == id) return &p;
-    return nullptr;
-}
-
-void Controls::pointer_down(SDL_FingerID id, Vec2 point, int width, int height) {
-    if (ad_.press(engine_, point, width, height)) return;
-    Pointer* slot = pointer(id);
-    if (!slot)
-        for (Pointer& p : pointers_)
-            if (!p.active) {
-                slot = &p;
-                break;
-            }
-    if (!slot) return;
-    *slot = Pointer{true, id, {}, false};
-    Button* b = button_under(walker_, engine_, {static_cast<float>(width), static_cast<float>(height)}, point);
-    if (b && !b->pressable()) {
-        b->refuse();
-    } else if (b) {
-        slot->button = b->shared_from_this();
-        b->pointer_down();
-    } else {
-        slot->turning = true;
-    }
-}
-
-void Controls::pointer_up(SDL_FingerID id, Vec2 point, int width, int height) {
-    Pointer* p = pointer(id);
-    if (!p) return;
-    p->active = false;
-    auto held = p->button.lock();
-    if (!held) return;
-    auto* b = static_cast<Button*>(held.get());
-    b->pointer_up();
-    if (button_at(walker_, engine_, {static_cast<float>(width), static_cast<float>(height)}, point) == b) b->click();
 }
 
 void Controls::shortcut_hold(bool down) {
@@ -100,7 +62,7 @@ void Controls::shortcut_hold(bool down) {
 }
 
 void Controls::shortcut_back() {
-    if (ad_.showing(engine_)) return;
+    if (ad_overlay::showing(engine_)) return;
     // The top panel's own way out first (Resume on the pause panel); the pause button only
     // while no panel covers it, so Esc never pauses twice.
     if (Button* b = back_button(walker_, engine_, screen_, {"Resume", "Back", "Close", "PauseButton"})) b->press();
@@ -112,6 +74,8 @@ void Controls::key(SDL_Keycode key, bool down, bool repeat, Uint16 mods) {
         return;
     }
     if (repeat) return;
+    // A keyboard in use: key hints instead of touch hints (a phone's back button is Esc).
+    if (down && key != SDLK_ESCAPE && key != SDLK_AC_BACK) engine_.input().touch_screen = false;
     if (key == SDLK_F3 && down) toggle_debug_view_ = true;
     for (const KeyBinding& b : key_bindings)
         if (b.key == key) engine_.input().set_button(b.button, down);
@@ -138,80 +102,82 @@ void Controls::controller_button(Uint8 button, bool down) {
 
 void Controls::handle(const SDL_Event& e, int width, int height, float scale) {
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
-    // Window coordinates run y down; the UI's run y up, in drawable pixels.
-    auto at = [&](float x, float y) { return Vec2{x * scale, static_cast<float>(height) - y * scale}; };
+    engine_.input().screen_size = screen_;
+    scale_ = scale;
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // fingers come as their own events
-            if (e.button.button == SDL_BUTTON_LEFT)
-                pointer_down(mouse_id, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), width, height);
-            if (e.button.button == SDL_BUTTON_RIGHT) right_held_ = true;
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            if (e.button.button == SDL_BUTTON_LEFT)
-                pointer_up(mouse_id, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), width, height);
-            if (e.button.button == SDL_BUTTON_RIGHT) right_held_ = false;
-            break;
-        case SDL_MOUSEMOTION: {
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            mouse_ = at(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            const Pointer* p = pointer(mouse_id);
-            if (right_held_ || (p && p->turning)) {
-                turn_pixels_ += static_cast<float>(e.motion.xrel) * scale;
-                pitch_pixels_ -= static_cast<float>(e.motion.yrel) * scale;
-            }
-            break;
-        }
-        case SDL_FINGERDOWN: {
-            const Vec2 point{e.tfinger.x * width, (1.0f - e.tfinger.y) * height};
-            engine_.input().touch_down(static_cast<int>(e.tfinger.fingerId), point);
-            pointer_down(e.tfinger.fingerId, point, width, height);
-            break;
-        }
-        case SDL_FINGERUP: {
-            const Vec2 point{e.tfinger.x * width, (1.0f - e.tfinger.y) * height};
-            engine_.input().touch_up(static_cast<int>(e.tfinger.fingerId), point);
-            pointer_up(e.tfinger.fingerId, point, width, height);
-            break;
-        }
-        case SDL_FINGERMOTION:
-            engine_.input().touch_move(static_cast<int>(e.tfinger.fingerId),
-                                       {e.tfinger.x * width, (1.0f - e.tfinger.y) * height});
-            if (const Pointer* p = pointer(e.tfinger.fingerId); p && p->turning) {
-                turn_pixels_ += e.tfinger.dx * width;
-                pitch_pixels_ -= e.tfinger.dy * height;
-            }
-            break;
+        case SDL_MOUSEBUTTONUP: mouse_button(e.button, e.type == SDL_MOUSEBUTTONDOWN); break;
+        case SDL_MOUSEMOTION: mouse_motion(e.motion); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: finger(e.tfinger, e.type); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0, e.key.keysym.mod);
-            break;
+        case SDL_KEYUP: key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0, e.key.keysym.mod); break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (controller_ && SDL_GameControllerFromInstanceID(e.cdevice.which) == controller_) {
-                SDL_GameControllerClose(controller_);
-                controller_ = nullptr;
-            }
-            break;
+        case SDL_CONTROLLERDEVICEREMOVED: controller_device(e.cdevice.which, e.type == SDL_CONTROLLERDEVICEADDED); break;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            controller_button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
+        case SDL_CONTROLLERBUTTONUP: controller_button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN); break;
         default: break;
+    }
+}
+
+// Window coordinates run y down; the UI's run y up, in drawable pixels.
+Vec2 Controls::ui_point(Sint32 x, Sint32 y) const {
+    return {static_cast<float>(x) * scale_, screen_.y - static_cast<float>(y) * scale_};
+}
+
+void Controls::mouse_button(const SDL_MouseButtonEvent& e, bool down) {
+    if (e.which == SDL_TOUCH_MOUSEID) return;  // fingers come as their own events
+    if (e.button == SDL_BUTTON_LEFT) {
+        if (down)
+            router_.down(mouse_id, ui_point(e.x, e.y), false);
+        else
+            router_.up(mouse_id, ui_point(e.x, e.y), false);
+    }
+    if (e.button == SDL_BUTTON_RIGHT) {  // turns while dragged, and fires the eye ray
+        right_held_ = down;
+        engine_.input().set_button("Fire3", down);
+    }
+}
+
+void Controls::mouse_motion(const SDL_MouseMotionEvent& e) {
+    if (e.which == SDL_TOUCH_MOUSEID) return;
+    mouse_ = ui_point(e.x, e.y);
+    // The left button's drag goes by the router; the right button drags wherever it is.
+    if (right_held_ && !router_.turning(mouse_id))
+        router_.add_drag({static_cast<float>(e.xrel) * scale_, -static_cast<float>(e.yrel) * scale_});
+    router_.move(mouse_id, mouse_, false);
+}
+
+// A finger is a touch for the game and a pointer for the UI, routed as the sim routes one.
+void Controls::finger(const SDL_TouchFingerEvent& e, Uint32 type) {
+    const Vec2 point{e.x * screen_.x, (1.0f - e.y) * screen_.y};
+    const auto id = static_cast<PointerRouter::PointerId>(e.fingerId);
+    if (type == SDL_FINGERDOWN) {
+        engine_.input().touch_screen = true;
+        router_.down(id, point, true);
+    } else if (type == SDL_FINGERUP) {
+        router_.up(id, point, true);
+    } else {
+        router_.move(id, point, true);
+    }
+}
+
+// The first controller plugged in plays; pulling it out frees the slot for the next.
+void Controls::controller_device(Sint32 which, bool added) {
+    if (added) {
+        if (!controller_) controller_ = SDL_GameControllerOpen(which);
+    } else if (controller_ && SDL_GameControllerFromInstanceID(which) == controller_) {
+        SDL_GameControllerClose(controller_);
+        controller_ = nullptr;
     }
 }
 
 void Controls::begin_frame(int width, int height, double frame_seconds) {
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
     Input& input = engine_.input();
-    input.set_axis("Mouse X", drag_turn_axis(turn_pixels_, frame_seconds));
-    turn_pixels_ = 0.0f;
-    input.set_axis("Mouse Y", drag_turn_axis(pitch_pixels_, frame_seconds));
-    pitch_pixels_ = 0.0f;
+    router_.begin_frame(frame_seconds);
     if (controller_) {
         input.set_axis("Horizontal", stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)));
         input.set_axis("Vertical", -stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)));
@@ -221,6 +187,10 @@ void Controls::begin_frame(int width, int height, double frame_seconds) {
         const bool trigger = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
         if (trigger != trigger_held_) shortcut_hold(trigger);
         trigger_held_ = trigger;
+        // The left trigger is the second weapon's, as F and the right mouse button are.
+        const bool left = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 16000;
+        if (left != left_trigger_held_) input.set_button("Fire3", left);
+        left_trigger_held_ = left;
     }
     hovered_ = mouse_.x >= 0.0f ? button_at(walker_, engine_, screen_, mouse_) : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/Math.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/UiLayout.h"
 
 namespace cs {
@@ -16,23 +17,21 @@ class Button;
 
 namespace cs::desktop {
 
-class TestAdOverlay;
-
-// Turns SDL's events into the game's input: pointers (mouse and fingers) press UI buttons with
-// pointer down, up and click (a click only when released over the button it went down on);
-// a drag on the open view or the right mouse button turns (Mouse X) and tilts (Mouse Y); fingers
-// are also reported as touches; keys and a game controller hold
-// virtual buttons and axes and work the fire and pause shortcuts.
+// Turns SDL's events into the game's input: pointers (mouse and fingers) go through the
+// PointerRouter the sim's touches also take (ads, UI buttons and sticks, then drags that turn
+// and tilt); the right mouse button drags too; keys and a game controller hold virtual buttons
+// and axes and work the fire and pause shortcuts.
 //   W A S D / arrows   Forward Left Back Right; left and right arrows turn
 //   E / Page Up, Q / Page Down   Rise, Sink
 //   Space (held)       the fire button, and the vehicle's brake
+//   F, right mouse button, a pad's left trigger   the virtual button "Fire3" (the hero's eye ray)
 //   Esc                back: the top panel's Resume, Back or Close, else the pause button
 //   F11, Alt+Enter     full screen
 //   F3                 the development view (debug lines) on or off
 //   F2                 the frame-time readout on or off (read as the virtual button "F2")
 class Controls {
 public:
-    Controls(Engine& engine, UiWalker& walker, TestAdOverlay& ad);
+    Controls(Engine& engine, UiWalker& walker);
 
     // `scale` turns window coordinates into drawable pixels.
     void handle(const SDL_Event& event, int width, int height, float scale);
@@ -51,18 +50,14 @@ public:
         return r;
     }
     bool quit_requested() const { return quit_; }
+    PointerRouter& router() { return router_; }
 
 private:
-    struct Pointer {
-        bool active = false;
-        SDL_FingerID id = 0;
-        std::weak_ptr<Component> button;
-        bool turning = false;
-    };
-
-    void pointer_down(SDL_FingerID id, Vec2 point, int width, int height);
-    void pointer_up(SDL_FingerID id, Vec2 point, int width, int height);
-    Pointer* pointer(SDL_FingerID id);
+    Vec2 ui_point(Sint32 x, Sint32 y) const;
+    void mouse_button(const SDL_MouseButtonEvent& e, bool down);
+    void mouse_motion(const SDL_MouseMotionEvent& e);
+    void finger(const SDL_TouchFingerEvent& e, Uint32 type);
+    void controller_device(Sint32 which, bool added);
     void key(SDL_Keycode key, bool down, bool repeat, Uint16 mods);
     void controller_button(Uint8 button, bool down);
     void shortcut_hold(bool down);
@@ -71,17 +66,16 @@ private:
 
     Engine& engine_;
     UiWalker& walker_;
-    TestAdOverlay& ad_;
-    std::array<Pointer, 10> pointers_;
+    PointerRouter router_;
     std::weak_ptr<Component> fire_held_;
     Vec2 mouse_{-1.0f};
-    float turn_pixels_ = 0.0f;
-    float pitch_pixels_ = 0.0f;  // up positive
     bool right_held_ = false;
     bool trigger_held_ = false;
+    bool left_trigger_held_ = false;
     const Button* hovered_ = nullptr;
     SDL_GameController* controller_ = nullptr;
     Vec2 screen_{1280.0f, 720.0f};
+    float scale_ = 1.0f;  // window coordinates to drawable pixels
     bool toggle_fullscreen_ = false;
     bool toggle_debug_view_ = false;
     bool quit_ = false;

@@ -373,7 +373,7 @@ struct Session {
     Session(const DesktopOptions& o, const EngineOptions& eo, std::unique_ptr<Window> window, float scale,
             std::ostream& err)
         : win(std::move(window)), offscreen(!o.screenshot.empty() || o.bench_frames > 0), fullscreen(o.fullscreen),
-          engine(eo), ui(eo.asset_dir + "/resources/sprites"), controls(engine, walker, ad), render_scale(scale) {
+          engine(eo), ui(eo.asset_dir + "/resources/sprites"), controls(engine, walker), render_scale(scale) {
         Log& log = engine.log();
         for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) err << "log: " << log.line(i) << "\n";
         log.add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
@@ -428,7 +428,7 @@ struct Session {
             scene.skip(engine);
         else
             draw_view();
-        ad.reserve_strip(engine, walker, width, height);
+        controls.router().lay_out();
         ui.prepare(engine, walker, width, height, {controls.hovered()});
         if (hidden && !ui.covers_screen()) draw_view();
         ui.draw_prepared();
@@ -507,8 +507,13 @@ struct Session {
 
 }  // namespace
 
-int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
-    const bool offscreen = !o.screenshot.empty() || o.bench_frames > 0;
+namespace {
+
+// The display, the window and its GL context, with the 3D view's scale chosen for them; null
+// (and `code` set) when there is none to play on.
+std::unique_ptr<Window> open_display(const DesktopOptions& o, bool offscreen, float& render_scale, int& code,
+                                     std::ostream& err) {
+    code = 3;
     // SDL falls back to a driver without a screen when it finds no display; the game does not.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     const bool init = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
@@ -519,34 +524,32 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
             << "; DISPLAY and WAYLAND_DISPLAY name none). Run it on a desktop, or play headless with "
                "'citystrike sim'.\n";
         SDL_Quit();
-        return 3;
+        return nullptr;
     }
     auto win = std::make_unique<Window>();
 #ifdef __EMSCRIPTEN__
     // A page's canvas keeps the first context's settings, so the scale, and with it whether the
     // canvas is multisampled, is decided before the context (from a scratch canvas's renderer).
-    const float web_scale = choose_render_scale(o);
-    win->window = open_window(o, offscreen, web_scale < 1.0f);
+    render_scale = choose_render_scale(o);
+    win->window = open_window(o, offscreen, render_scale < 1.0f);
 #else
     win->window = open_window(o, offscreen);
 #endif
     if (!win->window) {
         err << "citystrike: cannot open a window: " << SDL_GetError() << "\n";
-        return 3;
+        return nullptr;
     }
     win->context = SDL_GL_CreateContext(win->window);
     if (!win->context) {
         err << "citystrike: no OpenGL 3.3 context: " << SDL_GetError() << "\n";
-        return 3;
+        return nullptr;
     }
     // A scaled-down 3D view is drawn offscreen, with its own depth, and stretched onto the window:
     // multisampling a software renderer's every pixel four times is what the lower scale saves,
     // and a window with a depth buffer keeps the stretch off the renderer's fast path. Such a
     // window opens again without either.
-#ifdef __EMSCRIPTEN__
-    const float render_scale = web_scale;
-#else
-    const float render_scale = choose_render_scale(o);
+#ifndef __EMSCRIPTEN__
+    render_scale = choose_render_scale(o);
 #endif
     int samples = 0, depth_bits = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &samples);
@@ -559,12 +562,18 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         win->context = win->window ? SDL_GL_CreateContext(win->window) : nullptr;
         if (!win->context) {
             err << "citystrike: cannot open a window: " << SDL_GetError() << "\n";
-            return 3;
+            return nullptr;
         }
     }
     SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
     if (!offscreen) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    code = 0;
+    return win;
+}
 
+// What the engine starts with: the store, and a seed that a window prints so a run can be
+// played again.
+EngineOptions engine_options(const DesktopOptions& o, bool offscreen, std::ostream& err) {
     EngineOptions eo;
     eo.campaign = o.campaign;
     eo.asset_dir = asset_dir();
@@ -577,81 +586,109 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         eo.seed = (std::uint64_t{device()} << 32) | device();
         err << "citystrike: random seed " << eo.seed << " (--seed " << eo.seed << " plays with it again)\n";
     }
-    try {
-        auto session = std::make_unique<Session>(o, eo, std::move(win), render_scale, err);
-        Engine& engine = session->engine;
-        const int width = session->width, height = session->height;
+    return eo;
+}
 
-        std::string first = o.scene;
-        if (first.empty()) first = engine.assets().campaign().scenes.front().first;
-        engine.load_scene_now(first);
+// A session on its first scene, after the sim script of a screenshot or benchmark; null (and
+// `code` set) when it cannot start.
+std::unique_ptr<Session> open_session(const DesktopOptions& o, int& code, std::ostream& out, std::ostream& err) {
+    const bool offscreen = !o.screenshot.empty() || o.bench_frames > 0;
+    float render_scale = 1.0f;
+    auto win = open_display(o, offscreen, render_scale, code, err);
+    if (!win) return nullptr;
+    auto session = std::make_unique<Session>(o, engine_options(o, offscreen, err), std::move(win), render_scale, err);
+    Engine& engine = session->engine;
+    std::string first = o.scene;
+    if (first.empty()) first = engine.assets().campaign().scenes.front().first;
+    engine.load_scene_now(first);
+    if (!o.sim_script.empty()) {
+        std::ifstream script(o.sim_script);
+        if (!script) {
+            err << "citystrike: cannot read " << o.sim_script << "\n";
+            code = 2;
+            return nullptr;
+        }
+        if ((code = run_sim_script(engine, fixed_dt, script, out, err)) != 0) return nullptr;
+    }
+    return session;
+}
 
-        if (!o.sim_script.empty()) {
-            std::ifstream script(o.sim_script);
-            if (!script) {
-                err << "citystrike: cannot read " << o.sim_script << "\n";
-                return 2;
-            }
-            if (const int code = run_sim_script(engine, fixed_dt, script, out, err); code != 0) return code;
-        }
-        if (!o.screenshot.empty()) {
-            const int frames = o.frames >= 0 ? o.frames : o.sim_script.empty() ? 60 : 0;
-            for (int i = 0; i < frames; ++i) engine.step(fixed_dt);
-            if (!save_screenshot(o.screenshot, width, height, err)) return 1;
-            out << "screenshot " << o.screenshot << ": " << width << "x" << height << ", scene " << engine.scene_name()
-                << ", " << engine.frame_count() << " frames\n";
-            return 0;
-        }
-        if (o.bench_frames > 0) {
-            // Past the start, and long enough for what grows to a scene's steady size to have grown:
-            // bolts live 2 s (Bullet's solver arrays grow with the most bodies seen), the ad
-            // services ask for their ads once they are up.
-            for (int i = 0; i < 240; ++i) engine.step(fixed_dt);
-            const std::uint64_t allocations_before = heap_allocations();
-            session->drawing_allocations = 0;
-            const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < o.bench_frames; ++i) engine.step(fixed_dt);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            const double allocations =
-                static_cast<double>(heap_allocations() - allocations_before) / static_cast<double>(o.bench_frames);
-            out << std::fixed << std::setprecision(2) << "scene " << engine.scene_name() << ", " << width << "x"
-                << height << ", " << o.bench_frames << " frames: " << (o.bench_frames / seconds)
-                << " frames per second, " << (seconds * 1000.0 / o.bench_frames) << " ms per frame, "
-                << allocations << " heap allocations per frame ("
-                << static_cast<double>(session->drawing_allocations) / static_cast<double>(o.bench_frames)
-                << " while drawing), " << session->scene.draw_calls() << " 3D draw calls for "
-                << session->scene.drawn_objects() << " objects, 3D view at " << session->render_scale << "\n";
-            const FloorTimes floor = time_the_floor(width, height, std::min(o.bench_frames, 200));
-            out << "floor at " << width << "x" << height << ": clear " << floor.clear_ms
-                << " ms, clear and one full-screen triangle " << floor.triangle_ms << " ms\n";
-            return 0;
-        }
+int take_screenshot(Session& session, const DesktopOptions& o, std::ostream& out, std::ostream& err) {
+    Engine& engine = session.engine;
+    const int frames = o.frames >= 0 ? o.frames : o.sim_script.empty() ? 60 : 0;
+    for (int i = 0; i < frames; ++i) engine.step(fixed_dt);
+    if (!save_screenshot(o.screenshot, session.width, session.height, err)) return 1;
+    out << "screenshot " << o.screenshot << ": " << session.width << "x" << session.height << ", scene "
+        << engine.scene_name() << ", " << engine.frame_count() << " frames\n";
+    return 0;
+}
+
+int run_bench(Session& session, const DesktopOptions& o, std::ostream& out) {
+    Engine& engine = session.engine;
+    const int width = session.width, height = session.height;
+    // Past the start, and long enough for what grows to a scene's steady size to have grown:
+    // bolts live 2 s (Bullet's solver arrays grow with the most bodies seen), the ad
+    // services ask for their ads once they are up.
+    for (int i = 0; i < 240; ++i) engine.step(fixed_dt);
+    const std::uint64_t allocations_before = heap_allocations();
+    session.drawing_allocations = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < o.bench_frames; ++i) engine.step(fixed_dt);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double allocations =
+        static_cast<double>(heap_allocations() - allocations_before) / static_cast<double>(o.bench_frames);
+    out << std::fixed << std::setprecision(2) << "scene " << engine.scene_name() << ", " << width << "x" << height
+        << ", " << o.bench_frames << " frames: " << (o.bench_frames / seconds) << " frames per second, "
+        << (seconds * 1000.0 / o.bench_frames) << " ms per frame, " << allocations << " heap allocations per frame ("
+        << static_cast<double>(session.drawing_allocations) / static_cast<double>(o.bench_frames)
+        << " while drawing), " << session.scene.draw_calls() << " 3D draw calls for " << session.scene.drawn_objects()
+        << " objects, " << session.scene.triangles() << " triangles, 3D view at " << session.render_scale << "\n";
+    const FloorTimes floor = time_the_floor(width, height, std::min(o.bench_frames, 200));
+    out << "floor at " << width << "x" << height << ": clear " << floor.clear_ms
+        << " ms, clear and one full-screen triangle " << floor.triangle_ms << " ms\n";
+    return 0;
+}
+
+// Play: a frame per display refresh until the player quits. The desktop loops here; the page
+// hands the same frame to the browser, which calls it once per animation frame for the page's
+// life (the session outlives run_desktop there).
+int play(std::unique_ptr<Session> session, const DesktopOptions& o) {
 #ifdef __EMSCRIPTEN__
-        // The browser calls back once per animation frame; the session stays for the page's life.
-        struct Run {
-            DesktopOptions options;
-            std::unique_ptr<Session> session;
-        };
-        auto* run = new Run{o, std::move(session)};
-        emscripten_set_main_loop_arg(
-            [](void* arg) {
-                auto* r = static_cast<Run*>(arg);
-                try {
-                    web_before_frame(r->session->engine, r->session->win->window);
-                    r->session->frame(r->options);
-                    web_after_frame(r->session->engine, r->session->walker);
-                } catch (const std::exception& e) {
-                    emscripten_cancel_main_loop();
-                    web_stopped(e.what());
-                }
-            },
-            run, 0, 0);
-        return 0;
+    struct Run {
+        DesktopOptions options;
+        std::unique_ptr<Session> session;
+    };
+    auto* run = new Run{o, std::move(session)};
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* r = static_cast<Run*>(arg);
+            try {
+                web_before_frame(r->session->engine, r->session->win->window);
+                r->session->frame(r->options);
+                web_after_frame(r->session->engine, r->session->walker);
+            } catch (const std::exception& e) {
+                emscripten_cancel_main_loop();
+                web_stopped(e.what());
+            }
+        },
+        run, 0, 0);
 #else
-        while (session->frame(o)) {
-        }
-        return 0;
+    while (session->frame(o)) {
+    }
 #endif
+    return 0;
+}
+
+}  // namespace
+
+int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
+    try {
+        int code = 0;
+        auto session = open_session(o, code, out, err);
+        if (!session) return code;
+        if (!o.screenshot.empty()) return take_screenshot(*session, o, out, err);
+        if (o.bench_frames > 0) return run_bench(*session, o, out);
+        return play(std::move(session), o);
     } catch (const std::exception& e) {
         err << "citystrike: " << e.what() << "\n";
         return 1;

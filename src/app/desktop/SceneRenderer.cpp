@@ -51,7 +51,13 @@ out vec4 o_color;
 void main() {
     float up = v_ray.y * inversesqrt(dot(v_ray, v_ray));
     // Flat at the horizon, so that no seam shows where the sky meets the fog.
-    o_color = vec4(mix(u_sky_horizon, u_sky_top, smoothstep(0.0, 0.5, up)), 1.0);
+    vec3 sky = mix(u_sky_horizon, u_sky_top, smoothstep(0.0, 0.5, up));
+    // A far skyline in the haze, a block every 1.5 degrees round the horizon, and the hazy
+    // ground under it: the world ends at a horizon, not at the edge of the ground.
+    float block = floor(atan(v_ray.z, v_ray.x) * 38.0);
+    float tall = 0.012 + 0.05 * fract(sin(block * 12.9898) * 43758.5453) * step(0.3, fract(block * 0.618));
+    sky = mix(sky, u_sky_horizon * 0.86, step(up, tall));
+    o_color = vec4(mix(sky, u_sky_horizon * 0.8, step(up, 0.0)), 1.0);
 }
 )";
 
@@ -110,6 +116,15 @@ out vec4 v_color;
 flat out vec3 v_normal;
 flat out vec4 v_light;  // w: unlit
 #endif
+#ifdef PATTERN
+out vec3 v_metres;        // from the shape's lowest corner, in metres along its own axes
+flat out vec3 v_size;     // the shape's size in metres
+flat out vec3 v_face;     // the face's normal in the shape's own space
+flat out vec2 v_pattern;  // x: which pattern, y: a number of its own from where it stands
+#ifndef POINT_LIGHTS
+flat out vec3 v_lit;
+#endif
+#endif
 void main() {
     vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
     v_offset = world.xyz - u_eye;
@@ -123,13 +138,101 @@ void main() {
     for (int i = 0; i < u_dir_count; ++i) light += u_dir_color[i] * max(dot(n, -u_dir[i]), 0.0);
     vec4 base = a_color * a_tint;
     bool unlit = a_params.x > 0.5;
+#ifdef PATTERN
+    v_size = vec3(length(x), length(y), length(z));
+    v_metres = (a_position + 0.5) * v_size;
+    v_face = a_normal;
+    v_pattern = vec2(a_params.y, fract(sin(dot(a_model3.xz, vec2(12.9898, 78.233))) * 43758.5453));
+#endif
 #ifdef POINT_LIGHTS
     v_normal = n;
     v_light = vec4(light, unlit ? 1.0 : 0.0);
     v_color = base;
+#elif defined(PATTERN)
+    v_lit = unlit ? vec3(1.0) : shoulder(light);
+    v_color = base;
 #else
     v_color = vec4(unlit ? base.rgb : base.rgb * shoulder(light), base.a);
 #endif
+}
+)";
+
+// The patterns of the "building", "crossing" and "kerb" materials, in the shape's own metres:
+// the colour a pixel of that surface has before light. Each pattern is worked out and the
+// instance's one is kept (a branch costs both sides on a software renderer anyway). Detail
+// smaller than a few pixels fades to the surface's mean colour, so distant facades read as
+// tinted walls instead of shimmering.
+const char* pattern_body = R"(
+in vec3 v_metres;
+flat in vec3 v_size;
+flat in vec3 v_face;
+flat in vec2 v_pattern;
+// 1 inside [a, b] with soft edges `e` wide, 0 outside.
+float band(float t, float a, float b, float e) { return smoothstep(a - e, a + e, t) - smoothstep(b - e, b + e, t); }
+vec3 building(vec3 wall, float seed) {
+    float on_side = step(abs(v_face.y), 0.5);
+    float across_z = step(0.5, abs(v_face.x));
+    float u = mix(v_metres.x, v_metres.z, across_z), width = mix(v_size.x, v_size.z, across_z);
+    float h = v_metres.y, height = v_size.y;
+    float kind = floor(seed * 3.0);  // 0 offices, 1 flats, 2 shops under flats
+    float storey = 3.3 + 0.4 * kind, bay = 2.6 + 0.9 * fract(seed * 7.0), ground = 4.2;
+    float px = max(fwidth(u), fwidth(h));
+    float e = px * 0.7;
+    float detail = 1.0 - smoothstep(0.18, 0.45, px);
+    // Windows in bays centred on the face, one row per storey above the ground floor.
+    float cell = fract((u - 0.5 * width) / bay + 0.5);
+    float in_storey = fract((h - ground) / storey);
+    float wide = mix(0.55, 0.38, step(0.5, kind));
+    float upper = step(ground, h) * (1.0 - smoothstep(height - 1.2 - e, height - 1.2 + e, h));
+    float window = upper * band(cell, 0.5 - 0.5 * wide, 0.5 + 0.5 * wide, e / bay) * band(in_storey, 0.28, 0.84, e / storey);
+    vec3 glass = mix(vec3(0.13, 0.18, 0.26), vec3(0.42, 0.52, 0.62), smoothstep(0.3, 0.85, in_storey));
+    // Ledges at each floor line, the parapet's cap at the top, a plinth at the foot.
+    float ledge = upper * (band(in_storey, -0.02, 0.07, e / storey) + band(in_storey, 0.93, 1.02, e / storey));
+    float cap = smoothstep(height - 0.45 - e, height - 0.45 + e, h);
+    float plinth = 1.0 - smoothstep(0.5 - e, 0.5 + e, h);
+    // The ground floor: a door in the middle of each face; shops show wide glass under an awning.
+    float door = band(u, 0.5 * width - 0.75, 0.5 * width + 0.75, e) * (1.0 - smoothstep(2.5 - e, 2.5 + e, h));
+    float shops = step(1.5, kind);
+    float shop = shops * band(h, 0.6, 3.2, e) * band(cell, 0.08, 0.92, e / bay) * (1.0 - door);
+    float awning = shops * band(h, 3.3, 3.8, e);
+    vec3 awning_colour = mix(vec3(0.7, 0.22, 0.18), vec3(0.2, 0.45, 0.4), step(0.5, fract(seed * 13.0)));
+    vec3 c = mix(wall, wall * 0.82, plinth);
+    c = mix(c, wall * 1.18 + 0.04, clamp(ledge, 0.0, 1.0));
+    c = mix(c, glass, window);
+    c = mix(c, glass * 0.9, shop);
+    c = mix(c, awning_colour, awning);
+    c = mix(c, vec3(0.24, 0.17, 0.12), door);
+    c = mix(c, wall * 0.7, cap);
+    vec3 side = mix(mix(wall, glass, 0.22), c, detail);
+    // The roof: warm tar, whatever the walls, with a rim of the wall's colour where the parapet runs.
+    float edge = min(min(v_metres.x, v_size.x - v_metres.x), min(v_metres.z, v_size.z - v_metres.z));
+    float roof_px = max(fwidth(v_metres.x), fwidth(v_metres.z));
+    vec3 tar = mix(vec3(0.42, 0.36, 0.28), vec3(0.36, 0.4, 0.32), step(0.5, fract(seed * 5.0)));
+    vec3 roof = mix(tar, wall * 0.9, 1.0 - smoothstep(0.4 - roof_px, 0.4 + roof_px, edge));
+    return mix(roof, side, on_side);
+}
+// Stripes a metre apart across the shape's x axis, greying out when they get too thin to draw.
+vec3 crossing(vec3 road) {
+    float px = fwidth(v_metres.x);
+    vec3 paint = vec3(0.9, 0.9, 0.86);
+    float stripe = mix(band(fract(v_metres.x), 0.25, 0.75, px), 0.5, smoothstep(0.2, 0.5, px));
+    return mix(road, paint, stripe * step(0.5, v_face.y));
+}
+// A pavement's top: lighter kerb stones along its edges and paving joints; its sides are the kerb's face.
+vec3 kerb(vec3 pavement) {
+    float on_top = step(0.5, v_face.y);
+    float edge = min(min(v_metres.x, v_size.x - v_metres.x), min(v_metres.z, v_size.z - v_metres.z));
+    float px = max(fwidth(v_metres.x), fwidth(v_metres.z));
+    float stone = 1.0 - smoothstep(0.35 - px, 0.35 + px, edge);
+    vec2 tile = abs(fract(v_metres.xz / 1.5) - 0.5);
+    float joint = smoothstep(0.46 - px, 0.5, max(tile.x, tile.y)) * (1.0 - smoothstep(0.05, 0.12, px));
+    vec3 top = mix(pavement * mix(1.0, 0.85, joint), pavement * 1.18 + 0.04, stone);
+    return mix(pavement * 1.18 + 0.04, top, on_top);
+}
+vec3 pattern(vec3 base) {
+    float p = v_pattern.x;
+    return building(base, v_pattern.y) * step(abs(p - 1.0), 0.5) + crossing(base) * step(abs(p - 2.0), 0.5) +
+           kerb(base) * step(abs(p - 3.0), 0.5);
 }
 )";
 
@@ -139,12 +242,19 @@ in vec4 v_color;
 #ifdef POINT_LIGHTS
 flat in vec3 v_normal;
 flat in vec4 v_light;
+#elif defined(PATTERN)
+flat in vec3 v_lit;
 #endif
 out vec4 o_color;
 void main() {
     vec3 rgb = v_color.rgb;
+#ifdef PATTERN
+    rgb = pattern(rgb);
+#endif
 #ifdef POINT_LIGHTS
     if (v_light.w < 0.5) rgb *= shoulder(v_light.rgb + point_light(v_normal, u_eye + v_offset));
+#elif defined(PATTERN)
+    rgb *= v_lit;
 #endif
     o_color = vec4(mix(rgb, u_fog_color, fog_at(v_offset)), v_color.a);
 }
@@ -199,6 +309,13 @@ void main() {
 
 // The lightning material: unlit, additive, faded across the ribbon.
 bool draws_additive(const MeshRenderer& renderer) { return renderer.material.name == "lightning"; }
+
+// The pattern a material draws on a box or plane (the pattern program's numbers), or 0.
+float pattern_of(const MeshRenderer& renderer, Shape shape) {
+    if (!renderer.material || (shape != Shape::box && shape != Shape::plane)) return 0.0f;
+    const std::string& name = renderer.material.name;
+    return name == "building" ? 1.0f : name == "crossing" ? 2.0f : name == "kerb" ? 3.0f : 0.0f;
+}
 
 void set_vertex_layout() {
     const GLsizei stride = floats_per_vertex * sizeof(float);
@@ -311,6 +428,11 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
     make_world_program(shape_program_, "shapes", shape_vertex, uniforms + shape_fragment_body);
     make_world_program(shape_points_program_, "shapes with point lights", points + shape_vertex,
                        points + uniforms + shape_fragment_body);
+    const std::string pattern = "#define PATTERN\n";
+    make_world_program(pattern_program_, "patterned shapes", pattern + shape_vertex,
+                       pattern + uniforms + pattern_body + shape_fragment_body);
+    make_world_program(pattern_points_program_, "patterned shapes with point lights", pattern + points + shape_vertex,
+                       pattern + points + uniforms + pattern_body + shape_fragment_body);
     make_world_program(mesh_program_, "meshes", mesh_vertex, uniforms + mesh_fragment_body);
     make_world_program(additive_program_, "additive meshes", additive + mesh_vertex,
                        additive + uniforms + mesh_fragment_body);
@@ -387,7 +509,8 @@ SceneRenderer::~SceneRenderer() {
     }
     glDeleteVertexArrays(1, &sky_vao_);
     glDeleteProgram(sky_program_);
-    for (const WorldProgram* p : {&shape_program_, &shape_points_program_, &mesh_program_, &additive_program_})
+    for (const WorldProgram* p : {&shape_program_, &shape_points_program_, &mesh_program_, &additive_program_,
+                                  &pattern_program_, &pattern_points_program_})
         glDeleteProgram(p->id);
 }
 
@@ -509,15 +632,20 @@ void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model
     // A point light lights nothing beyond its range, so most of a city is drawn without the
     // per-pixel loop over them. Emissive shapes take no light at all.
     const int near_points = !renderer.emissive && reached_by_point_light(Vec3(model[3]), reach) ? 1 : 0;
+    const float pattern = pattern_of(renderer, kind);
     Batch* batch = &shape.opaque[near_points];
     if (renderer.color.w < 0.999f) {
         batch = &shape.blended[near_points];
-    } else if (shape.closed) {
+    } else {
         // The near plane's corners lie within a few near distances of the eye.
-        if (distance < reach + 4.0f * sight.near_plane || glm::dot(glm::cross(x, y), z) < 0.0f)
+        const bool both = !shape.closed || distance < reach + 4.0f * sight.near_plane ||
+                          glm::dot(glm::cross(x, y), z) < 0.0f;
+        if (pattern > 0.0f)
+            batch = &shape.patterned[near_points + (both ? 2 : 0)];
+        else if (both && shape.closed)
             batch = &shape.both_faces[near_points];
     }
-    batch->instances.push_back({model, renderer.color, {renderer.emissive ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}});
+    batch->instances.push_back({model, renderer.color, {renderer.emissive ? 1.0f : 0.0f, pattern, 0.0f, 0.0f}});
 }
 
 bool SceneRenderer::reached_by_point_light(const Vec3& centre, float reach) const {
@@ -625,6 +753,7 @@ void SceneRenderer::draw_batch(const ShapeMesh& shape, Batch& batch) {
     glDrawElementsInstanced(GL_TRIANGLES, shape.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instances.size()));
     ++draw_calls_;
+    triangles_ += static_cast<long long>(shape.index_count / 3) * static_cast<long long>(batch.instances.size());
 }
 
 // Closed shapes seen from outside show only their outside: the faces turned away are culled
@@ -641,6 +770,18 @@ void SceneRenderer::draw_opaque_shapes(int near_points) {
     glFrontFace(GL_CCW);
 }
 
+void SceneRenderer::draw_patterned_shapes(int near_points) {
+    glUseProgram(near_points ? pattern_points_program_.id : pattern_program_.id);
+    glFrontFace(GL_CW);
+    for (ShapeMesh& shape : shapes_) {
+        if (shape.closed) glEnable(GL_CULL_FACE);
+        draw_batch(shape, shape.patterned[near_points]);
+        glDisable(GL_CULL_FACE);
+        draw_batch(shape, shape.patterned[near_points + 2]);
+    }
+    glFrontFace(GL_CCW);
+}
+
 void SceneRenderer::draw_held(const HeldDraw& draw) {
     if (draw.mesh->index_count == 0) return;
     glBindVertexArray(draw.mesh->vao);
@@ -651,6 +792,7 @@ void SceneRenderer::draw_held(const HeldDraw& draw) {
     glVertexAttrib4fv(a_params, glm::value_ptr(draw.instance.params));
     glDrawElements(GL_TRIANGLES, draw.mesh->index_count, GL_UNSIGNED_INT, nullptr);
     ++draw_calls_;
+    triangles_ += draw.mesh->index_count / 3;
 }
 
 void SceneRenderer::draw_lines(LineBatch& batch, GLenum mode) {
@@ -663,8 +805,10 @@ void SceneRenderer::draw_lines(LineBatch& batch, GLenum mode) {
         glVertexAttrib4fv(a_model + column, glm::value_ptr(identity[static_cast<int>(column)]));
     glVertexAttrib4f(a_tint, 1.0f, 1.0f, 1.0f, 1.0f);
     glVertexAttrib4f(a_params, 1.0f, 0.0f, 0.0f, 0.0f);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(batch.vertices.size() / floats_per_vertex));
+    const auto vertices = static_cast<GLsizei>(batch.vertices.size() / floats_per_vertex);
+    glDrawArrays(mode, 0, vertices);
     ++draw_calls_;
+    if (mode == GL_TRIANGLES) triangles_ += vertices / 3;
 }
 
 void SceneRenderer::draw_sky(const Mat4& view_proj) {
@@ -679,12 +823,14 @@ void SceneRenderer::draw_sky(const Mat4& view_proj) {
     glBindVertexArray(sky_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++draw_calls_;
+    ++triangles_;
     glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn) {
     ++frame_;
     draw_calls_ = 0;
+    triangles_ = 0;
     if (drawn) glViewport(0, 0, width, height);
     const Camera* camera = Camera::main(engine);
     if (!camera || width <= 0 || height <= 0) {
@@ -702,27 +848,37 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
     const float near_plane = std::max(camera->near_plane, 0.01f);
     const float fov = glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f));
     gather(engine, {eye, near_plane, 0.5f * static_cast<float>(height) / std::tan(0.5f * fov)});
-    if (!drawn) {
-        forget_unseen_meshes();
-        return;
+    if (drawn) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        const float far_plane = std::max(camera->far_plane, near_plane + 1.0f);
+        const Mat4 view_proj = glm::perspective(fov, aspect, near_plane, far_plane) * view_of(eye, look);
+        set_programs_for_frame(view_proj, eye, far_plane);
+        draw_opaque_pass();
+        draw_sky(view_proj);
+        draw_blended_pass();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
     }
-    glClear(GL_DEPTH_BUFFER_BIT);
+    forget_unseen_meshes();
+}
 
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const float far_plane = std::max(camera->far_plane, near_plane + 1.0f);
-    const Mat4 projection = glm::perspective(fov, aspect, near_plane, far_plane);
-    const Mat4 view_proj = projection * view_of(eye, look);
+// Shapes and lines light their vertices; the shapes a point light reaches have a program of
+// their own. Only the programs this frame uses are set.
+void SceneRenderer::set_programs_for_frame(const Mat4& view_proj, const Vec3& eye, float far_plane) {
     const float fog_end = std::min(far_plane, look_.fog_end);
     const float fog_start = std::min(look_.fog_start, fog_end - 0.01f);
-
-    // Shapes and lines light their vertices; the shapes a point light reaches have a program
-    // of their own.
-    const WorldProgram& shapes = shape_program_;
-    set_frame_uniforms(shapes, view_proj, eye, fog_start, fog_end);
+    set_frame_uniforms(shape_program_, view_proj, eye, fog_start, fog_end);
     if (lights_->point_count > 0) set_frame_uniforms(shape_points_program_, view_proj, eye, fog_start, fog_end);
     if (!held_opaque_.empty()) set_frame_uniforms(mesh_program_, view_proj, eye, fog_start, fog_end);
+    set_frame_uniforms(pattern_program_, view_proj, eye, fog_start, fog_end);
+    if (lights_->point_count > 0) set_frame_uniforms(pattern_points_program_, view_proj, eye, fog_start, fog_end);
     if (!held_additive_.empty()) set_frame_uniforms(additive_program_, view_proj, eye, fog_start, fog_end);
+}
 
+// Depth written, no blending: the shapes (those lit by point lights first), opaque lines, held meshes.
+void SceneRenderer::draw_opaque_pass() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);  // ribbons, planes and meshes show both faces; the shading faces the eye
@@ -732,16 +888,21 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
     if (lights_->point_count > 0) {
         glUseProgram(shape_points_program_.id);
         draw_opaque_shapes(1);
+        draw_patterned_shapes(1);
     }
-    glUseProgram(shapes.id);
+    draw_patterned_shapes(0);
+    glUseProgram(shape_program_.id);
     draw_opaque_shapes(0);
     draw_lines(lines_opaque_, GL_TRIANGLES);
     if (!held_opaque_.empty()) {
         glUseProgram(mesh_program_.id);
         for (const HeldDraw& d : held_opaque_) draw_held(d);
     }
-    draw_sky(view_proj);
+}
 
+// Over the sky, depth tested but not written: blended shapes and lines, additive meshes, then
+// the development view's debug lines.
+void SceneRenderer::draw_blended_pass() {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -750,7 +911,7 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
         glUseProgram(shape_points_program_.id);
         for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.blended[1]);
     }
-    glUseProgram(shapes.id);
+    glUseProgram(shape_program_.id);
     for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.blended[0]);
     draw_lines(lines_blended_, GL_TRIANGLES);
     if (!held_additive_.empty()) {
@@ -758,14 +919,9 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
         glUseProgram(additive_program_.id);
         for (const HeldDraw& d : held_additive_) draw_held(d);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(shapes.id);
+        glUseProgram(shape_program_.id);
     }
     draw_lines(debug_lines_, GL_LINES);
-
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    forget_unseen_meshes();
 }
 
 }  // namespace cs::desktop

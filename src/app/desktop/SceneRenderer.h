@@ -46,9 +46,10 @@ public:
     void set_debug_view(bool on) { debug_view_ = on; }
     bool debug_view() const { return debug_view_; }
 
-    // What the last frame drew: draw calls and objects.
+    // What the last frame drew: draw calls, objects and triangles (the sky's one included).
     int draw_calls() const { return draw_calls_; }
     int drawn_objects() const { return drawn_objects_; }
+    long long triangles() const { return triangles_; }
 
 private:
     struct Instance {
@@ -70,9 +71,12 @@ private:
         // inside (it is in them or close enough for the near plane to cut them open) and those a
         // negative scale turns inside out.
         // [1]: the instances a point light reaches, drawn by the program that adds them per pixel.
-        Batch opaque[2], both_faces[2], blended[2];
-        std::array<Batch*, 6> batches() {
-            return {&opaque[0], &opaque[1], &both_faces[0], &both_faces[1], &blended[0], &blended[1]};
+        // `patterned`: opaque instances of a patterned material (buildings, crossings, kerbs),
+        // [near points + 2 * both faces].
+        Batch opaque[2], both_faces[2], blended[2], patterned[4];
+        std::array<Batch*, 10> batches() {
+            return {&opaque[0],  &opaque[1],  &both_faces[0], &both_faces[1], &blended[0],
+                    &blended[1], &patterned[0], &patterned[1], &patterned[2],  &patterned[3]};
         }
     };
     struct HeldMesh {
@@ -117,6 +121,9 @@ private:
     void set_frame_uniforms(const WorldProgram& p, const Mat4& view_proj, const Vec3& eye, float fog_start,
                             float fog_end);
     void view(const Engine& engine, int width, int height, bool drawn);
+    void set_programs_for_frame(const Mat4& view_proj, const Vec3& eye, float far_plane);
+    void draw_opaque_pass();
+    void draw_blended_pass();
     void gather(const Engine& engine, const Sight& sight);
     void take_look(const Environment* environment);
     void add_renderer(const MeshRenderer& renderer, const Mat4& model, const Sight& sight);
@@ -130,6 +137,7 @@ private:
     void draw_batch(const ShapeMesh& shape, Batch& batch);
     bool reached_by_point_light(const Vec3& centre, float reach) const;
     void draw_opaque_shapes(int near_points);
+    void draw_patterned_shapes(int near_points);
     void draw_held(const HeldDraw& draw);
     void forget_unseen_meshes();
 
@@ -138,6 +146,8 @@ private:
     // Shapes and lines (lit per vertex), with the point lights per pixel, held meshes, and the
     // additive held meshes (the lightning).
     WorldProgram shape_program_, shape_points_program_, mesh_program_, additive_program_;
+    // Shapes of a patterned material, without and with the point lights.
+    WorldProgram pattern_program_, pattern_points_program_;
     // Each shape in full, then its coarse form for instances that cover a few pixels.
     static constexpr std::size_t shape_count = static_cast<std::size_t>(Shape::count);
     std::array<ShapeMesh, 2 * shape_count> shapes_;
@@ -153,6 +163,7 @@ private:
     std::uint64_t frame_ = 0;
     int draw_calls_ = 0;
     int drawn_objects_ = 0;
+    long long triangles_ = 0;
 };
 
 }  // namespace cs::desktop

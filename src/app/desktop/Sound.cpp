@@ -22,7 +22,7 @@ Sound::Sound(Engine& engine) : engine_(engine) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(24);
+    voices_.resize(static_cast<std::size_t>(Mix_AllocateChannels(24)));
     open_ = true;
     loops_.reserve(16);
     engine_.audio().listener = [this](const AudioMixer::Played& played) { play(played); };
@@ -63,15 +63,28 @@ void Sound::play(const AudioMixer::Played& played) {
         for (AudioSource* s : object->get_components<AudioSource>())
             if (!source || s->clip.name() == played.clip) source = s;
     const bool loop = !played.one_shot && source && source->loop;
-    if (loop)  // one loop per source: playing again restarts it
-        for (Loop& l : loops_)
-            if (l.source.lock().get() == source) Mix_HaltChannel(l.channel);
+    // Playing a source again plays its clip from the start: the voice it had stops, so a body
+    // that bolts keep touching sounds its death once, not once per bolt on top of each other.
+    if (!played.one_shot && source) stop_voice_of(*source);
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return;
+    Voice& voice = voices_.at(static_cast<std::size_t>(channel));
+    voice.serial = ++serial_;
+    voice.source.reset();
+    if (!played.one_shot && source) voice.source = source->weak_from_this();
     const float volume = std::clamp(source ? source->volume : 1.0f, 0.0f, 1.0f) * std::clamp(engine_.audio().volume, 0.0f, 1.0f);
     Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
     if (paused_) Mix_Pause(channel);
-    if (loop) loops_.push_back({source->shared_from_this(), channel});
+    if (loop) loops_.push_back({source->shared_from_this(), channel, voice.serial});
+}
+
+void Sound::stop_voice_of(const Component& source) {
+    for (std::size_t c = 0; c < voices_.size(); ++c)
+        if (voices_[c].source.lock().get() == &source) {
+            voices_[c].source.reset();
+            if (Mix_Playing(static_cast<int>(c))) Mix_HaltChannel(static_cast<int>(c));
+        }
+    std::erase_if(loops_, [&](const Loop& l) { return l.source.lock().get() == &source; });
 }
 
 void Sound::update() {
@@ -93,7 +106,9 @@ void Sound::update() {
                                                                   MIX_MAX_VOLUME)));
                                         return false;
                                     }
-                                    Mix_HaltChannel(l.channel);
+                                    // Only if the channel still plays this loop, not a sound that took it over.
+                                    if (voices_.at(static_cast<std::size_t>(l.channel)).serial == l.serial)
+                                        Mix_HaltChannel(l.channel);
                                     return true;
                                 }),
                  loops_.end());

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/anim/AnimationStage.h"
 #include "platform/audio/AudioMixer.h"
@@ -13,6 +14,7 @@
 #include "platform/services/AdServices.h"
 #include "platform/services/Browser.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/store/StoreRules.h"
 
 #ifndef CITYSTRIKE_ASSET_DIR
 #define CITYSTRIKE_ASSET_DIR "assets"
@@ -72,7 +74,22 @@ Engine::Engine(EngineOptions options)
     draw_list_ = std::make_unique<DrawList>(*this);
     animation_ = std::make_unique<AnimationStage>(*this);
     clone_builder_ = std::make_unique<SceneBuilder>(*this, *assets_);
+    try {
+        if (std::filesystem::exists(assets_->resource_path("settings/progress.json")))
+            store_->set_rules(read_store_rules(assets_->settings("progress"), "settings/progress.json"));
+    } catch (const AssetError& e) {
+        // Without its rules the store keeps every key shared, as stores did before campaigns
+        // kept their own progress: nothing is lost, only the scoping is missing.
+        log_.write(std::string("progress store: ") + e.what() + "; every key is shared by the campaigns");
+    }
     assets_->use_campaign(starting_campaign());
+    scope_store();
+}
+
+// Each campaign keeps its own mission progress; the settings name the keys the game shares.
+void Engine::scope_store() {
+    if (!store_->rules_set()) return;
+    store_->set_scope(assets_->campaign().name);
 }
 
 // The campaign named in the options, else the one the player chose last, else the default. A
@@ -382,9 +399,11 @@ void Engine::run_campaign_switch(const std::string& campaign) {
         if (next.scenes.size() < 2) throw AssetError("campaigns/" + campaign + ".json: has no main menu (position 1)");
         const std::string menu = next.scenes[1].first;
         assets_->use_campaign(std::move(next));
+        scope_store();
         load_scene_now(menu);
     } catch (const AssetError& e) {
         assets_->use_campaign(std::move(previous));
+        scope_store();
         log_.write("cannot switch to campaign \"" + campaign + "\": " + e.what());
     }
 }

@@ -191,6 +191,7 @@ private:
     void run_destroys();
     void run_pending_load();
     void run_campaign_switch(const std::string& campaign);
+    void scope_store();
     std::string starting_campaign();
     // The components with `hook` on active objects, in the order of the scene tree.
     void collect_active_components(Component::Hook hook, std::vector<Component*>& out) const;

@@ -52,6 +52,9 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
 
     Vec2 screen_size{1280.0f, 720.0f};
+    // The player plays by touch: on-screen controls and touch hints show, key hints do not. The
+    // front-end sets it from the device and from what the player last used.
+    bool touch_screen = false;
     bool keep_screen_awake = false;
     // The host offers a full-screen switch of its own (the page): full-screen buttons show.
     bool full_screen_switch = false;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -219,10 +221,17 @@ struct FieldCodec<std::int32_t> {
     static Value encode(std::int32_t i) { return Value(std::int64_t{i}); }
 };
 
+// A number past float's range would become infinity without a word.
+inline bool fits_float(const Value& v) {
+    return v.is_number() && std::abs(v.as_number()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 template <>
 struct FieldCodec<float> {
     static const char* kind() { return "float"; }
-    static std::optional<std::string> check(const Value& v) { return expect_kind(v, v.is_number(), "a number"); }
+    static std::optional<std::string> check(const Value& v) {
+        return expect_kind(v, fits_float(v), "a number within a float's range");
+    }
     static float decode(const Value& v, RefResolver&) { return static_cast<float>(v.as_number()); }
     static Value encode(float f) { return Value(static_cast<double>(f)); }
 };
@@ -248,7 +257,7 @@ struct VecCodec {
     static std::optional<std::string> check(const Value& v) {
         bool ok = v.is_list() && v.as_list().size() == static_cast<std::size_t>(N);
         if (ok)
-            for (const auto& e : v.as_list()) ok = ok && e.is_number();
+            for (const auto& e : v.as_list()) ok = ok && fits_float(e);
         return expect_kind(v, ok, N == 2 ? "a list of 2 numbers" : N == 3 ? "a list of 3 numbers" : "a list of 4 numbers");
     }
 };

@@ -11,6 +11,12 @@ namespace cs {
 // how each one draws. Known materials:
 //   "lightning"  unlit, additive, both faces; the vertex colour, brightest along the middle of
 //                a ribbon (v = 0.5) and fading toward its edges (v = 0 and v = 1).
+//   "building"   a box drawn as a building in its colour: windows, ledges and a door on its
+//                sides, a parapet and a roof on top, one of a few kinds picked by where it stands.
+//   "crossing"   a box or plane drawn as a pedestrian crossing: white stripes across its x axis.
+//   "kerb"       a box drawn as a pavement: kerb stones along its top edges, paving joints.
+// The patterns are worked out per pixel from the shape's own size in metres; they add no
+// geometry and no colliders.
 // An empty material draws the renderer's own colour, lit (or unlit when it is emissive).
 struct Material {
     std::string name;
@@ -18,7 +24,9 @@ struct Material {
     explicit operator bool() const { return !name.empty(); }
     friend bool operator==(const Material&, const Material&) = default;
 
-    static bool is_known(const std::string& name) { return name == "lightning"; }
+    static bool is_known(const std::string& name) {
+        return name == "lightning" || name == "building" || name == "crossing" || name == "kerb";
+    }
 };
 
 template <>
@@ -28,7 +36,7 @@ struct FieldCodec<Material> {
         if (v.is_null()) return std::nullopt;
         if (!v.is_string()) return expect_kind(v, false, "a material name");
         if (v.as_string().empty() || Material::is_known(v.as_string())) return std::nullopt;
-        return "unknown material \"" + v.as_string() + "\" (expected \"lightning\")";
+        return "unknown material \"" + v.as_string() + "\" (expected \"lightning\", \"building\", \"crossing\" or \"kerb\")";
     }
     static Material decode(const Value& v, RefResolver&) { return v.is_null() ? Material{} : Material{v.as_string()}; }
     static Value encode(const Material& m) { return m ? Value(m.name) : Value(); }

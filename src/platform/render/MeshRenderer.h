@@ -13,10 +13,12 @@ namespace cs {
 // Data only: the desktop front-end turns it into draw calls.
 class MeshRenderer : public Component {
 public:
-    std::string mesh = "box";
+    std::string mesh = "box";  // one of the shapes is_shape names
     Color color{0.8f, 0.8f, 0.8f, 1.0f};
     bool emissive = false;  // drawn unlit, e.g. beams and effects
     Material material;      // empty: drawn in `color`
+
+    static bool is_shape(const std::string& name);
 
     void on_enable() override;
     void on_disable() override;

@@ -78,6 +78,123 @@ ControllerSpec::Condition read_condition(const ControllerSpec& spec, const Value
     return c;
 }
 
+// "parameters": name: "bool" | "float" | "trigger", or {"kind", "default"}.
+void read_parameters(ControllerSpec& spec, const Value& params, const std::string& rel) {
+    using Kind = ControllerSpec::Kind;
+    for (const auto& [key, v] : params.as_map()) {
+        const std::string at = "/parameters/" + key;
+        const char* kinds = "expected \"bool\", \"float\", \"trigger\" or {\"kind\": ..., \"default\": ...}";
+        const Value* kind = &v;
+        const Value* default_value = nullptr;
+        if (v.is_map()) {
+            only_keys(v, {"kind", "default"}, rel, at);
+            kind = &require_key(v, "kind", rel, at);
+            default_value = v.find("default");
+        }
+        if (!kind->is_string()) fail_at(rel, at, kinds);
+        ControllerSpec::Parameter p{key, Kind::boolean, 0.0f};
+        if (kind->as_string() == "bool")
+            p.kind = Kind::boolean;
+        else if (kind->as_string() == "float")
+            p.kind = Kind::floating;
+        else if (kind->as_string() == "trigger")
+            p.kind = Kind::trigger;
+        else
+            fail_at(rel, at, kinds);
+        if (default_value) {
+            if (p.kind == Kind::boolean && default_value->is_bool())
+                p.default_value = default_value->as_bool() ? 1.0f : 0.0f;
+            else if (p.kind == Kind::floating && default_value->is_number())
+                p.default_value = static_cast<float>(default_value->as_number());
+            else
+                fail_at(rel, at + "/default", p.kind == Kind::trigger ? "a trigger starts unset" : "expected a value of the parameter's kind");
+        }
+        if (spec.find(key)) fail_at(rel, at, "named twice");
+        spec.parameters.push_back(p);
+    }
+}
+
+// "states": name: {"clip", "speed"}, each clip read (and checked) through `clip_of`; "default"
+// names the first state played.
+template <class ClipOf>
+void read_states(ControllerSpec& spec, const Value& json, const Value* states, const std::string& rel,
+                 const ClipOf& clip_of) {
+    using Kind = ControllerSpec::Kind;
+    if (!states->is_map() || states->as_map().empty()) fail_at(rel, "/states", "expected an object of state name: {\"clip\"}");
+    for (const auto& [state_name, s] : states->as_map()) {
+        if (state_name == "comment") continue;
+        const std::string at = "/states/" + state_name;
+        if (state_name == "any") fail_at(rel, at, "\"any\" stands for every state in transitions; name the state otherwise");
+        if (!s.is_map()) fail_at(rel, at, "expected {\"clip\", \"speed\"}");
+        only_keys(s, {"clip", "speed"}, rel, at);
+        ControllerSpec::State state;
+        state.name = state_name;
+        const Value& clip_name = require_key(s, "clip", rel, at);
+        if (!clip_name.is_string()) fail_at(rel, at + "/clip", "expected a clip name");
+        try {
+            state.clip = clip_of(clip_name.as_string());
+        } catch (const AssetError& e) {
+            fail_at(rel, at + "/clip", e.what());
+        }
+        for (const auto& curve : state.clip->curves) {
+            const auto* p = spec.find(curve.parameter);
+            if (!p || p->kind != Kind::floating)
+                fail_at(rel, at + "/clip", "clip \"" + state.clip->name + "\" drives \"" + curve.parameter +
+                                               "\", which is not a float parameter here");
+        }
+        if (const Value* speed = s.find("speed")) {
+            state.speed = number_at(*speed, rel, at + "/speed", "a speed");
+            if (state.speed < 0.0f) fail_at(rel, at + "/speed", "a state does not play backwards");
+        }
+        spec.states.push_back(std::move(state));
+    }
+    spec.default_state = 0;
+    if (const Value* d = json.find("default")) {
+        if (!d->is_string() || spec.state_index(d->as_string()) < 0) fail_at(rel, "/default", "expected the name of a state");
+        spec.default_state = spec.state_index(d->as_string());
+    }
+}
+
+// "transitions": {"from", "to", "when", "exit_time", "fade"}; those from any state are tried first.
+void read_transitions(ControllerSpec& spec, const Value* transitions, const std::string& rel) {
+    if (!transitions->is_list()) fail_at(rel, "/transitions", "expected a list of {\"from\", \"to\", ...}");
+    std::vector<ControllerSpec::Transition> from_any, from_states;
+    for (std::size_t i = 0; i < transitions->as_list().size(); ++i) {
+        const Value& t = transitions->as_list()[i];
+        const std::string at = "/transitions/" + std::to_string(i);
+        if (!t.is_map()) fail_at(rel, at, "expected {\"from\", \"to\", ...}");
+        only_keys(t, {"from", "to", "when", "exit_time", "fade"}, rel, at);
+        ControllerSpec::Transition tr;
+        const Value& from = require_key(t, "from", rel, at);
+        const Value& to = require_key(t, "to", rel, at);
+        if (!from.is_string() || (from.as_string() != "any" && spec.state_index(from.as_string()) < 0))
+            fail_at(rel, at + "/from", "expected the name of a state or \"any\"");
+        if (!to.is_string() || spec.state_index(to.as_string()) < 0) fail_at(rel, at + "/to", "expected the name of a state");
+        tr.from = from.as_string() == "any" ? ControllerSpec::any_state : spec.state_index(from.as_string());
+        tr.to = spec.state_index(to.as_string());
+        if (const Value* when = t.find("when")) {
+            if (!when->is_list()) fail_at(rel, at + "/when", "expected a list of conditions");
+            for (std::size_t k = 0; k < when->as_list().size(); ++k)
+                tr.conditions.push_back(read_condition(spec, when->as_list()[k], rel, at + "/when/" + std::to_string(k)));
+        }
+        if (const Value* exit = t.find("exit_time")) {
+            tr.exit_time = number_at(*exit, rel, at + "/exit_time", "a number of clip lengths");
+            if (tr.exit_time < 0.0f) fail_at(rel, at + "/exit_time", "expected 0 or more clip lengths");
+        }
+        if (const Value* fade = t.find("fade")) {
+            tr.fade = number_at(*fade, rel, at + "/fade", "seconds");
+            if (tr.fade < 0.0f) fail_at(rel, at + "/fade", "expected 0 or more seconds");
+        }
+        if (tr.conditions.empty() && tr.exit_time < 0.0f)
+            fail_at(rel, at, "needs \"when\" or \"exit_time\", or it would fire at once every frame");
+        if (tr.from == ControllerSpec::any_state && tr.conditions.empty())
+            fail_at(rel, at, "a transition from any state needs \"when\"");
+        (tr.from == ControllerSpec::any_state ? from_any : from_states).push_back(std::move(tr));
+    }
+    spec.transitions = std::move(from_any);
+    for (auto& tr : from_states) spec.transitions.push_back(std::move(tr));
+}
+
 }  // namespace
 
 ClipHandle Assets::clip(const std::string& name) {
@@ -90,7 +207,7 @@ ClipHandle Assets::clip(const std::string& name) {
 
 ClipHandle Assets::read_clip(const std::string& name) {
     const std::string rel = "clips/" + name + ".json";
-    if (!is_resource_name(name) || !std::filesystem::is_regular_file(resource_path(rel)))
+    if (!is_resource_name(name) || !is_file(resource_path(rel)))
         throw AssetError("no clip named \"" + name + "\" (" + rel + ")");
     const Value json = read_json_file(resource_path(rel));
     if (!json.is_map()) fail_at(rel, "", "expected an object");
@@ -176,9 +293,8 @@ std::shared_ptr<const ControllerSpec> Assets::controller(const std::string& name
 }
 
 std::shared_ptr<const ControllerSpec> Assets::read_controller(const std::string& name) {
-    using Kind = ControllerSpec::Kind;
     const std::string rel = "controllers/" + name + ".json";
-    if (!is_resource_name(name) || !std::filesystem::exists(resource_path(rel)))
+    if (!is_resource_name(name) || !is_file(resource_path(rel)))
         throw AssetError("no controller named \"" + name + "\" (" + rel + ")");
     const Value json = read_json_file(resource_path(rel));
     if (!json.is_map()) fail_at(rel, "", "expected an object");
@@ -187,114 +303,12 @@ std::shared_ptr<const ControllerSpec> Assets::read_controller(const std::string&
     if (!params.is_map()) fail_at(rel, "/parameters", "expected an object of name: kind");
     auto spec = std::make_shared<ControllerSpec>();
     spec->name = name;
-    for (const auto& [key, v] : params.as_map()) {
-        const std::string at = "/parameters/" + key;
-        const char* kinds = "expected \"bool\", \"float\", \"trigger\" or {\"kind\": ..., \"default\": ...}";
-        const Value* kind = &v;
-        const Value* default_value = nullptr;
-        if (v.is_map()) {
-            only_keys(v, {"kind", "default"}, rel, at);
-            kind = &require_key(v, "kind", rel, at);
-            default_value = v.find("default");
-        }
-        if (!kind->is_string()) fail_at(rel, at, kinds);
-        ControllerSpec::Parameter p{key, Kind::boolean, 0.0f};
-        if (kind->as_string() == "bool")
-            p.kind = Kind::boolean;
-        else if (kind->as_string() == "float")
-            p.kind = Kind::floating;
-        else if (kind->as_string() == "trigger")
-            p.kind = Kind::trigger;
-        else
-            fail_at(rel, at, kinds);
-        if (default_value) {
-            if (p.kind == Kind::boolean && default_value->is_bool())
-                p.default_value = default_value->as_bool() ? 1.0f : 0.0f;
-            else if (p.kind == Kind::floating && default_value->is_number())
-                p.default_value = static_cast<float>(default_value->as_number());
-            else
-                fail_at(rel, at + "/default", p.kind == Kind::trigger ? "a trigger starts unset" : "expected a value of the parameter's kind");
-        }
-        if (spec->find(key)) fail_at(rel, at, "named twice");
-        spec->parameters.push_back(p);
-    }
-
-    if (const Value* states = json.find("states")) {
-        if (!states->is_map() || states->as_map().empty()) fail_at(rel, "/states", "expected an object of state name: {\"clip\"}");
-        for (const auto& [state_name, s] : states->as_map()) {
-            if (state_name == "comment") continue;
-            const std::string at = "/states/" + state_name;
-            if (state_name == "any") fail_at(rel, at, "\"any\" stands for every state in transitions; name the state otherwise");
-            if (!s.is_map()) fail_at(rel, at, "expected {\"clip\", \"speed\"}");
-            only_keys(s, {"clip", "speed"}, rel, at);
-            ControllerSpec::State state;
-            state.name = state_name;
-            const Value& clip_name = require_key(s, "clip", rel, at);
-            if (!clip_name.is_string()) fail_at(rel, at + "/clip", "expected a clip name");
-            try {
-                state.clip = clip(clip_name.as_string());
-            } catch (const AssetError& e) {
-                fail_at(rel, at + "/clip", e.what());
-            }
-            for (const auto& curve : state.clip->curves) {
-                const auto* p = spec->find(curve.parameter);
-                if (!p || p->kind != Kind::floating)
-                    fail_at(rel, at + "/clip", "clip \"" + state.clip->name + "\" drives \"" + curve.parameter +
-                                                   "\", which is not a float parameter here");
-            }
-            if (const Value* speed = s.find("speed")) {
-                state.speed = number_at(*speed, rel, at + "/speed", "a speed");
-                if (state.speed < 0.0f) fail_at(rel, at + "/speed", "a state does not play backwards");
-            }
-            spec->states.push_back(std::move(state));
-        }
-        spec->default_state = 0;
-        if (const Value* d = json.find("default")) {
-            if (!d->is_string() || spec->state_index(d->as_string()) < 0) fail_at(rel, "/default", "expected the name of a state");
-            spec->default_state = spec->state_index(d->as_string());
-        }
-    } else if (json.find("default") || json.find("transitions")) {
+    read_parameters(*spec, params, rel);
+    if (const Value* states = json.find("states"))
+        read_states(*spec, json, states, rel, [this](const std::string& clip_name) { return clip(clip_name); });
+    else if (json.find("default") || json.find("transitions"))
         fail_at(rel, json.find("default") ? "/default" : "/transitions", "a controller without states has no transitions");
-    }
-
-    if (const Value* transitions = json.find("transitions")) {
-        if (!transitions->is_list()) fail_at(rel, "/transitions", "expected a list of {\"from\", \"to\", ...}");
-        std::vector<ControllerSpec::Transition> from_any, from_states;
-        for (std::size_t i = 0; i < transitions->as_list().size(); ++i) {
-            const Value& t = transitions->as_list()[i];
-            const std::string at = "/transitions/" + std::to_string(i);
-            if (!t.is_map()) fail_at(rel, at, "expected {\"from\", \"to\", ...}");
-            only_keys(t, {"from", "to", "when", "exit_time", "fade"}, rel, at);
-            ControllerSpec::Transition tr;
-            const Value& from = require_key(t, "from", rel, at);
-            const Value& to = require_key(t, "to", rel, at);
-            if (!from.is_string() || (from.as_string() != "any" && spec->state_index(from.as_string()) < 0))
-                fail_at(rel, at + "/from", "expected the name of a state or \"any\"");
-            if (!to.is_string() || spec->state_index(to.as_string()) < 0) fail_at(rel, at + "/to", "expected the name of a state");
-            tr.from = from.as_string() == "any" ? ControllerSpec::any_state : spec->state_index(from.as_string());
-            tr.to = spec->state_index(to.as_string());
-            if (const Value* when = t.find("when")) {
-                if (!when->is_list()) fail_at(rel, at + "/when", "expected a list of conditions");
-                for (std::size_t k = 0; k < when->as_list().size(); ++k)
-                    tr.conditions.push_back(read_condition(*spec, when->as_list()[k], rel, at + "/when/" + std::to_string(k)));
-            }
-            if (const Value* exit = t.find("exit_time")) {
-                tr.exit_time = number_at(*exit, rel, at + "/exit_time", "a number of clip lengths");
-                if (tr.exit_time < 0.0f) fail_at(rel, at + "/exit_time", "expected 0 or more clip lengths");
-            }
-            if (const Value* fade = t.find("fade")) {
-                tr.fade = number_at(*fade, rel, at + "/fade", "seconds");
-                if (tr.fade < 0.0f) fail_at(rel, at + "/fade", "expected 0 or more seconds");
-            }
-            if (tr.conditions.empty() && tr.exit_time < 0.0f)
-                fail_at(rel, at, "needs \"when\" or \"exit_time\", or it would fire at once every frame");
-            if (tr.from == ControllerSpec::any_state && tr.conditions.empty())
-                fail_at(rel, at, "a transition from any state needs \"when\"");
-            (tr.from == ControllerSpec::any_state ? from_any : from_states).push_back(std::move(tr));
-        }
-        spec->transitions = std::move(from_any);
-        for (auto& tr : from_states) spec->transitions.push_back(std::move(tr));
-    }
+    if (const Value* transitions = json.find("transitions")) read_transitions(*spec, transitions, rel);
     return spec;
 }
 

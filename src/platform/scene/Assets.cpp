@@ -33,6 +33,11 @@ Vec3 read_vec3_at(const Value& v, const std::string& file, const std::string& wh
 void only_keys(const Value& object, std::initializer_list<const char*> known, const std::string& file,
                const std::string& where) {
     for (const auto& [key, v] : object.as_map()) {
+        // A file a tool writes says so at its top: the tool to run again instead of editing it.
+        if (key == "generated_by" && where.empty()) {
+            if (!v.is_string()) fail_at(file, "/generated_by", "expected the path of the tool that writes this file");
+            continue;
+        }
         bool ok = key == "comment";
         for (const char* k : known) ok = ok || key == k;
         if (!ok) fail_at(file, where + "/" + key, "unknown key");
@@ -90,6 +95,8 @@ std::optional<std::size_t> Campaign::find(const std::string& wanted) const {
 }
 
 Value read_json_file(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw AssetError(path + ": is a folder, not a file");
     std::ifstream in(path);
     if (!in) throw AssetError(path + ": cannot be read");
     std::stringstream text;
@@ -140,6 +147,9 @@ Campaign Assets::read_campaign(const std::string& name) const {
         const Value& scene_name = require_key(entry, "name", file, where);
         const Value& scene_file = require_key(entry, "file", file, where);
         if (!scene_name.is_string() || !scene_file.is_string()) fail_at(file, where, "\"name\" and \"file\" are strings");
+        // A campaign is a file anyone may drop in: its scenes stay under scenes/.
+        if (!is_resource_name(scene_file.as_string()))
+            fail_at(file, where + "/file", "\"" + scene_file.as_string() + "\" is not a scene file name (a plain path under scenes)");
         campaign.scenes.emplace_back(scene_name.as_string(), scene_file.as_string());
     }
     return campaign;
@@ -194,7 +204,7 @@ std::shared_ptr<const ObjectSpec> Assets::read_template_file(const std::string& 
     auto it = templates_.find(rel);
     if (it != templates_.end()) return it->second;
     if (std::find(stack.begin(), stack.end(), rel) != stack.end()) fail_at(rel, "", "template contains itself");
-    if (!std::filesystem::exists(resource_path(rel))) throw AssetError("no template named \"" + name + "\" (" + rel + ")");
+    if (!is_file(resource_path(rel))) throw AssetError("no template named \"" + name + "\" (" + rel + ")");
     const Value json = read_json_file(resource_path(rel));
     if (!json.is_map()) fail_at(rel, "", "expected an object");
     const Value& root = require_key(json, "object", rel, "");
@@ -313,8 +323,14 @@ Value Assets::settings(const std::string& name) {
     return read_json_file(resource_path("settings/" + name + ".json"));
 }
 
+bool Assets::is_file(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
 bool Assets::is_resource_name(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    if (name.empty() || name.size() > kMaxNameBytes || name.front() == '/' || name.find('\\') != std::string::npos)
+        return false;
     for (const char c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
     const std::string normal = std::filesystem::path(name).lexically_normal().generic_string();
@@ -332,7 +348,7 @@ AudioClip Assets::resource_sound(const std::string& name) const {
     if (!is_resource_name(name)) return {};
     for (const char* extension : {".wav", ".ogg"}) {
         const std::string rel = "resources/sounds/" + name + extension;
-        if (std::filesystem::is_regular_file(resource_path(rel))) return AudioClip(name, resource_path(rel));
+        if (is_file(resource_path(rel))) return AudioClip(name, resource_path(rel));
     }
     return {};
 }
@@ -341,7 +357,7 @@ std::string Assets::resource_sprite_path(const std::string& name) const {
     if (!is_resource_name(name)) return {};
     for (const char* extension : {".png", ".bmp"}) {
         const std::string path = resource_path("resources/sprites/" + name + extension);
-        if (std::filesystem::is_regular_file(path)) return path;
+        if (is_file(path)) return path;
     }
     return {};
 }
@@ -351,7 +367,7 @@ Template Assets::resource_template(const std::string& name) {
     if (auto it = resource_templates_.find(name); it != resource_templates_.end()) return it->second;
     if (!is_resource_name(name)) return {};
     const std::string rel = "resources/templates/" + name + ".json";
-    if (!std::filesystem::is_regular_file(resource_path(rel))) return {};
+    if (!is_file(resource_path(rel))) return {};
     std::vector<std::string> stack;
     Template read(name, read_template_file(rel, name, stack));
     resource_templates_.emplace(name, read);

@@ -59,8 +59,12 @@ public:
     std::string resource_sprite_path(const std::string& name) const;
     Template resource_template(const std::string& name);
     // A name that stays inside its resource folder: relative, no "..", no backslash or control
-    // character; spaces are fine ("Button Click").
+    // character, at most kMaxNameBytes; spaces are fine ("Button Click").
     static bool is_resource_name(const std::string& name);
+    // A name's bytes at most: with its folder's extension it stays under the system's 255.
+    static constexpr std::size_t kMaxNameBytes = 200;
+    // True for a regular file; false for anything else or a path the system refuses.
+    static bool is_file(const std::string& path);
 
 private:
     std::shared_ptr<const SceneSpec> read_scene(const std::string& file);

@@ -24,6 +24,9 @@ CS_REGISTER(HeroAim) {
         .field("assist_radius", &HeroAim::assist_radius)
         .field("vertical_assist", &HeroAim::vertical_assist)
         .field("body_radius", &HeroAim::body_radius)
+        .field("bolt_radius", &HeroAim::bolt_radius)
+        .field("bolt_speed", &HeroAim::bolt_speed)
+        .field("max_lead_speed", &HeroAim::max_lead_speed)
         .field("enemy_tag", &HeroAim::enemy_tag)
         .field("dead_flag", &HeroAim::dead_flag)
         .field("free_color", &HeroAim::free_color)
@@ -46,6 +49,12 @@ bool is_within(const SceneObject& object, const SceneObject& ancestor) {
     return false;
 }
 
+// The middle of what a bolt must strike: the enemy's collider, else its origin.
+Vec3 body_centre(const SceneObject& enemy) {
+    if (const auto* collider = enemy.get_component<Collider>()) return enemy.transform_point(collider->center);
+    return enemy.position();
+}
+
 }  // namespace
 
 void HeroAim::on_frame() {
@@ -59,12 +68,37 @@ void HeroAim::on_frame() {
     const float past_hero = std::max(0.0f, glm::dot(object().position() - eye.position(), direction)) + 1.0f;
     const Vec3 start = origin + direction * past_hero;
     aim_point_ = start + direction * range;
-    if (auto hit = engine().physics().raycast(start, direction, range, sight())) aim_point_ = hit->point;
+    const auto hit = engine().physics().raycast(start, direction, range, sight());
+    if (hit) aim_point_ = hit->point;
 
     const Vec3 muzzle = aimed.empty() ? object().position() : aimed.front()->position();
-    SceneObject* locked = assisted_target(camera, muzzle);
+    // The enemy right under the crosshair, else the one the assist pulls the aim onto; either
+    // only when a bolt would get to it.
+    SceneObject* locked = nullptr;
+    Vec3 lead{0.0f};
+    if (hit && hit->collider)
+        for (SceneObject* o = &hit->collider->object(); o && !locked; o = o->parent())
+            if (o->compare_tag(enemy_tag) && alive(*o) && bolt_reaches(*o, muzzle, lead)) locked = o;
+    if (!locked) {
+        locked = assisted_target(camera, muzzle);
+        if (locked && !bolt_reaches(*locked, muzzle, lead)) locked = nullptr;
+    }
     target_ = locked ? locked->ref() : Ref<SceneObject>();
-    if (locked) aim_point_ = locked->position();
+    if (locked) aim_point_ = lead;
+
+    // The held enemy's speed, from where its body was last frame (none yet for a new one).
+    const float dt = engine().time().delta();
+    if (locked && dt > 0.0f) {
+        const Vec3 at = body_centre(*locked);
+        Vec3 v = locked == followed_.get() ? (at - followed_at_) / dt : Vec3(0.0f);
+        // A jump (a soldier placed anew) is no speed to lead by.
+        followed_velocity_ = glm::length(v) > max_lead_speed ? Vec3(0.0f) : v;
+        followed_at_ = at;
+    }
+    if (locked != followed_.get()) {
+        followed_ = locked ? locked->ref() : Ref<SceneObject>();
+        if (!locked) followed_velocity_ = Vec3(0.0f);
+    }
 
     for (const auto& a : aimed) a->look_at(aim_point_);
     for (const auto& beam : beams) {
@@ -87,8 +121,34 @@ void HeroAim::on_frame() {
     }
 }
 
+bool HeroAim::alive(const SceneObject& enemy) const {
+    const auto* animator = enemy.get_component<Animator>();
+    return !(animator && animator->get_bool(dead_flag));
+}
+
+bool HeroAim::bolt_reaches(const SceneObject& enemy, const Vec3& muzzle, Vec3& aim) const {
+    QueryFilter filter = sight();
+    filter.ignore = &object();  // the hero's own body
+    // A bolt's sphere swept along the way meets the enemy first, or (`to_enemy` false) nothing
+    // before the end: the led point is where the body will be, not where it is.
+    auto clear = [&](const Vec3& to, bool to_enemy) {
+        const float d = glm::length(to - muzzle);
+        if (d < 1e-3f) return true;
+        auto hit = engine().physics().sweep_sphere(bolt_radius, muzzle, (to - muzzle) / d, d + (to_enemy ? body_radius : 0.0f), filter);
+        if (!hit || !hit->collider) return !to_enemy;
+        return is_within(hit->collider->object(), enemy);
+    };
+    const Vec3 centre = body_centre(enemy);
+    aim = centre;
+    if (!clear(centre, true)) return false;
+    if (&enemy != followed_.get() || bolt_speed <= 0.0f || glm::length(followed_velocity_) < 1e-3f) return true;
+    // Lead a moving enemy by the bolt's flight time (twice over, as the lead itself lengthens it).
+    for (int i = 0; i < 2; ++i) aim = centre + followed_velocity_ * (glm::distance(muzzle, aim) / bolt_speed);
+    return clear(aim, false);
+}
+
 // The living enemy drawn nearest the crosshair, within the assist ellipse around it and `range`
-// of the hero, that the muzzle can see.
+// of the hero, that a bolt can reach.
 SceneObject* HeroAim::assisted_target(const Camera& camera, const Vec3& muzzle) {
     const Vec2 screen = engine().input().screen_size;
     const float aspect = screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f;
@@ -96,7 +156,7 @@ SceneObject* HeroAim::assisted_target(const Camera& camera, const Vec3& muzzle) 
     SceneObject* best = nullptr;
     float best_offset = std::numeric_limits<float>::max();
     for (SceneObject* enemy : enemies_) {
-        if (const auto* animator = enemy->get_component<Animator>(); animator && animator->get_bool(dead_flag)) continue;
+        if (!alive(*enemy)) continue;
         const Vec3 p = enemy->position();
         if (glm::distance(p, muzzle) > range) continue;
         const Vec3 v = camera.world_to_viewport(p);
@@ -107,13 +167,9 @@ SceneObject* HeroAim::assisted_target(const Camera& camera, const Vec3& muzzle) 
         const float offset = std::hypot((v.x - crosshair_viewport.x) * aspect / (assist_radius + body),
                                         (v.y - crosshair_viewport.y) / (vertical_assist + body));
         if (offset >= 1.0f || offset >= best_offset) continue;
-        // Only what the muzzle can see: a soldier behind a wall is not a target.
-        const Vec3 to = p - muzzle;
-        const float d = glm::length(to);
-        if (d > 1e-3f) {
-            auto hit = engine().physics().raycast(muzzle, to / d, d, sight());
-            if (hit && hit->collider && !is_within(hit->collider->object(), *enemy)) continue;
-        }
+        // Only one a bolt can reach: a soldier behind a wall is not a target.
+        Vec3 unused{0.0f};
+        if (!bolt_reaches(*enemy, muzzle, unused)) continue;
         best = enemy;
         best_offset = offset;
     }

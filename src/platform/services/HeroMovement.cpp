@@ -13,6 +13,8 @@ CS_REGISTER(HeroMovement) {
         .field("climb_speed", &HeroMovement::climb_speed)
         .field("turn_speed", &HeroMovement::turn_speed)
         .field("mouse_turn", &HeroMovement::mouse_turn)
+        .field("key_turn_start", &HeroMovement::key_turn_start)
+        .field("key_turn_ease", &HeroMovement::key_turn_ease)
         .field("min_height", &HeroMovement::min_height)
         .field("max_height", &HeroMovement::max_height)
         .field("bounds", &HeroMovement::bounds);
@@ -36,13 +38,20 @@ void HeroMovement::on_frame() {
     const float dt = engine().time().delta();
     if (dt <= 0.0f) return;
 
-    const float turn = std::clamp(input.button_axis("TurnRight", "TurnLeft") + input.axis("Turn"), -1.0f, 1.0f);
+    const float keys = input.button_axis("TurnRight", "TurnLeft");
+    key_turn_held_ = keys != 0.0f && keys == key_turn_way_ ? key_turn_held_ + dt : 0.0f;
+    key_turn_way_ = keys;
+    const float ease = key_turn_ease > 0.0f ? std::min(1.0f, key_turn_held_ / key_turn_ease) : 1.0f;
+    const float eased = keys * (key_turn_start + (1.0f - key_turn_start) * ease);
+    const float turn = std::clamp(eased + input.axis("Turn"), -1.0f, 1.0f);
     const float yaw = turn * turn_speed * dt + input.axis("Mouse X") * mouse_turn;
     SceneObject& hero = object();
     if (yaw != 0.0f) hero.set_rotation(glm::angleAxis(glm::radians(yaw), world_up) * hero.rotation());
 
-    const float ahead = std::clamp(input.button_axis("Forward", "Back") + input.axis("Vertical"), -1.0f, 1.0f);
-    const float aside = std::clamp(input.button_axis("Right", "Left") + input.axis("Horizontal"), -1.0f, 1.0f);
+    const float ahead =
+        std::clamp(input.button_axis("Forward", "Back") + input.axis("Vertical") + input.axis("Move Y"), -1.0f, 1.0f);
+    const float aside =
+        std::clamp(input.button_axis("Right", "Left") + input.axis("Horizontal") + input.axis("Move X"), -1.0f, 1.0f);
     const float climb = input.button_axis("Rise", "Sink");
     if (ahead == 0.0f && aside == 0.0f && climb == 0.0f) return;
 

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Compat.h"
 
@@ -29,6 +30,13 @@ constexpr int kApplicationId = 0x43537073;
 enum Kind : std::int64_t { kInt = 0, kFloat = 1, kString = 2 };
 
 constexpr auto kWriteThroughDelay = std::chrono::seconds(1);
+// A file another process holds is tried this often, without waiting, so it is read as soon as
+// it frees and no frame stalls on it.
+constexpr auto kRetryLocked = std::chrono::milliseconds(100);
+// A save while the file is held waits this long; only the one at exit waits the full time.
+constexpr auto kShortWait = std::chrono::milliseconds(200);
+// The first start of a campaign on a file is marked under this name in the campaign's scope.
+constexpr const char* kCarriedMark = ".carried";
 
 struct Statement {
     sqlite3_stmt* handle = nullptr;
@@ -43,7 +51,8 @@ struct Statement {
 struct Problem {
     bool damaged = false;
     std::string why;
-    bool locked = false;  // another process holds it: it is tried again later
+    bool locked = false;   // another process holds it: it is tried again later
+    bool foreign = false;  // a sound database of another program: never moved, never written
 };
 
 Problem problem_from(sqlite3* db, int rc) {
@@ -75,11 +84,13 @@ std::optional<Problem> check_schema(sqlite3* db, bool& fresh) {
     if (rc != SQLITE_OK) return problem_from(db, rc);
     int objects = 0;
     bool ours = true;
+    bool has_prefs = false;
     while ((rc = sqlite3_step(st.handle)) == SQLITE_ROW) {
         ++objects;
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 0));
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 1));
         const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 2));
+        has_prefs = has_prefs || (name && std::string(name) == "prefs");
         ours = ours && type && name && sql && std::string(type) == "table" && std::string(name) == "prefs" &&
                std::string(sql) == kCreateTable;
     }
@@ -94,7 +105,39 @@ std::optional<Problem> check_schema(sqlite3* db, bool& fresh) {
 
     fresh = objects == 0 && application_id == 0;
     if (fresh || (objects == 1 && ours && application_id == kApplicationId)) return std::nullopt;
-    return damaged("its tables are not those of a progress store");
+    // Our mark, or our table in a file with no mark at all: a progress store gone wrong. Anything
+    // else is another program's database, which stays where its owner looks for it.
+    if (application_id == kApplicationId || (application_id == 0 && has_prefs))
+        return damaged("its tables are not those of a progress store");
+    Problem foreign{false, "it is another program's database"};
+    foreign.foreign = true;
+    return foreign;
+}
+
+// The value in columns (kind, value) from `first` of a row; a problem when it does not fit.
+std::optional<Problem> decode(sqlite3_stmt* st, int first, ProgressStore::Value& out) {
+    if (sqlite3_column_type(st, first) != SQLITE_INTEGER) return damaged("a key or kind is of the wrong type");
+    const std::int64_t kind = sqlite3_column_int64(st, first);
+    const int type = sqlite3_column_type(st, first + 1);
+    const std::int64_t number = type == SQLITE_INTEGER ? sqlite3_column_int64(st, first + 1) : 0;
+    if (kind == kInt && type == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
+        number <= std::numeric_limits<std::int32_t>::max()) {
+        out = static_cast<std::int32_t>(number);
+    } else if (kind == kFloat && type == SQLITE_FLOAT) {
+        out = static_cast<float>(sqlite3_column_double(st, first + 1));
+    } else if (kind == kFloat && type == SQLITE_INTEGER && number >= 0 &&
+               number <= std::numeric_limits<std::uint32_t>::max()) {
+        // Files written before floats were REAL hold the bit pattern; so does a NaN today.
+        out = compat::bit_cast<float>(static_cast<std::uint32_t>(number));
+    } else if (kind == kString && type == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, first + 1));
+        out = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st, first + 1)));
+    } else if (kind == kInt || kind == kFloat || kind == kString) {
+        return damaged("a value does not fit its kind " + std::to_string(kind));
+    } else {
+        return damaged("a value is of unknown kind " + std::to_string(kind));
+    }
+    return std::nullopt;
 }
 
 std::optional<Problem> read_values(sqlite3* db, std::map<std::string, ProgressStore::Value>& out) {
@@ -102,30 +145,12 @@ std::optional<Problem> read_values(sqlite3* db, std::map<std::string, ProgressSt
     int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &st.handle, nullptr);
     if (rc != SQLITE_OK) return problem_from(db, rc);
     while ((rc = sqlite3_step(st.handle)) == SQLITE_ROW) {
-        if (sqlite3_column_type(st.handle, 0) != SQLITE_TEXT || sqlite3_column_type(st.handle, 1) != SQLITE_INTEGER)
-            return damaged("a key or kind is of the wrong type");
+        if (sqlite3_column_type(st.handle, 0) != SQLITE_TEXT) return damaged("a key or kind is of the wrong type");
         const auto* key_text = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 0));
         std::string key(key_text, static_cast<std::size_t>(sqlite3_column_bytes(st.handle, 0)));
-        const std::int64_t kind = sqlite3_column_int64(st.handle, 1);
-        const int type = sqlite3_column_type(st.handle, 2);
-        const std::int64_t number = type == SQLITE_INTEGER ? sqlite3_column_int64(st.handle, 2) : 0;
-        if (kind == kInt && type == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
-            number <= std::numeric_limits<std::int32_t>::max()) {
-            out[std::move(key)] = static_cast<std::int32_t>(number);
-        } else if (kind == kFloat && type == SQLITE_FLOAT) {
-            out[std::move(key)] = static_cast<float>(sqlite3_column_double(st.handle, 2));
-        } else if (kind == kFloat && type == SQLITE_INTEGER && number >= 0 &&
-                   number <= std::numeric_limits<std::uint32_t>::max()) {
-            // Files written before floats were REAL hold the bit pattern; so does a NaN today.
-            out[std::move(key)] = compat::bit_cast<float>(static_cast<std::uint32_t>(number));
-        } else if (kind == kString && type == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, 2));
-            out[std::move(key)] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st.handle, 2)));
-        } else if (kind == kInt || kind == kFloat || kind == kString) {
-            return damaged("a value does not fit its kind " + std::to_string(kind));
-        } else {
-            return damaged("a value is of unknown kind " + std::to_string(kind));
-        }
+        ProgressStore::Value value;
+        if (auto problem = decode(st.handle, 1, value)) return problem;
+        out[std::move(key)] = std::move(value);
     }
     if (rc != SQLITE_DONE) return problem_from(db, rc);
     return std::nullopt;
@@ -226,6 +251,7 @@ ProgressStore::ProgressStore(std::string path, LogFn log, std::chrono::milliseco
 
 ProgressStore::~ProgressStore() {
     try {
+        if (reopen_) reopen(lock_wait_);
         save();
     } catch (...) {
         // Out of memory at exit: the last second of progress is lost, as in a crash.
@@ -272,7 +298,10 @@ void ProgressStore::open_file() {
 // Opens (or creates) the file at path_ into db_; false, with a line said, when it cannot be.
 bool ProgressStore::open_handle(std::chrono::milliseconds lock_wait) {
     auto db = std::make_unique<Db>();
-    const int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // SQLite reads a name that starts with "file:" as a URI, which may name another file than
+    // the one stat() and rename() see; "./" keeps it the plain path it is for everyone else.
+    const std::string name = path_.rfind("file:", 0) == 0 ? "./" + path_ : path_;
+    const int rc = sqlite3_open_v2(name.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         report("progress store " + path_ + " cannot be opened (" +
                (db->handle ? sqlite3_errmsg(db->handle) : sqlite3_errstr(rc)) +
@@ -289,20 +318,29 @@ bool ProgressStore::open_handle(std::chrono::milliseconds lock_wait) {
 }
 
 void ProgressStore::load_file() {
-    // Writes made while the file was locked stay over what it holds, and are saved into it.
+    // Writes made while the file was locked are merged into what it holds, by each key's rule,
+    // and saved into it: a game that could not read the file never puts its defaults over it.
     std::map<std::string, Value> session;
     for (const auto& key : changed_) session.emplace(key, values_.at(key));
     bool fresh = false;
     std::map<std::string, Value> loaded;
     const std::optional<Problem> problem = read_file(db_->handle, fresh, loaded);
     if (!problem) {
-        values_ = std::move(loaded);
+        values_ = loaded;
         if (fresh) create_schema();
-        for (auto& [key, value] : session) values_.insert_or_assign(key, std::move(value));
+        if (carry_pending_) carry_into_scope();
+        for (auto& [key, ours] : session) {
+            const auto theirs = values_.find(key);
+            if (theirs != values_.end()) ours = merged(key, ours, theirs->second);
+            values_.insert_or_assign(key, std::move(ours));
+        }
+        known_ = std::move(loaded);
     } else if (problem->damaged) {
         keep_damaged_file_aside(problem->why);
     } else if (problem->locked) {
         wait_for_unlock(problem->why);
+    } else if (problem->foreign) {
+        memory_only("is not a progress store (" + problem->why + "), so it is left as it is");
     } else {
         // Never an empty start written over the file: it stays as it is for a later session.
         memory_only("cannot be read (" + problem->why + ")");
@@ -333,11 +371,11 @@ void ProgressStore::create_schema() {
 }
 
 // A file another game holds locked past the wait is not given up: the session's progress is
-// kept in memory and the file is tried again every second, and once more at the final save.
+// kept in memory and the file is tried again until it frees, and once more at the final save.
 void ProgressStore::wait_for_unlock(const std::string& why) {
     if (!waiting_said_)
         report("progress store " + path_ + " cannot be used now (" + why +
-               "); progress is kept in memory and the file is tried again every second");
+               "); progress is kept in memory and the file is read as soon as it frees");
     waiting_said_ = true;
     reopen_ = true;
     reopen_tried_ = now();
@@ -357,7 +395,13 @@ void ProgressStore::keep_damaged_file_aside(const std::string& why) {
     const auto identity = db_->identity;
     db_.reset();  // close before moving the file under SQLite's feet
     if (!identity || file_identity(path_) != identity) {
-        // Another game set it aside first and started a new file: use that one.
+        // Another game set it aside first and started a new file: use that one. Once: a file
+        // that changes under every read is not chased for ever.
+        if (moved_under_us_) {
+            memory_only("is damaged (" + why + ") and changes while it is read");
+            return;
+        }
+        moved_under_us_ = true;
         if (open_handle()) load_file();
         return;
     }
@@ -387,28 +431,28 @@ void ProgressStore::keep_damaged_file_aside(const std::string& why) {
 }
 
 std::int32_t ProgressStore::get_int(const std::string& key, std::int32_t fallback) const {
-    const auto it = values_.find(key);
+    const auto it = values_.find(stored_key(key));
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<std::int32_t>(&it->second);
     return v ? *v : fallback;
 }
 
 float ProgressStore::get_float(const std::string& key, float fallback) const {
-    const auto it = values_.find(key);
+    const auto it = values_.find(stored_key(key));
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<float>(&it->second);
     return v ? *v : fallback;
 }
 
 std::string ProgressStore::get_string(const std::string& key, const std::string& fallback) const {
-    const auto it = values_.find(key);
+    const auto it = values_.find(stored_key(key));
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<std::string>(&it->second);
     return v ? *v : fallback;
 }
 
 std::optional<ProgressStore::Value> ProgressStore::get(const std::string& key) const {
-    const auto it = values_.find(key);
+    const auto it = values_.find(stored_key(key));
     if (it == values_.end()) return std::nullopt;
     return it->second;
 }
@@ -417,14 +461,74 @@ void ProgressStore::set_int(const std::string& key, std::int32_t value) { put(ke
 void ProgressStore::set_float(const std::string& key, float value) { put(key, value); }
 void ProgressStore::set_string(const std::string& key, const std::string& value) { put(key, value); }
 
-bool ProgressStore::has_key(const std::string& key) const { return values_.contains(key); }
+bool ProgressStore::has_key(const std::string& key) const { return values_.contains(stored_key(key)); }
 
-void ProgressStore::put(const std::string& key, Value value) {
+std::string ProgressStore::stored_key(const std::string& key) const {
+    if (scope_.empty() || rules_.game_keys.contains(key)) return key;
+    return scope_ + "/" + key;
+}
+
+void ProgressStore::set_scope(const std::string& campaign) {
+    scope_ = campaign;
+    carry_pending_ = !scope_.empty();
+    // A file still held by another process is carried from once it has been read.
+    if (!reopen_) carry_into_scope();
+}
+
+// The first start of a campaign copies the unscoped values of its keys (a store from before
+// campaigns kept their own progress) into its scope; values it already has stay.
+void ProgressStore::carry_into_scope() {
+    carry_pending_ = false;
+    if (scope_.empty()) return;
+    const std::string mark = scope_ + "/" + kCarriedMark;
+    if (values_.contains(mark)) return;
+    std::vector<std::pair<std::string, Value>> carried;
+    for (const auto& [key, value] : values_)
+        if (key.find('/') == std::string::npos && !rules_.game_keys.contains(key) && !values_.contains(scope_ + "/" + key))
+            carried.emplace_back(scope_ + "/" + key, value);
+    carried.emplace_back(mark, std::int32_t{1});
+    for (auto& [key, value] : carried) {
+        origin_.emplace(key, value);
+        values_.insert_or_assign(key, std::move(value));
+        mark_dirty(key);
+    }
+}
+
+void ProgressStore::put(const std::string& name, Value value) {
+    const std::string key = stored_key(name);
     // Game code may write the same value every frame; that should not touch the disk.
     const auto it = values_.find(key);
     if (it != values_.end() && same_value(it->second, value)) return;
+    // What this process's change is measured from when the file's value is not known: the value
+    // it had before its first write, or the first write itself (a default being created).
+    if (!known_.contains(key) && !origin_.contains(key)) origin_.emplace(key, it != values_.end() ? it->second : value);
     values_.insert_or_assign(key, std::move(value));
     mark_dirty(key);
+}
+
+// OURS for a key whose file value is THEIRS, another process having changed it since this one
+// read it (or never having been read). Numbers of one kind merge by the key's rule.
+ProgressStore::Value ProgressStore::merged(const std::string& stored, const Value& ours, const Value& theirs) const {
+    if (const auto known = known_.find(stored); known != known_.end() && same_value(known->second, theirs)) return ours;
+    const auto slash = stored.find('/');
+    const std::string name = slash == std::string::npos ? stored : stored.substr(slash + 1);
+    const auto rule = rules_.merge.find(name);
+    if (rule == rules_.merge.end() || rule->second == Merge::last || ours.index() != theirs.index()) return ours;
+    const auto base_it = known_.find(stored);
+    const auto origin_it = origin_.find(stored);
+    const Value& base = base_it != known_.end() ? base_it->second : origin_it != origin_.end() ? origin_it->second : ours;
+    if (base.index() != ours.index()) return ours;
+    if (const auto* i = std::get_if<std::int32_t>(&ours)) {
+        const std::int64_t a = *i, b = std::get<std::int32_t>(theirs), o = std::get<std::int32_t>(base);
+        const std::int64_t v = rule->second == Merge::add ? b + (a - o) : std::max(a, b);
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                                  std::numeric_limits<std::int32_t>::max()));
+    }
+    if (const auto* f = std::get_if<float>(&ours)) {
+        const float b = std::get<float>(theirs);
+        return rule->second == Merge::add ? b + (*f - std::get<float>(base)) : std::max(*f, b);
+    }
+    return ours;
 }
 
 void ProgressStore::mark_dirty(const std::string& key) {
@@ -435,15 +539,14 @@ void ProgressStore::mark_dirty(const std::string& key) {
 
 void ProgressStore::tick() {
     if (reopen_) {
-        if (now() - reopen_tried_ >= kWriteThroughDelay) reopen(std::min(lock_wait_, std::chrono::milliseconds(200)));
+        if (now() - reopen_tried_ >= kRetryLocked) reopen(std::chrono::milliseconds(0));
         if (!db_) return;
     }
-    if (!changed_.empty() && now() - dirty_since_ >= kWriteThroughDelay)
-        write_changes(std::min(lock_wait_, std::chrono::milliseconds(200)));
+    if (!changed_.empty() && now() - dirty_since_ >= kWriteThroughDelay) write_changes(std::min(lock_wait_, kShortWait));
 }
 
 void ProgressStore::save() {
-    if (reopen_) reopen(lock_wait_);
+    if (reopen_) reopen(std::min(lock_wait_, kShortWait));
     write_changes(lock_wait_);
 }
 
@@ -458,17 +561,35 @@ void ProgressStore::write_changes(std::chrono::milliseconds lock_wait) {
     db_->wait_for_locks(lock_wait);
 
     bool ok = exec(db, "BEGIN IMMEDIATE");
-    Statement insert;
+    Statement insert, select;
     ok = ok && sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
                                   &insert.handle, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_prepare_v2(db, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &select.handle, nullptr) ==
+                   SQLITE_OK;
+    // What each key holds once written: this process's value, merged with another's save
+    // made since this one read the file.
+    std::map<std::string, Value> written;
     for (auto it = changed_.begin(); ok && it != changed_.end(); ++it) {
         const std::string& key = *it;
-        ok = sqlite3_bind_text64(insert.handle, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK &&
-             bind_value(insert.handle, values_.at(key)) && sqlite3_step(insert.handle) == SQLITE_DONE &&
+        Value value = values_.at(key);
+        ok = sqlite3_bind_text64(select.handle, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+        const int rc = ok ? sqlite3_step(select.handle) : SQLITE_ERROR;
+        Value theirs;
+        if (rc == SQLITE_ROW && !decode(select.handle, 0, theirs)) value = merged(key, value, theirs);
+        ok = ok && (rc == SQLITE_ROW || rc == SQLITE_DONE) && sqlite3_reset(select.handle) == SQLITE_OK;
+        ok = ok &&
+             sqlite3_bind_text64(insert.handle, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK &&
+             bind_value(insert.handle, value) && sqlite3_step(insert.handle) == SQLITE_DONE &&
              sqlite3_reset(insert.handle) == SQLITE_OK;
+        written.insert_or_assign(key, std::move(value));
     }
     ok = ok && exec(db, "COMMIT");
     if (ok) {
+        for (auto& [key, value] : written) {
+            known_.insert_or_assign(key, value);
+            origin_.erase(key);
+            values_.insert_or_assign(key, std::move(value));
+        }
         changed_.clear();
         if (db_->write_failing) report("progress store " + path_ + " is being written again");
         db_->write_failing = false;

@@ -23,10 +23,22 @@ public:
     using Value = std::variant<std::int32_t, float, std::string>;
     using LogFn = std::function<void(const std::string&)>;
 
+    // How a save merges a number that another process changed since this one read it.
+    enum class Merge {
+        last,     // this process's value wins (strings always do)
+        add,      // theirs plus this process's change: an amount such as a balance
+        highest,  // the larger: a mark that only rises, such as the highest open mission
+    };
+    struct KeyRules {
+        std::set<std::string> game_keys;     // shared by every campaign; every other key is scoped
+        std::map<std::string, Merge> merge;  // by the key's name as components spell it
+    };
+
     static constexpr std::chrono::milliseconds kLockWait{2000};
 
-    // Opens PATH (":memory:" keeps nothing on disk). A damaged file is kept aside under a
-    // new name, a line saying so goes to `log`, and the store starts empty. A file that
+    // Opens PATH (":memory:" keeps nothing on disk; "file:..." is a plain path, not a URI). A
+    // damaged file is kept aside under a new name, a line saying so goes to `log`, and the store
+    // starts empty; another program's database is left as it is, and progress stays in memory. A file that
     // cannot be used (read-only, not creatable) is left as it is and the store keeps this
     // session's progress in memory, with a line saying so. A file locked past `lock_wait` is
     // tried again every second (see tick) and at save(); once read, this session's writes go
@@ -49,7 +61,22 @@ public:
 
     bool has_key(const std::string& key) const;
 
-    // Writes the keys changed since the last save to the file now, in one transaction.
+    void set_rules(KeyRules rules) {
+        rules_ = std::move(rules);
+        rules_set_ = true;
+    }
+    bool rules_set() const { return rules_set_; }
+    // Scopes every key but the game's to CAMPAIGN: components keep the names they use and
+    // each campaign keeps its own values under "CAMPAIGN/KEY". The first time a campaign
+    // runs on a file, it takes a copy of the file's unscoped values (an older store's), so
+    // nothing unlocked before is lost. An empty name scopes nothing.
+    void set_scope(const std::string& campaign);
+    const std::string& scope() const { return scope_; }
+    // The name KEY is kept under in the file while the present scope holds.
+    std::string stored_key(const std::string& key) const;
+
+    // Writes the keys changed since the last save to the file now, in one transaction. A
+    // number another process saved since this one read it is merged by its key's rule.
     void save();
     // Saves when a write is older than one second of wall time; the engine calls it every frame.
     // It waits for another process's lock only briefly, so a frame never stalls for long.
@@ -60,6 +87,7 @@ public:
     void set_clock(Clock clock) { clock_ = std::move(clock); }
 
     const std::string& path() const { return path_; }
+    // Every value under its stored name (see stored_key).
     const std::map<std::string, Value>& values() const { return values_; }
     // True when the file is in use; false for ":memory:" and for a file that could not be used.
     bool on_disk() const { return db_ != nullptr; }
@@ -80,6 +108,9 @@ private:
     void write_changes(std::chrono::milliseconds lock_wait);
     void memory_only(const std::string& what);
     void report(const std::string& line) const;
+    Value merged(const std::string& stored, const Value& ours, const Value& theirs) const;
+    void carry_into_scope();
+    void finish_save(const std::string& key);
     std::chrono::steady_clock::time_point now() const;
 
     std::string path_;
@@ -87,6 +118,12 @@ private:
     std::chrono::milliseconds lock_wait_;
     std::map<std::string, Value> values_;
     std::set<std::string> changed_;  // keys written since the last save that reached the file
+    std::map<std::string, Value> known_;   // what the file held, as this process last read or wrote it
+    std::map<std::string, Value> origin_;  // a changed key's value before this process first wrote it
+    KeyRules rules_;
+    bool rules_set_ = false;
+    std::string scope_;
+    bool carry_pending_ = false;  // the scope's first start waits for the file to be read
     struct Db;
     std::unique_ptr<Db> db_;
     std::chrono::steady_clock::time_point dirty_since_{};
@@ -94,6 +131,7 @@ private:
     Clock clock_;
     bool reopen_ = false;       // the file was locked: try it again
     bool waiting_said_ = false; // the line about the lock was written
+    bool moved_under_us_ = false;  // a damaged file was found replaced by another game once
     std::chrono::steady_clock::time_point reopen_tried_{};
 };
 

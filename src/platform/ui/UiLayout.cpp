@@ -50,7 +50,9 @@ ScreenRect GridLayout::cell_rect(int index) const {
 ScreenRect UiWalker::safe_rect(Vec2 screen_size) const {
     const float bottom = std::clamp(insets_.bottom, 0.0f, screen_size.y * 0.5f);
     const float top = std::clamp(insets_.top, 0.0f, screen_size.y * 0.5f);
-    return {{0.0f, bottom}, {screen_size.x, screen_size.y - top}};
+    const float left = std::clamp(insets_.left, 0.0f, screen_size.x * 0.25f);
+    const float right = std::clamp(insets_.right, 0.0f, screen_size.x * 0.25f);
+    return {{left, bottom}, {screen_size.x - right, screen_size.y - top}};
 }
 
 std::optional<WorldPlacement> place_in_world(const Canvas& canvas, const Engine& engine, Vec2 screen_size) {

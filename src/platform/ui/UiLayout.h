@@ -56,10 +56,12 @@ struct GridLayout {
 };
 GridLayout lay_out_grid(const UiGrid& grid, const ScreenRect& area, float scale, int count);
 
-// Strips of the screen that the UI keeps clear (a banner ad's), in screen pixels.
+// Strips of the screen that the UI keeps clear (a banner ad's, a notch's), in screen pixels.
 struct SafeInsets {
     float bottom = 0.0f;
     float top = 0.0f;
+    float left = 0.0f;
+    float right = 0.0f;
 };
 
 // Where a world-space canvas shows on the screen and at what scale, or nothing when it is

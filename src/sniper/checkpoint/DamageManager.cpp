@@ -4,6 +4,7 @@
 #include "platform/core/Registry.h"
 #include "platform/fps/ScoreKeeper.h"
 #include "platform/store/ProgressStore.h"
+#include "shell/MissionProgress.h"
 #include "shell/GameKeys.h"
 
 std::int32_t DamageManager::targetSpointer = 0;
@@ -93,7 +94,7 @@ void DamageManager::Dead(std::int32_t suffix) {
 
 void DamageManager::count_kill() {
     if (object().compare_tag("traffic")) {
-        invoke("Failed", 0.0f);  // after the current step, not within it
+        if (GMSfS->decide()) invoke("Failed", 0.0f);  // after the current step, not within it
         return;
     }
     if (!object().compare_tag("Enemy")) return;
@@ -104,7 +105,7 @@ void DamageManager::count_kill() {
         targetPointer = targetSpointer;
     }
     // Equality: a kill beyond the checkpoint completes nothing.
-    if (targetPointer == GMSfS->CheckPoint) invoke("Complete", 1.0f);
+    if (targetPointer == GMSfS->CheckPoint && GMSfS->decide()) invoke("Complete", 1.0f);
 }
 
 void DamageManager::AfterDead(std::int32_t suffix) {
@@ -127,6 +128,7 @@ void DamageManager::CopyTransformsRecurse(const cs::SceneObject& source, cs::Sce
 // ---- panels ----------------------------------------------------------------------------
 
 void DamageManager::Complete() {
+    shell::record_win(engine().store(), keys::ulevels);
     if (engine().store().get_int(keys::level) > last_mission_with_a_next) {
         Next->set_active(false);
         moreGames->set_active(true);

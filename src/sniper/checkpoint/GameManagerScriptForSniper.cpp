@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 #include "platform/services/Browser.h"
 #include "platform/store/ProgressStore.h"
@@ -10,13 +11,15 @@
 
 namespace {
 
-// Kills that complete each mission, by mission number.
+// Kills that complete each mission, by mission number. tools/make_checkpoint_scenes.py reads this
+// table for the briefings: change it here, then run the tool.
 constexpr std::array<std::int32_t, 15> checkpoint_table{1, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 2, 4, 1, 4};
 
 }  // namespace
 
 CS_REGISTER(GameManagerScriptForSniper) {
     cls.field("SpwanPlayer", &GameManagerScriptForSniper::SpwanPlayer)
+        .field("decided", &GameManagerScriptForSniper::decided)
         .field("Player", &GameManagerScriptForSniper::Player)
         .field("PauseDail", &GameManagerScriptForSniper::PauseDail)
         .field("Levels", &GameManagerScriptForSniper::Levels)
@@ -72,8 +75,10 @@ void GameManagerScriptForSniper::Home() {
 
 void GameManagerScriptForSniper::OnNext() {
     auto& store = engine().store();
-    store.set_int(keys::level, store.get_int(keys::level) + 1);
-    store.set_int(keys::ulevels, store.get_int(keys::ulevels) + 1);
+    // The win opened the next mission already; a replayed one opens nothing more.
+    if (store.get_int(keys::level) >= store.get_int(keys::ulevels))
+        store.set_int(keys::ulevels, cs::saturating_add(store.get_int(keys::ulevels), 1));
+    store.set_int(keys::level, cs::saturating_add(store.get_int(keys::level), 1));
     engine().load_scene(scenes::loading_lower);
 }
 

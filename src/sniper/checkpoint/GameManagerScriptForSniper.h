@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -18,6 +19,11 @@ public:
     std::int32_t CheckPoint = 0;                   // kills that complete the mission
     std::int32_t Check = 0;                        // the mission number; nothing reads it
     cs::Ref<cs::FirstPersonController> FPSmotor;
+
+    // The mission's result, won or lost, is decided once: the first of the last kill, a
+    // bystander's death and a soldier at the gate. What comes after shows no second panel.
+    bool decided = false;
+    bool decide() { return !std::exchange(decided, true); }
 
     void on_start() override;
     void on_frame() override;

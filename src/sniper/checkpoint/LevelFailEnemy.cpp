@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
+#include "sniper/checkpoint/GameManagerScriptForSniper.h"
 
 CS_REGISTER(LevelFailEnemy) { cls.field("MisisonFailed", &LevelFailEnemy::MisisonFailed).field("gun", &LevelFailEnemy::gun); }
 
@@ -13,6 +14,9 @@ void LevelFailEnemy::on_start() {
 
 void LevelFailEnemy::on_trigger_enter(cs::Collider& other) {
     if (!other.object().compare_tag("Enemy")) return;
+    // After the last kill or a bystander's death the result stands: no panel under or over it.
+    auto* director = engine().find_component<GameManagerScriptForSniper>();
+    if (director && !director->decide()) return;
     gun->set_zoomed(false);
     MisisonFailed->set_active(true);
 }

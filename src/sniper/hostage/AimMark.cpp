@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Image.h"
+#include "sniper/hostage/HostageResources.h"
 
 CS_REGISTER(AimMark) {
     cls.field("aim", &AimMark::aim)
@@ -15,7 +16,7 @@ CS_REGISTER(AimMark) {
 }
 
 void AimMark::on_frame() {
-    const auto hit = engine().physics().raycast(aim->position(), aim->forward(), range);
+    const auto hit = engine().physics().raycast(aim->position(), aim->forward(), range, hostage::aim_filter());
     const bool on_guard = hit && hit->collider && hit->collider->object().compare_tag("Enemy");
     mark->require_component<cs::Image>().color = on_guard ? locked_color : free_color;
 }

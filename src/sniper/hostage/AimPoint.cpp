@@ -67,7 +67,7 @@ void AimPoint::on_physics_step() {
 
 void AimPoint::resolve_shot() {
     cs::SceneObject& origin = cam->child(0);
-    const auto hit = engine().physics().raycast(origin.position(), origin.forward(), unlimited);
+    const auto hit = engine().physics().raycast(origin.position(), origin.forward(), unlimited, hostage::aim_filter());
     if (!hit) return;
     cs::SceneObject& target = hit->collider->object();
     const bool guard = target.compare_tag("Enemy");

@@ -1,6 +1,7 @@
 #include "sniper/hostage/HostageLevel.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"
@@ -9,5 +10,5 @@ CS_REGISTER(HostageLevel) {}
 
 void HostageLevel::on_create() {
     auto& store = engine().store();
-    store.set_int(keys::hostage_level, store.get_int(keys::level) + 1);
+    store.set_int(keys::hostage_level, cs::saturating_add(store.get_int(keys::level), 1));
 }

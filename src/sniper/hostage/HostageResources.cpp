@@ -7,6 +7,7 @@
 #include "platform/scene/Assets.h"
 #include "platform/scene/Resources.h"
 #include "platform/store/ProgressStore.h"
+#include "shell/MissionProgress.h"
 #include "shell/GameKeys.h"
 
 namespace hostage {
@@ -34,6 +35,7 @@ cs::Vec2 sprite_size(cs::Engine& engine, const std::string& name) {
 void end_mission(cs::Engine& engine, cs::SceneObject& hud, int condition) {
     hud.child(15).set_active(true);
     engine.store().set_int(keys::condition, condition);
+    if (condition == 1) shell::record_win(engine.store(), keys::ulevels);  // won
     engine.load_scene(scenes::game_over);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsWorld.h"
 
 // The pixel size of a sprite of the built-in resources (assets/resources/sprites), which the
 // platform's lookup by name does not give: (0, 0) when it has none or cannot be read.
@@ -14,5 +15,14 @@ cs::Vec2 sprite_size(cs::Engine& engine, const std::string& name);
 // The end of a mission, as the rifle and the hostage both end it: the loading overlay (the HUD's
 // child 15) shown, "Condition" written (1 won, 2 lost), the result screen loaded.
 void end_mission(cs::Engine& engine, cs::SceneObject& hud, int condition);
+
+// The collision layer of a fallen guard's limbs. The rifle's aim looks through it, so a guard
+// standing behind one that just fell is under the aim in the next physics step.
+inline constexpr int ragdoll_layer = 8;
+inline cs::QueryFilter aim_filter() {
+    cs::QueryFilter filter;
+    filter.ignore_layers = 1 << ragdoll_layer;
+    return filter;
+}
 
 }  // namespace hostage

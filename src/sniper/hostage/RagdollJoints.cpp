@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "sniper/hostage/HostageResources.h"
 
 CS_REGISTER(RagdollJoints) {
     cls.field("limbs", &RagdollJoints::limbs)
@@ -33,6 +34,12 @@ cs::SceneObject& pivot_of(cs::SceneObject& limb) {
 }
 
 }  // namespace
+
+// Its limbs leave the aim's sight from the moment it is cloned (see hostage::ragdoll_layer).
+void RagdollJoints::on_create() {
+    for (const auto& child : object().children())
+        if (auto* collider = child->get_component<cs::Collider>()) collider->layer = hostage::ragdoll_layer;
+}
 
 void RagdollJoints::on_start() {
     if (parents.size() != limbs.size() || swing.size() != limbs.size())

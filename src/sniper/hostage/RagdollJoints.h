@@ -16,5 +16,6 @@ public:
     float twist = 0.3f;                             // radians, for every joint
     float push = 2.5f;                              // units per second, away from the camera
 
+    void on_create() override;
     void on_start() override;
 };

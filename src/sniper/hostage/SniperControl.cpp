@@ -22,7 +22,8 @@ struct Placement {
     std::int32_t guards;
 };
 
-// One row per hostage mission, "Level" 1 to 15.
+// One row per hostage mission, "Level" 1 to 15. tools/hostage_assets.py reads this table (and the
+// fallback below) to lay the city out around it: change it here, then run the tool.
 constexpr std::array<Placement, 15> placements{{
     {{191.87f, 5.47f, 153.44f}, {0.0f, 5.061455f, 0.0f}, 0, 1},
     {{193.49f, 5.04f, 177.8f}, {0.0f, 4.4315658f, 0.0f}, 1, 2},

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Dresses the hand-written hero mission scene (assets/scenes/hero/GamePlay.json) in the city's
+look: its buildings drawn with facades in the shared wall colours, the ground as asphalt, the
+square and a pavement round each building as paved kerbs, and a soft shadow under the hero,
+the soldiers (their template, assets/templates/hero/Soldier.json) and the traffic. Only looks change: no collider, no
+position of anything that plays is touched. Safe to run again; it rewrites only what it owns.
+
+    tools/decorate_hero_scene.py && build/citystrike validate
+"""
+import json
+from pathlib import Path
+
+SCENE = Path(__file__).resolve().parent.parent / "assets" / "scenes" / "hero" / "GamePlay.json"
+
+# The wall colours every campaign's city uses; the scene's own greys pick one each, in order.
+FACADES = [[0.82, 0.78, 0.7, 1], [0.65, 0.68, 0.74, 1], [0.75, 0.62, 0.52, 1], [0.58, 0.6, 0.56, 1],
+           [0.88, 0.86, 0.8, 1], [0.5, 0.55, 0.66, 1], [0.7, 0.5, 0.45, 1]]
+ASPHALT = [0.25, 0.25, 0.22, 1]  # warm: a neutral grey turns the dusk sky's purple under its light
+PAVEMENT = [0.55, 0.55, 0.52, 1]
+
+
+TEMPLATE = SCENE.parent.parent.parent / "templates" / "hero" / "Soldier.json"
+
+
+def blob_shadow(size):
+    """A soft shadow on the ground under whatever holds it: two stacked translucent discs."""
+    return {"name": "BlobShadow", "components": [{"type": "BlobShadow", "size": size}], "children": [
+        {"name": "Outer", "scale": [1, 0.01, 1],
+         "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0, 0, 0, 0.22]}]},
+        {"name": "Inner", "scale": [0.6, 0.012, 0.6],
+         "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0, 0, 0, 0.25]}]}]}
+
+
+def with_shadow(o, size):
+    """The object with its shadow as its last child (children found by index keep theirs)."""
+    o["children"] = [c for c in o.get("children", []) if c["name"] != "BlobShadow"] + [blob_shadow(size)]
+
+
+# The hero as a robot: white armour, a boxy head with a glowing visor and an aerial, shoulder
+# plates, a thruster pack on its back and a flame under each thruster. The parts the clips move
+# keep their names and places; what is added hangs from them, so it moves with them.
+ARMOUR = [0.86, 0.88, 0.92, 1]
+DARK_METAL = [0.22, 0.24, 0.28, 1]
+GLOW = [0.2, 0.95, 1.0, 1]
+FLAME = [1.0, 0.62, 0.12, 1]
+
+
+def part(name, position, scale, shape, color, emissive=False):
+    r = {"type": "MeshRenderer", "mesh": shape, "color": color}
+    if emissive:
+        r["emissive"] = True
+    return {"name": name, "position": position, "scale": scale, "components": [r]}
+
+
+def dress_hero(hero):
+    parts = {c["name"]: c for c in hero["children"]}
+    look = {"Body": ("capsule", ARMOUR), "Head": ("box", ARMOUR), "Visor": ("box", GLOW), "Cape": ("box", DARK_METAL),
+            "ArmL": ("capsule", ARMOUR), "ArmR": ("capsule", ARMOUR), "Chest": ("sphere", GLOW),
+            "JetL": ("cylinder", DARK_METAL), "JetR": ("cylinder", DARK_METAL)}
+    for name, (shape, color) in look.items():
+        r = renderer(parts[name])
+        r.update(mesh=shape, color=color)
+        r["emissive"] = color is GLOW
+        if not r["emissive"]:
+            del r["emissive"]
+    parts["Head"]["scale"] = [0.56, 0.5, 0.56]
+    parts["Visor"]["scale"] = [0.46, 0.13, 0.06]
+    parts["Cape"]["scale"] = [0.7, 0.85, 0.32]  # the thruster pack
+    parts["Head"]["children"] = [part("Aerial", [0.3, 0.75, 0], [0.08, 0.8, 0.08], "box", DARK_METAL),
+                                 part("AerialTip", [0.3, 1.2, 0], [0.2, 0.2, 0.2], "sphere", GLOW, True)]
+    for arm in ("ArmL", "ArmR"):
+        parts[arm]["children"] = [part("Plate", [0, 0.42, 0], [1.35, 0.24, 1.4], "box", DARK_METAL)]
+    for jet in ("JetL", "JetR"):
+        parts[jet]["children"] = [part("Flame", [0, -1.7, 0], [0.75, 2.2, 0.75], "cylinder", FLAME, True),
+                                  part("Core", [0, -1.2, 0], [0.45, 1.2, 0.45], "cylinder", [1, 0.95, 0.7, 1], True)]
+
+
+def renderer(o):
+    return next(c for c in o["components"] if c["type"] == "MeshRenderer")
+
+
+def main():
+    scene = json.loads(SCENE.read_text())
+    city = next(o for o in scene["objects"] if o["name"] == "City")
+    kept = [o for o in city["children"] if not o["name"].startswith("Pavement")]
+    pavements = []
+    n = 0
+    for o in kept:
+        if o["name"] == "Ground":
+            renderer(o)["color"] = ASPHALT
+        elif o["name"] == "Square":
+            renderer(o).update(color=PAVEMENT, material="kerb")
+        elif o["name"].startswith("Building"):
+            r = renderer(o)
+            r.update(color=FACADES[(int(o["name"][len("Building"):]) * 3) % len(FACADES)], material="building")
+            x, _, z = o.get("position", [0, 0, 0])
+            sx, _, sz = o.get("scale", [1, 1, 1])
+            pavements.append({"name": f"Pavement{n}", "position": [x, 0.03, z], "scale": [sx + 4, 1, sz + 4],
+                              "components": [{"type": "MeshRenderer", "mesh": "plane", "color": PAVEMENT,
+                                              "material": "kerb"}]})
+            n += 1
+    city["children"] = kept + pavements
+    for o in kept:
+        if o["name"].startswith("Traffic") and "components" in o:
+            with_shadow(o, 3.2)
+    hero = next(o for o in scene["objects"] if o["name"] == "Superman")
+    dress_hero(hero)
+    with_shadow(hero, 1.6)
+    SCENE.write_text(json.dumps(scene, indent=2) + "\n")
+    soldier = json.loads(TEMPLATE.read_text())
+    with_shadow(soldier["object"], 1.1)
+    TEMPLATE.write_text(json.dumps(soldier, indent=2) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,62 @@
+"""What the content generators share: where they write, and the mark they leave in each JSON file.
+
+Each generator reads from assets/ and writes there too, unless CITYSTRIKE_GENERATE_INTO names
+another folder: tests/tools/check_generated.py writes into a temporary one and compares, so a
+committed file that its generator would now write differently fails the tests.
+"""
+import os
+import re
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+
+def assets_out():
+    """The folder that stands for assets/ when writing."""
+    return os.environ.get("CITYSTRIKE_GENERATE_INTO") or ASSETS
+
+
+def mark(data, tool):
+    """A JSON object with "generated_by" first: the tool to run again instead of editing the file."""
+    if not isinstance(data, dict):
+        return data
+    return {"generated_by": "tools/" + os.path.basename(tool), **{k: v for k, v in data.items() if k != "generated_by"}}
+
+
+def cpp_table(source, name):
+    """The numbers of the constexpr table `name` in a C++ file under src/: a list of rows (each
+    a flat list of numbers) for a table of braced rows, or one flat list. The game's code holds
+    the table; a generator that lays content out around it reads it from there."""
+    path = os.path.join(ROOT, "src", source)
+    text = open(path).read()
+    m = re.search(r"\b" + re.escape(name) + r"\s*\{", text)
+    if not m:
+        raise SystemExit(f"{path}: no table named {name}")
+    depth, start = 0, m.end() - 1
+    for end in range(start, len(text)):
+        depth += {"{": 1, "}": -1}.get(text[end], 0)
+        if depth == 0:
+            break
+    body = re.sub(r"//[^\n]*", "", text[start + 1:end])
+
+    def numbers(chunk):
+        return [float(n) if re.search(r"[.e]", n) else int(n)
+                for n in re.findall(r"[-+]?(?:\d+\.\d*|\.\d+|\d+)(?:e[-+]?\d+)?", chunk.replace("f", " "))]
+
+    # Braced rows: each top-level group of the (possibly doubly braced) body is a row.
+    inner = body.strip()
+    if inner.startswith("{") and inner.endswith("}") and inner.count("{") > 1 and re.match(r"\{\s*\{", inner):
+        inner = inner[1:-1]
+    if "{" not in inner:
+        return numbers(inner)
+    rows, depth, row_start = [], 0, None
+    for i, c in enumerate(inner):
+        if c == "{":
+            if depth == 0:
+                row_start = i
+            depth += 1
+        elif c == "}":
+            depth -= 1
+            if depth == 0:
+                rows.append(numbers(inner[row_start:i + 1]))
+    return rows

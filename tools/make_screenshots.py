@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Renders the pictures of each mission kind and the main menu at 1280x720 and 720x1280 with the
+game's own screenshot command, under a private Xvfb and Mesa's software OpenGL, and writes them
+at half size into docs/screenshots/LABEL/ (LABEL e.g. "before" or "after").
+
+Usage: tools/make_screenshots.py [--binary build/citystrike] [--full] LABEL
+--full keeps the full size. Needs Pillow (python3-pil) for the reduced copies.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "screenshot"))
+from check_screenshots import start_xvfb  # noqa: E402
+
+try:
+    from PIL import Image
+except ImportError:
+    Image = None
+
+SHOTS = {
+    "menu": ["--scene", "MainManu", "--frames", "5"],
+    "hero": ["--scene", "GamePlay", "--sim", "tests/screenshot/hero_firing.sim"],
+    "vehicle": ["--campaign", "vehicle", "--scene", "GamePlay", "--sim", "tests/screenshot/vehicle_driving.sim"],
+    "hostage": ["--campaign", "hostage", "--scene", "GamePlay", "--sim", "tests/screenshot/hostage_view.sim"],
+    "hostage_scope": ["--campaign", "hostage", "--scene", "GamePlay", "--sim", "bench/hostage_mission15_scope.sim"],
+    "checkpoint": ["--campaign", "checkpoint", "--scene", "GamePlay", "--sim", "tests/screenshot/checkpoint_view.sim"],
+}
+SIZES = ["1280x720", "720x1280"]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("label")
+    parser.add_argument("--binary", default=os.path.join(ROOT, "build", "citystrike"))
+    parser.add_argument("--full", action="store_true")
+    parser.add_argument("--only", help="comma-separated shot names")
+    args = parser.parse_args()
+    if Image is None and not args.full:
+        sys.exit("make_screenshots: the reduced copies need Pillow (python3-pil; Debian's python3), or pass --full")
+    out_dir = os.path.join(ROOT, "docs", "screenshots", args.label)
+    os.makedirs(out_dir, exist_ok=True)
+    names = args.only.split(",") if args.only else list(SHOTS)
+    xvfb, display = start_xvfb()
+    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
+    env.pop("WAYLAND_DISPLAY", None)
+    try:
+        with tempfile.TemporaryDirectory() as scratch:
+            for name in names:
+                for size in SIZES:
+                    full = os.path.join(scratch, f"{name}_{size}.png")
+                    run = subprocess.run([args.binary, "--screenshot", full, "--store", ":memory:", "--window", size]
+                                         + SHOTS[name], cwd=ROOT, env=env, capture_output=True, text=True, timeout=300)
+                    if run.returncode != 0:
+                        sys.exit(f"{name} at {size} failed: {run.stderr}")
+                    target = os.path.join(out_dir, f"{name}_{size}.png")
+                    if args.full:
+                        os.replace(full, target)
+                    else:
+                        picture = Image.open(full)
+                        picture.resize((picture.width // 2, picture.height // 2), Image.LANCZOS).save(target, optimize=True)
+                    print(target)
+    finally:
+        xvfb.terminate()
+        xvfb.wait(timeout=10)
+
+
+if __name__ == "__main__":
+    main()
