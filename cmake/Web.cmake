@@ -40,7 +40,8 @@ set(CITYSTRIKE_TEST_DISCOVERY TEST_FILTER "-SimClient.*:BrowserOpenerTest.*:\
 ProgressStoreTest.DamagedFileIsKeptAsideAndTheStoreStartsEmpty:\
 AnimationTest.validate_names_a_track_whose_child_is_missing:AdSettings.sim_refuses_a_bad_ads_option_before_it_runs:\
 ProgressStoreTest.SaveSurvivesBeingKilledRightAfter:ProgressStoreTest.KillDuringSavesLeavesOneWholeSave:\
-ProgressStoreFiles.TwoProcessesKeepEachOthersProgress:ProgressStoreFiles.AStartWaitsForAnotherProcessesLock")
+ProgressStoreFiles.TwoProcessesKeepEachOthersProgress:ProgressStoreFiles.AStartWaitsForAnotherProcessesLock:\
+ProgressStoreFiles.TwoProcessesWinningAtOnceBothCount")
 
 # What the desktop front-end links natively through pkg-config; its GL header becomes ES 3.0's.
 add_library(PkgConfig::DESKTOP INTERFACE IMPORTED)
@@ -109,6 +110,9 @@ function(citystrike_web_targets)
   # The front-end's screenshots need a desktop display; the page has its own browser test, in
   # headless Chromium (its pictures go to build-web/screenshots).
   set_tests_properties(screenshot_front_end PROPERTIES DISABLED TRUE)
+  # The generators' check plans scenarios by driving a native citystrike through pipes; the
+  # native suite runs it on the same sources.
+  set_tests_properties(generated_content_is_current PROPERTIES DISABLED TRUE)
   add_test(NAME web_page COMMAND ${CITYSTRIKE_NODE} --experimental-websocket
     "${CMAKE_CURRENT_SOURCE_DIR}/tests/web/page_test.mjs" "${CMAKE_BINARY_DIR}/page" "${CMAKE_BINARY_DIR}/screenshots")
   set_tests_properties(web_page PROPERTIES TIMEOUT 600)
