@@ -75,6 +75,33 @@ def dress_hero(hero):
                                   part("Core", [0, -1.2, 0], [0.45, 1.2, 0.45], "cylinder", [1, 0.95, 0.7, 1], True)]
 
 
+def lock_brackets(half, arm, thickness, color):
+    """Corner brackets round the crosshair, shown by HeroAim only while it holds a soldier: the
+    lock reads by shape, not by colour alone."""
+    def image(name, offset, size):
+        return {"name": name, "components": [{"type": "UiRect", "anchor": [0.5, 0.5], "offset": offset, "size": size},
+                                             {"type": "Image", "color": color, "fill_amount": 1.0}]}
+    parts = []
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            corner = ("L" if sx < 0 else "R") + ("B" if sy < 0 else "T")
+            parts.append(image(corner + "H", [sx * (half - arm / 2), sy * half], [arm, thickness]))
+            parts.append(image(corner + "V", [sx * half, sy * (half - arm / 2)], [thickness, arm]))
+    return {"name": "Lock", "active": False,
+            "components": [{"type": "UiRect", "anchor": [0.5, 0.5], "offset": [0, 0], "size": [2 * half, 2 * half]}],
+            "children": parts}
+
+
+def find(objects, name):
+    for o in objects:
+        if o["name"] == name:
+            return o
+        found = find(o.get("children", []), name)
+        if found:
+            return found
+    return None
+
+
 def renderer(o):
     return next(c for c in o["components"] if c["type"] == "MeshRenderer")
 
@@ -105,6 +132,12 @@ def main():
             with_shadow(o, 3.2)
     hero = next(o for o in scene["objects"] if o["name"] == "Superman")
     dress_hero(hero)
+    crosshair = find(scene["objects"], "Crosshair")
+    crosshair["children"] = [c for c in crosshair["children"] if c["name"] != "Lock"] + [lock_brackets(40, 14, 4, [1, 0.2, 0.15, 1])]
+    for o in scene["objects"]:
+        for c in o.get("components", []):
+            if c["type"] == "HeroAim":
+                c["lock_mark"] = "Canvas/Crosshair/Lock"
     with_shadow(hero, 1.6)
     SCENE.write_text(json.dumps(scene, indent=2) + "\n")
     soldier = json.loads(TEMPLATE.read_text())

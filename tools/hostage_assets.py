@@ -446,6 +446,20 @@ def panel(name, children, color=(0, 0, 0, 0.6), active=True, sound=None):
     return obj(name, components=components, children=children, active=active)
 
 
+def lock_brackets(half, arm, thickness, color):
+    """Four corner brackets round an aim mark, shown only while it is on a target: the cue is a
+    shape, not a colour alone."""
+    parts = []
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            corner = ("L" if sx < 0 else "R") + ("B" if sy < 0 else "T")
+            parts.append(obj(corner + "H", components=[rect([0.5, 0.5], [sx * (half - arm / 2), sy * half], [arm, thickness]),
+                                                       image(color)]))
+            parts.append(obj(corner + "V", components=[rect([0.5, 0.5], [sx * half, sy * (half - arm / 2)], [thickness, arm]),
+                                                       image(color)]))
+    return obj("Lock", components=[rect([0.5, 0.5], [0, 0], [2 * half, 2 * half])], children=parts, active=False)
+
+
 def hud():
     rifle = "RifleCamera"
     scope = [
@@ -461,8 +475,9 @@ def hud():
         # Over the reticle's centre: green while a guard within a shot's reach is under the aim.
         obj("OnTarget", components=[rect([0.5, 0.5], [0, 0], [18, 18]), image([0, 0, 0, 0]),
                                     {"type": "AimMark", "aim": "RifleCamera/AimOrigin",
-                                     "mark": "Canvas/ScopeView/OnTarget", "free_color": [0, 0, 0, 0],
-                                     "locked_color": [0.2, 1, 0.35, 1]}]),
+                                     "mark": "Canvas/ScopeView/OnTarget", "lock_mark": "Canvas/ScopeView/OnTarget/Lock",
+                                     "free_color": [0, 0, 0, 0], "locked_color": [0.2, 1, 0.35, 1]}],
+            children=[lock_brackets(30, 14, 4, [0.2, 1, 0.35, 1])]),
     ]
     pause_buttons = [
         button("Resume", [0.5, 0.5], [0, 40], [320, 80], [0.2, 0.7, 0.3, 1], "RESUME", click=[(rifle, "SniperControl.Resume")]),

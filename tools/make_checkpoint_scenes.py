@@ -110,13 +110,26 @@ def restart_home(y=-90):
             button("Home", "HOME", [170, y], [300, 80], BLUE, action("GameManagerScriptForSniper.Home"))]
 
 
+def lock_brackets(half, arm, thickness, color):
+    """Four corner brackets round an aim mark, shown only while it rests on a target: the cue is
+    a shape, not a colour alone."""
+    parts = []
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            corner = ("L" if sx < 0 else "R") + ("B" if sy < 0 else "T")
+            parts.append(obj(corner + "H", [rect([0.5, 0.5], [sx * (half - arm / 2), sy * half], [arm, thickness]), image(color)]))
+            parts.append(obj(corner + "V", [rect([0.5, 0.5], [sx * half, sy * (half - arm / 2)], [thickness, arm]), image(color)]))
+    return obj("Lock", [rect([0.5, 0.5], [0, 0], [2 * half, 2 * half])], parts, active=False)
+
+
 def crosshair(name, gap, length, thickness, color):
     arms = [("Left", [-gap, 0], [length, thickness]), ("Right", [gap, 0], [length, thickness]),
             ("Up", [0, gap], [thickness, length]), ("Down", [0, -gap], [thickness, length])]
     # Placed in the whole screen, as the 3D view is, so that it marks where a shot goes.
     return obj(name, [rect([0.5, 0.5], [0, 0], [2 * gap + 2 * length, 2 * gap + 2 * length], whole_screen=True)],
                [obj("Dot", [rect([0.5, 0.5], [0, 0], [thickness + 2, thickness + 2]), image(color)])] +
-               [obj(n, [rect([0.5, 0.5], o, s), image(color)]) for n, o, s in arms])
+               [obj(n, [rect([0.5, 0.5], o, s), image(color)]) for n, o, s in arms] +
+               [lock_brackets(gap + length + 6, 12, 3, [1, 0.25, 0.2, 1])])
 
 
 def scope_overlay():
@@ -141,6 +154,7 @@ def scope_overlay():
     parts.append(obj("HLine", [rect([0.5, 0.5], [0, 0], [window, 2]), image([0, 0, 0, 0.85])]))
     parts.append(obj("VLine", [rect([0.5, 0.5], [0, 0], [2, window]), image([0, 0, 0, 0.85])]))
     parts.append(obj("Dot", [rect([0.5, 0.5], [0, 0], [6, 6]), image([1, 0.2, 0.15, 1])]))
+    parts.append(lock_brackets(22, 10, 3, [1, 0.25, 0.2, 1]))
     return obj("Scope", [rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True, whole_screen=True)], parts, active=False,
                comment="The zoomed view: black around the lens, fine cross lines, a dot that reddens on a target.")
 
@@ -518,6 +532,7 @@ def player():
            "scope_overlay": "Canvas/Scope", "hidden_when_zoomed": ["Player/Head/Rifle/Model", "Canvas/Crosshair"],
            "reticles": ["Canvas/Crosshair/Dot", "Canvas/Crosshair/Left", "Canvas/Crosshair/Right",
                         "Canvas/Crosshair/Up", "Canvas/Crosshair/Down", "Canvas/Scope/Dot"],
+           "on_target_marks": ["Canvas/Crosshair/Lock", "Canvas/Scope/Lock"],
            "reticle_color": [1, 1, 1, 0.9], "rounds_text": "Canvas/RoundsText",
            "damage": 60, "hit_force": 40, "field_of_view": 60, "zoom_field_of_view": 12}
     return obj("Player", [{"type": "FirstPersonController", "head": "Player/Head", "walk_speed": 3.0,

@@ -215,6 +215,7 @@ def vehicle_template(name, body, stripe, lights):
             {"type": "RaycastVehicle", "wheels": [w[0] for w in WHEELS], "wheel_radius": WHEEL_Y,
              "suspension_rest": 0.35},
             {"type": "VehicleController"},
+            {"type": "VehicleRecovery"},
             {"type": "PlayerTasks"},
         ],
         children=wheels + look + [blob_shadow(4.2)])}
@@ -335,9 +336,19 @@ def target(i, spot, active):
 
 
 def marker(i, spot, active):
+    # A column of light over the target, tall and wide enough to be found over the roofs from
+    # across the city.
     return obj(f"Marker{i}", [spot[0], 0, spot[1]], active=active, children=[
-        obj("Beam", [0, 35, 0], scale=[1.2, 70, 1.2], components=[mesh("cylinder", [0.35, 1, 0.5, 1], True)]),
-        obj("Beacon", [0, 71, 0], scale=[4, 4, 4], components=[mesh("sphere", [1, 0.95, 0.4, 1], True)])])
+        obj("Beam", [0, 45, 0], scale=[2.6, 90, 2.6], components=[mesh("cylinder", [0.35, 1, 0.5, 1], True)]),
+        obj("Beacon", [0, 91, 0], scale=[7, 7, 7], components=[mesh("sphere", [1, 0.95, 0.4, 1], True)])])
+
+
+def chevron(i):
+    """A flat V on the road, its point ahead (+z): placed by the guide toward the next target."""
+    arm = lambda side: obj("Arm" + side, [1.0 * (1 if side == "R" else -1), 0, -0.9],
+                           rotation=[0, -42 if side == "R" else 42, 0], scale=[0.9, 0.06, 3.2],
+                           components=[mesh("box", [1.0, 0.75, 0.1, 1], True)])
+    return obj(f"Chevron{i}", active=False, children=[arm("L"), arm("R")])
 
 
 def scene():
@@ -383,8 +394,12 @@ def scene():
         obj("MainCamera", tag="MainCamera", position=[0, 4, -170], components=[
             {"type": "Camera", "field_of_view": 60},
             {"type": "ChaseCamera", "distance": 10.5, "height": 5.0, "look_height": 1.8}]),
+        obj("Chevrons", comment="The route on the road ahead of the vehicle, laid by the guide.",
+            children=[chevron(i) for i in range(3)]),
         obj("Guide", comment="The arrow over the vehicle toward the next target.", components=[
-            {"type": "TargetArrow", "targets": "Targets", "distance_text": "Canvas/TargetText", "height": 3.8}], children=[
+            {"type": "TargetArrow", "targets": "Targets", "distance_text": "Canvas/TargetText", "height": 3.8,
+             "chevrons": [f"Chevrons/Chevron{i}" for i in range(3)], "chevron_start": 9.0, "chevron_spacing": 6.0}],
+            children=[
             obj("Shaft", [0, 0, 0.3], scale=[0.35, 0.3, 2.0], components=[mesh("box", [1.0, 0.85, 0.1, 1], True)]),
             obj("HeadL", [-0.36, 0, 1.4], rotation=[0, 35, 0], scale=[0.3, 0.3, 1.2], components=[mesh("box", [1.0, 0.6, 0.1, 1], True)]),
             obj("HeadR", [0.36, 0, 1.4], rotation=[0, -35, 0], scale=[0.3, 0.3, 1.2], components=[mesh("box", [1.0, 0.6, 0.1, 1], True)])]),

@@ -310,8 +310,8 @@ private:
     }
 
     void step() {
-        // Drags turn by the frame, as the window's do; a sim never touched leaves the axes alone.
-        if (touched_) router_->begin_frame(options_.dt);
+        // Drags turn by the frame and panels own the input, as in the window.
+        router_->begin_frame(options_.dt);
         engine_->step(options_.dt);
     }
 
@@ -330,7 +330,6 @@ private:
             malformed("(" + tokens[3].text + ", " + tokens[4].text + ") is off the " + std::to_string(static_cast<int>(screen.x)) +
                       "x" + std::to_string(static_cast<int>(screen.y)) + " screen");
         const Vec2 point{static_cast<float>(x), screen.y - static_cast<float>(y)};
-        touched_ = true;
         if (phase == "down")
             router_->down(id, point, true);
         else if (phase == "move")
@@ -693,7 +692,6 @@ private:
     long long max_frames_ = kMaxSimFrames;  // per command
     UiWalker walker_;
     std::unique_ptr<PointerRouter> router_;
-    bool touched_ = false;
 };
 
 // clang-format off

@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "ads/AdsSDK.h"
 #include "platform/core/Engine.h"
@@ -162,12 +163,14 @@ void GameManager::on_frame() {
     LazerBar->fill_amount = Health / 100.0f;
     if (Health <= 0.0f) set_beams(false);
 
-    if (fire) {
+    const bool tapped = std::exchange(fire_tapped_, false);
+    if (fire || tapped) {
         if (Health > 0.0f) {
             engine().clone(Bullet, spawnpoint->position(), spawnpoint->rotation());
             set_hero_laser(true);
             Health -= 5.0f * dt;
             set_beams(true);
+            if (!fire) set_hero_laser(false);  // the tap is over: the pose does not stick
         }
     } else if (Health < 100.0f) {
         Health += dt;
@@ -203,6 +206,7 @@ void GameManager::request_interstitial() {
 void GameManager::OnFire() {
     set_hero_laser(true);
     fire = true;
+    fire_tapped_ = true;
 }
 
 void GameManager::OnStopFire() {

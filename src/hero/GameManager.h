@@ -89,4 +89,6 @@ private:
     // Set once the player has chosen a scene change: a freeze still pending must not stop the
     // delayed load that follows.
     bool leaving_ = false;
+    // FIRE went down since the last frame: a tap released before the frame still fires its bolt.
+    bool fire_tapped_ = false;
 };

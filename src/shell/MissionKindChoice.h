@@ -9,7 +9,8 @@
 
 // The main menu's choice of mission kind. Each kind is a campaign (a scene list of its own); the
 // menu offers those whose campaign file exists, in the order of `kinds`, one button each, with
-// the running one marked. The choice is kept in the store, where the next start begins.
+// the running one marked (its colour, and its child "Chosen" shown where it has one). The choice
+// is kept in the store, where the next start begins.
 class MissionKindChoice : public cs::Component {
 public:
     std::vector<std::string> kinds{"hero", "hostage", "checkpoint", "vehicle"};

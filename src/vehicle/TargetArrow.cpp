@@ -10,7 +10,11 @@ CS_REGISTER(TargetArrow) {
     cls.field("targets", &TargetArrow::targets)
         .field("vehicle_tag", &TargetArrow::vehicle_tag)
         .field("height", &TargetArrow::height)
-        .field("distance_text", &TargetArrow::distance_text);
+        .field("distance_text", &TargetArrow::distance_text)
+        .field("chevrons", &TargetArrow::chevrons)
+        .field("chevron_start", &TargetArrow::chevron_start)
+        .field("chevron_spacing", &TargetArrow::chevron_spacing)
+        .field("chevron_height", &TargetArrow::chevron_height);
 }
 
 void TargetArrow::on_frame() {
@@ -35,7 +39,22 @@ void TargetArrow::on_frame() {
     cs::Vec3 ahead = next->position() - from;
     ahead.y = 0.0f;
     object().set_rotation(cs::look_rotation(ahead, object().rotation()));
-    const long metres = std::lround(glm::length(ahead));
+    const float length = glm::length(ahead);
+    if (length > 1e-3f) {
+        const cs::Vec3 way = ahead / length;
+        const cs::Quat facing = cs::look_rotation(way);
+        for (std::size_t i = 0; i < chevrons.size(); ++i) {
+            cs::SceneObject* chevron = chevrons[i].get();
+            if (!chevron) continue;
+            const float along = chevron_start + chevron_spacing * static_cast<float>(i);
+            const bool before_target = along < length - 2.0f;
+            if (chevron->active_self() != before_target) chevron->set_active(before_target);
+            if (!before_target) continue;
+            chevron->set_position(from + way * along + cs::Vec3(0.0f, chevron_height, 0.0f));
+            chevron->set_rotation(facing);
+        }
+    }
+    const long metres = std::lround(length);
     if (distance_text && metres != shown_metres_) distance_text->text = "TARGET " + std::to_string(metres) + " m";
     shown_metres_ = metres;
 }
@@ -44,4 +63,7 @@ void TargetArrow::show(bool shown) {
     if (shown == shown_) return;
     shown_ = shown;
     for (const auto& child : object().children()) child->set_active(shown);
+    if (!shown)
+        for (const auto& chevron : chevrons)
+            if (chevron) chevron->set_active(false);
 }

@@ -1,19 +1,28 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/ui/Text.h"
 
 // The guide over the driven vehicle: it rides above the active vehicle (the first active object
 // tagged `vehicle_tag`), points along the ground at the target to drive to next (the first
-// active child of `targets`) and writes how far it is. With no target left it hides its children.
+// active child of `targets`) and writes how far it is. Each of `chevrons` lies flat on the road
+// ahead of the vehicle, `chevron_spacing` apart from `chevron_start` on, pointing the same way,
+// so the chase camera behind and above reads the way as a line of arrows on the street (the
+// floating arrow shows edge-on from there); those past the target hide. With no target left it
+// hides its children and the chevrons.
 class TargetArrow : public cs::Component {
 public:
     cs::Ref<cs::SceneObject> targets;
     std::string vehicle_tag = "Player";
     float height = 3.4f;
     cs::Ref<cs::Text> distance_text;  // optional: "TARGET 120 m"
+    std::vector<cs::Ref<cs::SceneObject>> chevrons;
+    float chevron_start = 7.0f;
+    float chevron_spacing = 4.5f;
+    float chevron_height = 0.15f;  // above the vehicle's base: just over the road
 
     void on_frame() override;
 

@@ -2,6 +2,7 @@
 // convention, time scale, delayed calls and routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ std::vector<std::string> journal;
 class Recorder : public cs::Component {
 public:
     cs::Ref<cs::SceneObject> missing;  // never set: using it fails the step
+    cs::SceneObject* switch_on_at_start = nullptr;
     bool fail_in_frame = false;
     int frames = 0;
 
@@ -29,7 +31,10 @@ public:
     void on_create() override { note("create"); }
     void on_enable() override { note("enable"); }
     void on_disable() override { note("disable"); }
-    void on_start() override { note("start"); }
+    void on_start() override {
+        note("start");
+        if (switch_on_at_start) switch_on_at_start->set_active(true);
+    }
     void on_physics_step() override { note("physics"); }
     void on_root_motion() override { note("root_motion"); }
     void on_frame() override {
@@ -41,6 +46,10 @@ public:
         }
     }
     void Ping() { note("ping"); }
+    void PingNow() {
+        note("ping-now");
+        invoke("Ping", 0.0f);
+    }
     void StartSteps() { start_routine(Steps()); }
 
     cs::Routine Steps() {
@@ -54,7 +63,7 @@ public:
 
 }  // namespace
 
-CS_REGISTER(Recorder) { cls.field("missing", &Recorder::missing).op("Ping", &Recorder::Ping); }
+CS_REGISTER(Recorder) { cls.field("missing", &Recorder::missing).op("Ping", &Recorder::Ping).op("PingNow", &Recorder::PingNow); }
 
 namespace {
 
@@ -88,13 +97,56 @@ TEST_F(EngineTest, frame_runs_its_stages_in_the_documented_order) {
     journal.clear();
     engine.step(0.02);  // one physics step; the call is due; the routine waits on
     EXPECT_EQ(journal, (std::vector<std::string>{"A.start", "A.physics", "A.frame", "A.ping", "A.root_motion"}));
+    a.invoke("Ping", 0.48f);  // due with the routine's second step
     journal.clear();
-    frames(24, 0.02);  // to 0.5 s: the routine's second step follows the frame hook, then animation
-    ASSERT_GE(journal.size(), 4u);
-    EXPECT_EQ(journal[journal.size() - 4], "A.physics");
-    EXPECT_EQ(journal[journal.size() - 3], "A.frame");
-    EXPECT_EQ(journal[journal.size() - 2], "A.step1");
-    EXPECT_EQ(journal.back(), "A.root_motion");
+    frames(24, 0.02);  // to 0.5 s: the call, then the routine's step, after the frame hook, then animation
+    ASSERT_GE(journal.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(journal.end() - 5, journal.end()),
+              (std::vector<std::string>{"A.physics", "A.frame", "A.ping", "A.step1", "A.root_motion"}));
+}
+
+TEST_F(EngineTest, a_call_made_while_calls_run_waits_for_the_next_frame) {
+    Recorder& a = make("A");
+    a.invoke("PingNow", 0.0f);
+    frames(1);
+    EXPECT_EQ(count("A.ping-now"), 1);
+    EXPECT_EQ(count("A.ping"), 0) << "a call due at once still waits for the next call stage";
+    frames(1);
+    EXPECT_EQ(count("A.ping"), 1);
+}
+
+TEST_F(EngineTest, starts_switched_on_by_starts_run_before_the_first_physics_step) {
+    // B and C are hidden before they get their components, so that they were never queued to start.
+    auto hidden = [&](const char* name) -> Recorder& {
+        cs::SceneObject& o = engine.create_object(name);
+        o.set_active(false);
+        return o.add_component<Recorder>();
+    };
+    Recorder& a = make("A");
+    Recorder& b = hidden("B");
+    Recorder& c = hidden("C");
+    a.switch_on_at_start = &b.object();
+    b.switch_on_at_start = &c.object();
+    journal.clear();
+    engine.step(0.02);
+    const auto first_physics = std::find(journal.begin(), journal.end(), "A.physics");
+    for (const char* start : {"B.start", "C.start"})
+        EXPECT_LT(std::find(journal.begin(), journal.end(), start), first_physics) << start;
+    EXPECT_EQ(count("C.physics"), 1) << "a chain of starts is done within the frame's first stage";
+}
+
+TEST_F(EngineTest, a_long_frame_runs_its_physics_steps_up_to_a_cap_and_drops_the_rest) {
+    make("A");
+    frames(1, 0.0);
+    struct Case {
+        double frame;
+        int steps;
+    };
+    for (const Case& c : {Case{0.5, 25}, Case{5.0, 50}, Case{0.02, 1}}) {
+        journal.clear();
+        engine.step(c.frame);
+        EXPECT_EQ(count("A.physics"), c.steps) << "a frame of " << c.frame << " s";
+    }
 }
 
 TEST_F(EngineTest, lifecycle_of_an_object_switched_on_later) {

@@ -57,7 +57,24 @@ TEST(ChaseCamera, a_wall_behind_the_vehicle_brings_the_camera_in_front_of_it) {
     wall.set_local_scale({20, 20, 1});
     wall.add_component<cs::BoxCollider>();
     c.seconds(1.0);
-    EXPECT_NEAR(c.camera.position().z, -4.5f + c.chase.margin, 0.05f);
+    // In front of the wall's face at z -4.5 by the near plane's sphere (0.3 here) and the margin.
+    EXPECT_GT(c.camera.position().z, -4.5f + 0.3f);
+    EXPECT_LT(c.camera.position().z, -3.0f);
+}
+
+TEST(ChaseCamera, a_roof_over_the_street_behind_keeps_the_camera_under_it_even_while_it_eases) {
+    Chase c;
+    c.seconds(0.1);  // resting high behind, over where the roof will be
+    cs::SceneObject& roof = c.engine.create_object("Roof");
+    roof.set_position({0, 3.5f, -8});
+    roof.set_local_scale({20, 1, 10});
+    roof.add_component<cs::BoxCollider>();
+    for (int i = 0; i < 60; ++i) {
+        c.seconds(1.0 / 60.0);
+        // Never inside the slab (y 3 to 4 over z -13 to -3), nor above it behind the car.
+        const cs::Vec3 p = c.camera.position();
+        ASSERT_FALSE(p.z < -3.0f && p.y > 3.0f - 0.3f) << "frame " << i << " at " << p.y << ", " << p.z;
+    }
 }
 
 TEST(ChaseCamera, it_waits_for_a_vehicle_and_takes_the_one_that_comes_out) {

@@ -116,4 +116,13 @@ TEST_F(Aim, shows_the_crosshair_only_through_the_play_camera) {
     EXPECT_TRUE(crosshair.active_self());
 }
 
+TEST_F(Aim, shows_its_lock_brackets_only_while_it_holds_a_soldier) {
+    cs::SceneObject& lock = engine.create_object("Lock");
+    aim->lock_mark = lock.ref();
+    EXPECT_EQ(locked_at({0.5f, 1.0f, 30.0f}), &soldier);
+    EXPECT_TRUE(lock.active_self());
+    EXPECT_EQ(locked_at({12.0f, 0.0f, 30.0f}), nullptr);
+    EXPECT_FALSE(lock.active_self());
+}
+
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../physics/VehicleRig.h"
 #include "platform/core/Registry.h"
+#include "platform/services/VehicleRecovery.h"
 
 namespace {
 
@@ -132,6 +134,51 @@ TEST(VehicleController, arrows_on_an_object_without_their_class_or_flags_are_a_l
         EXPECT_NE(d.log.front().find("\"Pad\" has no " + std::string(cls) + " for the arrows"), std::string::npos) << d.log.front();
         EXPECT_FLOAT_EQ(d.controller->throttle(), 1.0f) << "the keys still drive";
     }
+}
+
+TEST(VehicleRecovery, a_vehicle_pushing_against_a_wall_is_put_back_on_its_track_and_one_at_rest_is_not) {
+    Driven d;
+    auto& recovery = d.car->add_component<cs::VehicleRecovery>();
+    cs::SceneObject& wall = d.engine->create_object("Wall");
+    wall.set_position({0.0f, 1.0f, 40.0f});
+    wall.set_local_scale({20.0f, 4.0f, 1.0f});
+    wall.add_component<cs::BoxCollider>();
+
+    d.seconds(1.0);  // standing still with no throttle: never stuck
+    EXPECT_EQ(recovery.resets(), 0);
+    d.key("Forward", true);
+    d.seconds(6.0);  // into the wall at z 39.5 and pushing
+    const float stuck_at = d.car->position().z;
+    EXPECT_GT(stuck_at, 30.0f);
+    EXPECT_EQ(recovery.resets(), 0) << "pushing for less than 3 s after the wall";
+    double waited = 0.0;
+    for (; recovery.resets() == 0 && waited < 5.0; waited += 0.02) d.seconds(0.02);
+    ASSERT_EQ(recovery.resets(), 1);
+    EXPECT_LT(waited, 3.2);
+    EXPECT_NEAR(d.car->position().z, stuck_at - 8.0f, 2.5f) << "on the track, about 8 m back";
+    EXPECT_NEAR(d.heading(), 0.0f, 1.0f) << "facing the way it drove";
+    EXPECT_TRUE(std::any_of(d.log.begin(), d.log.end(), [](const std::string& l) { return l.find("put back") != std::string::npos; }));
+
+    // Released, it rests where it was put.
+    d.key("Forward", false);
+    d.seconds(5.0);
+    EXPECT_EQ(recovery.resets(), 1);
+}
+
+TEST(VehicleRecovery, a_vehicle_on_its_roof_is_put_back_upright) {
+    Driven d;
+    auto& recovery = d.car->add_component<cs::VehicleRecovery>();
+    d.key("Forward", true);
+    d.seconds(3.0);
+    d.key("Forward", false);
+    d.seconds(3.0);
+    const cs::Vec3 before = d.car->position();
+    d.car->set_position(before + cs::Vec3(0.0f, 2.0f, 0.0f));
+    d.car->set_rotation(glm::angleAxis(glm::radians(180.0f), cs::Vec3(0.0f, 0.0f, 1.0f)));
+    // It slides on its roof a while, then lies still: 3 s later it stands on its wheels again.
+    for (double waited = 0.0; recovery.resets() == 0 && waited < 8.0; waited += 0.1) d.seconds(0.1);
+    ASSERT_EQ(recovery.resets(), 1);
+    EXPECT_GT(d.car->up().y, 0.9f);
 }
 
 }  // namespace

@@ -71,6 +71,11 @@ TEST(MissionKindChoice, the_menu_offers_the_kinds_whose_campaign_exists_in_order
     const auto color = [&](const char* name) { return button(*engine, name).require_component<cs::Image>().color; };
     EXPECT_EQ(color("Vehicle"), (cs::Color{0.12f, 0.6f, 0.7f, 1.0f}));
     EXPECT_EQ(color("Hero"), (cs::Color{0.2f, 0.25f, 0.4f, 1.0f}));
+    // The mark by shape: only the running kind's card shows it.
+    const auto chosen = [&](const char* name) { return button(*engine, name).find_child("Chosen")->active_self(); };
+    EXPECT_TRUE(chosen("Vehicle"));
+    EXPECT_FALSE(chosen("Hero"));
+    EXPECT_FALSE(chosen("Checkpoint"));
 }
 
 TEST(MissionKindChoice, a_choice_switches_to_that_menu_at_once_and_the_next_start_begins_there) {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/services/VirtualButton.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/KeyHold.h"
 #include "platform/ui/TouchStick.h"
 
 namespace cs {
@@ -33,14 +33,16 @@ struct RouterFixture : ::testing::Test {
         ui("Knob", &s, {0, 0}, {96, 96}, {0.5f, 0.5f}).add_component<Image>();
         SceneObject& r = ui("RiseButton", canvas, {400, 150}, {110, 92});
         r.add_component<Image>();
-        auto& hold = r.add_component<KeyHold>();
-        hold.key = "Rise";
+        auto& hold = r.add_component<VirtualButton>();
+        hold.button = "Rise";
         rise = &r.add_component<Button>();
-        StateBinding b;
-        b.binding.target = r.ref();
-        b.binding.cls = &hold.info();
-        b.binding.operation = hold.info().operation("Hold");
-        rise->on_state.push_back(b);
+        for (auto [list, op] : {std::pair{&rise->on_down, "Down"}, std::pair{&rise->on_up, "Up"}}) {
+            Binding b;
+            b.target = r.ref();
+            b.cls = &hold.info();
+            b.operation = hold.info().operation(op);
+            list->push_back(b);
+        }
         panel = &ui("Panel", canvas, {0, 0}, {0, 0});
         panel->get_component<UiRect>()->stretch = true;
         panel->add_component<Image>();

@@ -47,7 +47,7 @@ Button* Controls::visible(const char* name, int width, int height) {
 
 void Controls::shortcut_hold(bool down) {
     if (down) {
-        if (!fire_held_.expired()) return;
+        if (!fire_held_.expired() || ad_overlay::showing(engine_)) return;
         for (const char* name : fire_buttons)
             if (Button* b = visible(name, static_cast<int>(screen_.x), static_cast<int>(screen_.y))) {
                 fire_held_ = b->shared_from_this();

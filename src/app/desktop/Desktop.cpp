@@ -198,7 +198,7 @@ public:
 
     // F2, from the keyboard or a sim script, switches it on and off.
     void update(Engine& engine) {
-        if (engine.input().button_down("F2")) shown_ = !shown_;
+        if (engine.input().button_down_even_blocked("F2")) shown_ = !shown_;
         const auto now = std::chrono::steady_clock::now();
         if (started_) add(std::chrono::duration<double>(now - last_).count());
         started_ = true;

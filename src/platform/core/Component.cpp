@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <typeindex>
@@ -10,6 +11,18 @@
 #include "platform/core/Registry.h"
 
 namespace cs {
+
+Component::~Component() {
+#ifndef NDEBUG
+    // The physics entries, the draw list and the animation stage keep raw pointers to what is
+    // enabled: freeing one without on_disable leaves them pointing at freed memory.
+    if (enable_called_) {
+        std::fprintf(stderr, "%s freed while enabled: its on_disable never ran\n",
+                     info_ ? info_->name.c_str() : "a component");
+        std::abort();
+    }
+#endif
+}
 
 Engine& Component::engine() const { return object_->engine(); }
 

@@ -22,7 +22,9 @@ class Routine;
 // written down in Engine::step; a hook that throws PlatformError is logged and abandoned.
 class Component : public std::enable_shared_from_this<Component> {
 public:
-    virtual ~Component() = default;
+    // In debug builds, checks that a component freed while enabled in the running world had its
+    // on_disable: the services it registered with let go of it there.
+    virtual ~Component();
 
     // When the object is first active in the hierarchy (also for a disabled component).
     virtual void on_create() {}

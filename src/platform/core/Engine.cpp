@@ -105,6 +105,12 @@ std::string Engine::starting_campaign() {
 
 Engine::~Engine() {
     teardown_scene();
+    // Objects kept across loads leave as a scene's do: switched off first, so that every
+    // service they registered with lets go of them before they are freed.
+    for (auto& root : persistent_roots_) {
+        root->destroy_pending_ = true;
+        root->refresh_active(false);
+    }
     for (auto& root : persistent_roots_) set_live(*root, false, [](SceneObject& o, bool l) { o.set_live(l); });
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();

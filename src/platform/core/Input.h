@@ -27,9 +27,16 @@ public:
         (down ? q.pressed : q.released) = true;
         q.down = down;
     }
-    bool button(const std::string& name) const { return state(name).held; }
-    bool button_down(const std::string& name) const { return state(name).went_down; }
-    bool button_up(const std::string& name) const { return state(name).went_up; }
+    bool button(const std::string& name) const { return !blocked_ && state(name).held; }
+    bool button_down(const std::string& name) const { return !blocked_ && state(name).went_down; }
+    bool button_up(const std::string& name) const { return !blocked_ && state(name).went_up; }
+    // For the front-end's own keys (a frame-time readout), which work under panels too.
+    bool button_down_even_blocked(const std::string& name) const { return state(name).went_down; }
+
+    // While a panel (pause, end of mission, an ad) owns the screen, the mission's buttons and axes
+    // read as let go: no key, stick or drag under it acts. The front-end sets it before each frame.
+    void set_blocked(bool blocked) { blocked_ = blocked; }
+    bool blocked() const { return blocked_; }
     // Two buttons as one axis: +1 while only `positive` is held, -1 while only `negative` is.
     float button_axis(const std::string& positive, const std::string& negative) const {
         return (button(positive) ? 1.0f : 0.0f) - (button(negative) ? 1.0f : 0.0f);
@@ -38,6 +45,7 @@ public:
     // Axes in [-1, 1] ("Horizontal", "Vertical", "Mouse X", ...), set by the front-end or the sim.
     void set_axis(const std::string& name, float value) { axes_[name] = value; }
     float axis(const std::string& name) const {
+        if (blocked_) return 0.0f;
         auto it = axes_.find(name);
         return it == axes_.end() ? 0.0f : it->second;
     }
@@ -121,6 +129,7 @@ private:
     std::unordered_map<std::string, float> axes_;
     std::vector<Touch> touches_;
     std::vector<TouchEvent> touch_events_;
+    bool blocked_ = false;
 };
 
 }  // namespace cs

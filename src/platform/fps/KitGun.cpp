@@ -27,6 +27,7 @@ CS_REGISTER(KitGun) {
         .field("reticles", &KitGun::reticles)
         .field("reticle_color", &KitGun::reticle_color)
         .field("on_target_color", &KitGun::on_target_color)
+        .field("on_target_marks", &KitGun::on_target_marks)
         .field("rounds_text", &KitGun::rounds_text)
         .field("zoomed", &KitGun::zoomed)
         .field("field_of_view", &KitGun::field_of_view)
@@ -102,6 +103,8 @@ void KitGun::refresh_aim() {
     aimed = zone ? zone->ref() : Ref<SceneObject>();
     for (const auto& reticle : reticles)
         if (Image* image = reticle.get()) image->color = zone ? on_target_color : reticle_color;
+    for (const auto& mark : on_target_marks)
+        if (SceneObject* m = mark.get(); m && m->active_self() != (zone != nullptr)) m->set_active(zone != nullptr);
 }
 
 void KitGun::Fire() {

@@ -36,6 +36,8 @@ public:
     std::vector<Ref<Image>> reticles;
     Color reticle_color{1.0f, 1.0f, 1.0f, 0.9f};
     Color on_target_color{1.0f, 0.25f, 0.2f, 1.0f};
+    // Switched on only while the aim rests on a hit zone: the cue is a shape as well as a colour.
+    std::vector<Ref<SceneObject>> on_target_marks;
     Ref<Text> rounds_text;  // "4 / 5", or "RELOADING"
 
     bool zoomed = false;

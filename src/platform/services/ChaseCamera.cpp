@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 
 namespace cs {
@@ -62,15 +63,34 @@ void ChaseCamera::on_frame() {
     yaw_ = placed_ ? ease_angle(yaw_, heading, ease(turn_rate, dt)) : heading;
 
     const Vec3 back{-std::sin(yaw_), 0.0f, -std::cos(yaw_)};
-    const Vec3 pivot = base + Vec3(0.0f, height, 0.0f);
-    Vec3 wanted = pivot + back * distance;
-    if (auto hit = engine().physics().raycast(pivot, back, distance))
-        wanted = pivot + back * std::max(hit->distance - margin, 0.0f);
-
-    const Vec3 now = placed_ ? glm::mix(object().position(), wanted, ease(follow_rate, dt)) : wanted;
+    const Vec3 look = base + Vec3(0.0f, look_height, 0.0f);
+    const Vec3 wanted = clear_of_walls(*t, look, base + Vec3(0.0f, height, 0.0f) + back * distance);
+    // The eased place is checked again: easing from where it was may cut through a corner or a
+    // roof's edge that the straight line to the wanted place clears.
+    const Vec3 now = placed_ ? clear_of_walls(*t, look, glm::mix(object().position(), wanted, ease(follow_rate, dt))) : wanted;
     placed_ = true;
     object().set_position(now);
-    object().look_at(base + Vec3(0.0f, look_height, 0.0f));
+    object().look_at(look);
+}
+
+// The nearest place to `to` on the line from `from` that a sphere as wide as the near plane
+// reaches without touching a wall, a roof or the ground: the view never cuts into a building.
+Vec3 ChaseCamera::clear_of_walls(const SceneObject& followed, const Vec3& from, const Vec3& to) const {
+    const float d = glm::distance(from, to);
+    if (d < 1e-4f) return to;
+    float radius = 0.3f;
+    if (const auto* camera = get_component<Camera>()) {
+        const Vec2 screen = engine().input().screen_size;
+        const float aspect = screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f;
+        radius = camera->near_plane * std::tan(glm::radians(camera->field_of_view) * 0.5f) * std::sqrt(1.0f + aspect * aspect);
+    }
+    QueryFilter filter;
+    filter.ignore = &followed;
+    filter.ignore_moving_bodies = true;
+    const Vec3 direction = (to - from) / d;
+    if (auto hit = engine().physics().sweep_sphere(radius, from, direction, d + margin, filter))
+        return from + direction * std::clamp(hit->distance - margin, 0.0f, d);
+    return to;
 }
 
 }  // namespace cs

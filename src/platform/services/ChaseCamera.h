@@ -9,8 +9,10 @@ namespace cs {
 // A camera that chases a vehicle from behind and above, swinging round after it as it turns and
 // easing after it as it moves, so that the view stays calm while the vehicle bounces on its
 // springs. It follows the vehicle's pose interpolated between the last two physics steps. It follows `target`, or else the first active object tagged `target_tag` (the
-// vehicle the mission brought out); a wall between the vehicle and the camera brings the camera
-// in front of it. It moves in game time: a frozen game holds the view.
+// vehicle the mission brought out). A sphere as wide as the camera's near plane, swept from the
+// point it looks at to its place, keeps it in front of any wall or roof between (its eased
+// place too), so the view never enters a building. It moves in game time: a frozen game holds
+// the view.
 class ChaseCamera : public Component {
 public:
     Ref<SceneObject> target;
@@ -26,6 +28,7 @@ public:
 
 private:
     SceneObject* find_target();
+    Vec3 clear_of_walls(const SceneObject& followed, const Vec3& from, const Vec3& to) const;
 
     bool placed_ = false;
     float yaw_ = 0.0f;  // radians: the heading the camera looks along

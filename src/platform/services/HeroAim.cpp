@@ -17,6 +17,7 @@ namespace cs {
 CS_REGISTER(HeroAim) {
     cls.field("view", &HeroAim::view)
         .field("crosshair", &HeroAim::crosshair)
+        .field("lock_mark", &HeroAim::lock_mark)
         .field("aimed", &HeroAim::aimed)
         .field("beams", &HeroAim::beams)
         .field("crosshair_viewport", &HeroAim::crosshair_viewport)
@@ -119,6 +120,7 @@ void HeroAim::on_frame() {
         for (const auto& part : crosshair->children())
             if (auto* image = part->get_component<Image>()) image->color = color;
     }
+    if (lock_mark && lock_mark->active_self() != (locked != nullptr)) lock_mark->set_active(locked != nullptr);
 }
 
 bool HeroAim::alive(const SceneObject& enemy) const {

@@ -23,6 +23,8 @@ class HeroAim : public Component {
 public:
     Ref<SceneObject> view;       // the play camera
     Ref<SceneObject> crosshair;  // UI images: this object's and its children's
+    // Switched on only while locked, so the lock shows by shape too, not by colour alone.
+    Ref<SceneObject> lock_mark;
     std::vector<Ref<SceneObject>> aimed;
     std::vector<Ref<SceneObject>> beams;
     Vec2 crosshair_viewport{0.5f, 0.5f};

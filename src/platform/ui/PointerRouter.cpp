@@ -119,6 +119,8 @@ void PointerRouter::up(PointerId id, Vec2 point, bool finger, bool canceled) {
 
 void PointerRouter::begin_frame(double frame_seconds) {
     Input& input = engine_.input();
+    lay_out();
+    input.set_blocked(ad_overlay::showing(engine_) || panel_over_buttons(walker_, engine_, screen()));
     input.set_axis("Mouse X", drag_turn_axis(drag_.x, frame_seconds));
     input.set_axis("Mouse Y", drag_turn_axis(drag_.y, frame_seconds));
     drag_ = Vec2(0.0f);

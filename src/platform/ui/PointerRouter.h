@@ -42,7 +42,8 @@ public:
     void add_drag(Vec2 pixels) { drag_ += pixels; }
     bool turning(PointerId id) const;
 
-    // Before each frame of `frame_seconds`: the drag since the last one as the turn axes.
+    // Before each frame of `frame_seconds`: the drag since the last one as the turn axes, and
+    // whether a panel or an ad owns the input this frame (Input::set_blocked).
     void begin_frame(double frame_seconds);
 
     // Lays the screen's canvases out for the screen as it is now (Input::screen_size): inside the

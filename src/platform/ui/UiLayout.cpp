@@ -102,6 +102,18 @@ bool inside_of(const SceneObject* o, const SceneObject& ancestor) {
 
 }  // namespace
 
+bool panel_over_buttons(UiWalker& walker, const Engine& engine, Vec2 screen_size) {
+    bool covered = false;
+    const Button* last_button = nullptr;
+    walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect&, float) {
+        if (covered) return;
+        // The last button drawn before a panel, outside it, is one the panel covers.
+        if (is_panel(o) && last_button && !inside_of(&last_button->object(), o)) covered = true;
+        if (auto* b = o.get_component<Button>(); b && b->pressable()) last_button = b;
+    }, UiSpaces::screen_only);
+    return covered;
+}
+
 Button* visible_button_named(UiWalker& walker, const Engine& engine, Vec2 screen_size, std::string_view name) {
     return back_button(walker, engine, screen_size, {name});
 }

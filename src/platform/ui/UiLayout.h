@@ -115,6 +115,10 @@ Button* button_under(UiWalker& walker, const Engine& engine, Vec2 screen_size, V
 // (a full-screen image drawn over it, as an open pause panel is), or null.
 Button* visible_button_named(UiWalker& walker, const Engine& engine, Vec2 screen_size, std::string_view name);
 
+// Whether a panel (a full-screen drawn image) lies over a pressable button drawn before it: a
+// pause or end panel over the HUD's controls. The panel then owns the input.
+bool panel_over_buttons(UiWalker& walker, const Engine& engine, Vec2 screen_size);
+
 // What a phone's back button (Esc) presses: the first of `names` found among the buttons no
 // panel covers, so that on an open panel only that panel's own buttons count. Null when none.
 Button* back_button(UiWalker& walker, const Engine& engine, Vec2 screen_size,

@@ -10,6 +10,7 @@
 CS_REGISTER(AimMark) {
     cls.field("aim", &AimMark::aim)
         .field("mark", &AimMark::mark)
+        .field("lock_mark", &AimMark::lock_mark)
         .field("range", &AimMark::range)
         .field("free_color", &AimMark::free_color)
         .field("locked_color", &AimMark::locked_color);
@@ -19,4 +20,5 @@ void AimMark::on_frame() {
     const auto hit = engine().physics().raycast(aim->position(), aim->forward(), range, hostage::aim_filter());
     const bool on_guard = hit && hit->collider && hit->collider->object().compare_tag("Enemy");
     mark->require_component<cs::Image>().color = on_guard ? locked_color : free_color;
+    if (lock_mark && lock_mark->active_self() != on_guard) lock_mark->set_active(on_guard);
 }

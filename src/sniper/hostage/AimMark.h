@@ -10,6 +10,8 @@ class AimMark : public cs::Component {
 public:
     cs::Ref<cs::SceneObject> aim;   // the aim origin: the ray starts there, along its forward axis
     cs::Ref<cs::SceneObject> mark;  // the reticle: its image takes the colours below
+    // Switched on only while a guard is under the aim: the cue is a shape as well as a colour.
+    cs::Ref<cs::SceneObject> lock_mark;
     float range = 190.0f;
     cs::Color free_color{1.0f, 1.0f, 1.0f, 1.0f};
     cs::Color locked_color{1.0f, 0.25f, 0.2f, 1.0f};

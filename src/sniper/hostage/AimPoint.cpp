@@ -60,6 +60,8 @@ void AimPoint::on_start() {
 
 void AimPoint::on_physics_step() {
     resolve_shot();
+    // Whatever the ray met, this step has seen the fire button: a tap's release may land now.
+    if (SniperControl* rifle = get_component<SniperControl>()) rifle->fire_read();
     cs::SceneObject& origin = cam->child(0);
     engine().debug_draw().ray(origin.position(), origin.forward() * shot_range, {1.0f, 0.0f, 0.0f, 1.0f});
     keep_orientation();

@@ -1,6 +1,7 @@
 #include "sniper/hostage/SniperControl.h"
 
 #include <array>
+#include <utility>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
@@ -133,9 +134,24 @@ void SniperControl::place_for_mission(int mission) {
 void SniperControl::Fire() {
     sniperAnim->set_trigger("Fire");
     engine().store().set_int(keys::fire_button, 1);
+    fire_unread_ = true;
+    release_waiting_ = false;
 }
 
-void SniperControl::FireUP() { engine().store().set_int(keys::fire_button, 0); }
+// A tap shorter than the time to the next physics step (a whole tap in one slow frame, or a
+// one-frame hold at 144 fps) keeps "FireButton" at 1 until that step has resolved the shot.
+void SniperControl::FireUP() {
+    if (fire_unread_) {
+        release_waiting_ = true;
+        return;
+    }
+    engine().store().set_int(keys::fire_button, 0);
+}
+
+void SniperControl::fire_read() {
+    fire_unread_ = false;
+    if (std::exchange(release_waiting_, false)) engine().store().set_int(keys::fire_button, 0);
+}
 
 void SniperControl::Aiming() {
     const bool raised = sniperAnim->get_bool("Aiming");

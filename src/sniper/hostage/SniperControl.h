@@ -60,8 +60,13 @@ public:
     void FireMoment();
     // Receiver of the rifle body's upward message "StartMoment".
     void StartMoment();
+    // The aim's physics step has read "FireButton": a release that came before it lands now.
+    void fire_read();
 
 private:
+    // FIRE went down and no physics step has read it yet; set with a release waiting for that step.
+    bool fire_unread_ = false;
+    bool release_waiting_ = false;
     void place_for_mission(int mission);
     void leave_for(const char* scene);
 };
