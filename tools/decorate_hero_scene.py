@@ -142,6 +142,13 @@ def main():
     SCENE.write_text(json.dumps(scene, indent=2) + "\n")
     soldier = json.loads(TEMPLATE.read_text())
     with_shadow(soldier["object"], 1.1)
+    # A muzzle flash at the gun's end while the soldier's tracer shows (the gun is scaled
+    # 0.1 x 0.12 x 0.7 under the soldier's 1.3: the flash's scale undoes that to about 0.3 m).
+    gun_end = find([soldier["object"]], "GunEnd")
+    gun_end["children"] = [{"name": "MuzzleFlash", "scale": [2.3, 1.9, 0.33],
+                            "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": [1, 0.85, 0.4, 1],
+                                            "emissive": True},
+                                           {"type": "TracerFlash", "tracer": "."}]}]
     TEMPLATE.write_text(json.dumps(soldier, indent=2) + "\n")
 
 

@@ -5,14 +5,17 @@ second from what the game shows, and writes down every key it pressed and when. 
 scenario holds only the keys and the waits, so it replays the same game (the sim is
 deterministic) and fails when the content stops being winnable that way.
 
-    tools/plan_hero_run.py [--touch] OUT.sim MISSION [MISSION...]   e.g. 0, or 0 1 2 ... 14
+    tools/plan_hero_run.py [--touch] [--restarts] OUT.sim MISSION [MISSION...]   e.g. 0, or 0 1 2 ... 14
 
 With --touch it plays as a phone's player does, by `touch` alone: one thumb on the on-screen
 stick (forward and back), one dragging the open view to turn, and the UP, DOWN and FIRE buttons
 and every menu button tapped where the screen shows them (`rect` queries).
 
 The run starts at the splash on an empty store, answers the consent question, picks the first
-mission in the level selection, and after each win presses NEXT for the following one. Run it
+mission in the level selection, and after each win presses NEXT for the following one. With
+--restarts it plays on a store file instead and, on each win's panel, closes the game (a `restart`:
+nothing more is saved), starts it again and picks the next mission in the level selection, which
+must show the win and the unlock. Run it
 again after changing a hero mission's content, then read the new scenario before committing.
 """
 import json
@@ -20,7 +23,7 @@ import math
 import os
 import sys
 
-from simdriver import Sim
+from simdriver import Sim, fresh_store
 STEP = 3                 # frames between decisions
 SQUARE = 37.0            # the open plaza around the middle (no buildings within it): fly the street until inside it
 FIRE_RANGE = 30.0
@@ -177,8 +180,12 @@ def main():
     touch = args[:1] == ["--touch"]
     if touch:
         args = args[1:]
+    restarts = args[:1] == ["--restarts"]
+    if restarts:
+        args = args[1:]
     out, missions = args[0], [int(m) for m in args[1:]]
-    sim = Sim()
+    store = fresh_store(out)
+    sim = Sim("--store", store) if restarts else Sim()
     sim.out = out
     first = missions[0]
     press = sim.tap if touch else (lambda path: sim.send(f"press {path}"))
@@ -197,11 +204,13 @@ def main():
     press(f"Canvas/Missions/Mission{first}")
     for i, mission in enumerate(missions):
         sim.send(f"# Mission {mission}: the intro camera hands over after 6 s, then the player flies.")
-        sim.send("until scene == GamePlay within 3" if i == 0 else "frames 1")
+        sim.send("until scene == GamePlay within 3" if i == 0 or restarts else "frames 1")
         sim.send(f"expect pref level == {mission}")
         sim.send("until active Superman/MainCamera == true within 7")
+        clock = int(sim.value("@GameManager GameManager.time"))
         fight(sim, mission, Thumbs(sim) if touch else Keys(sim))
-        print(f"mission {mission}: won with {sim.value('@GameManager GameManager.time')} s on the clock", file=sys.stderr)
+        left = int(sim.value("@GameManager GameManager.time"))
+        print(f"mission {mission}: won with {left} s of {clock} on the clock ({100 * left // clock} % left)", file=sys.stderr)
         last = mission == 14
         panel = "Canvas/GameCompletePanel" if last else "Canvas/CompletePanel"
         sim.send(f"until active {panel} == true within 6")
@@ -214,11 +223,17 @@ def main():
         sim.send(f"expect pref Coins == {800 + 200 * (i + 1)}")
         # The director freezes 3 s after the last kill; the ad that kill asks for holds the game 3 s more.
         sim.send("until timescale == 0 within 6.2")
-        if i + 1 < len(missions):
+        if restarts:
+            sim.relaunch_to_level_selection(press, "ulevels", mission)
+            if i + 1 < len(missions):
+                press(f"Canvas/Missions/Mission{missions[i + 1]}")
+        elif i + 1 < len(missions):
             press("Canvas/CompletePanel/Next")
-    sim.write(out)
+    sim.write(out, ["# store: file"] if restarts else [])
     print(f"{out}: missions {missions} won, hero health {sim.value('@GameManager GameManager.playerhealth')}")
     sim.close()
+    if restarts:
+        os.remove(store)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BINARY = os.environ.get("CITYSTRIKE", os.path.join(HERE, "..", "build", "citystrike"))
 
 
+def fresh_store(out):
+    """A store file next to OUT, new for this plan (a first launch): for runs that `restart`."""
+    store = out + ".plan.db"
+    for leftover in (store, store + "-journal"):
+        if os.path.exists(leftover):
+            os.remove(leftover)
+    return store
+
+
 class Sim:
     def __init__(self, *options):
         self.p = subprocess.Popen([BINARY, "sim", *options], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -108,6 +117,27 @@ class Sim:
         command = " ".join(["tools/" + os.path.basename(sys.argv[0]), *("OUT" if a == out else a for a in sys.argv[1:])])
         with open(out, "w") as f:
             f.write("\n".join([f"# generated_by: {command}", *header, *self.script]) + "\n")
+
+    def relaunch_to_level_selection(self, press, unlock_key, won):
+        """Closes the game as a phone's player does, on the panel of the mission just won (a kill:
+        only what the game saved itself survives), starts it again on the same store and goes
+        through the splash and the menu to the level selection, checking there that `won` shows
+        its mark and the mission after it is open. The sim must run on a --store FILE."""
+        self.send(f"expect pref {unlock_key} == {won + 1}")
+        self.send("restart")
+        self.send("frames 1")
+        self.send("expect active Canvas/GDPR_panel == false")
+        self.send("until scene == MainManu within 3")
+        press("Canvas/Play")
+        self.send("until scene == LevelSelection within 3")
+        self.send("frames 1")
+        self.send(f"expect pref {unlock_key} == {won + 1}")
+        self.send(f"expect active Canvas/Missions/Mission{won}/Won == true")
+        if won + 1 < 15:
+            self.send(f"expect active Canvas/Missions/Mission{won + 1}/Lock == false")
+            self.send(f"expect active Canvas/Missions/Mission{won + 1}/Won == false")
+        if won + 2 < 15:
+            self.send(f"expect active Canvas/Missions/Mission{won + 2}/Lock == true")
 
     def close(self):
         self.p.stdin.close()

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
@@ -108,6 +109,15 @@ long long parse_integer(const std::string& text, const char* what) {
     return v;
 }
 
+// WxH, as --screen takes it.
+std::pair<int, int> parse_screen(const std::string& text) {
+    const auto x = text.find('x');
+    const long long w = x == std::string::npos ? 0 : parse_integer(text.substr(0, x), "a width");
+    const long long h = x == std::string::npos ? 0 : parse_integer(text.substr(x + 1), "a height");
+    if (w < 160 || h < 120 || w > 8192 || h > 8192) malformed("a screen is WxH from 160x120 to 8192x8192, got " + text);
+    return {static_cast<int>(w), static_cast<int>(h)};
+}
+
 // VALUE in a check: JSON, or a bare word standing for a string.
 Value parse_expected(const std::string& text) {
     if (auto v = Value::parse_json(text)) return *v;
@@ -116,16 +126,19 @@ Value parse_expected(const std::string& text) {
 
 class Sim : public RefResolver {
 public:
-    Sim(const SimOptions& options, std::ostream& out) : options_(options), out_(out) {
+    Sim(const SimOptions& options, std::ostream& out) : options_(options), out_(out) { boot(); }
+
+    // A new engine on the options, as a launch of the program makes.
+    void boot() {
         EngineOptions eo;
-        eo.campaign = options.campaign;
-        eo.store_path = options.store;
-        eo.seed = options.seed;
-        eo.asset_dir = options.asset_dir;
-        eo.ad_settings = options.ads;
+        eo.campaign = options_.campaign;
+        eo.store_path = options_.store;
+        eo.seed = options_.seed;
+        eo.asset_dir = options_.asset_dir;
+        eo.ad_settings = options_.ads;
         owned_ = std::make_unique<Engine>(eo);
         engine_ = owned_.get();
-        engine_->input().screen_size = {static_cast<float>(options.screen_width), static_cast<float>(options.screen_height)};
+        engine_->input().screen_size = {static_cast<float>(options_.screen_width), static_cast<float>(options_.screen_height)};
         router_ = std::make_unique<PointerRouter>(*engine_, walker_);
         // The sim's screen is a touch screen: the on-screen controls are there in every run.
         engine_->input().touch_screen = true;
@@ -153,6 +166,13 @@ public:
 
     // One script line: a command from the table, or else a query that prints its line.
     void run_line(const std::string& raw);
+
+    // A script line's tokens, without its comment.
+    static std::vector<Token> tokens_of(const std::string& raw) {
+        std::string text = raw;
+        if (const auto hash = find_comment(text); hash != std::string::npos) text = text.substr(0, hash);
+        return tokenize(trim(text));
+    }
 
     // RefResolver, for `set` on reference fields.
     std::shared_ptr<SceneObject> object_at(const std::string& path) override {
@@ -232,6 +252,20 @@ private:
         engine_->input().set_button(l.tokens[1].text, l.tokens[2].text == "down");
     }
 
+    // The program ends as a killed one does (a page closed, an app swiped away: nothing more is
+    // saved, so only what the game saved itself survives) and starts again on the same store.
+    void restart_command(const Line& l) {
+        need(l.tokens, 1, "restart");
+        if (!owned_) malformed("restart: this engine is not the sim's own");
+        if (options_.store == ":memory:") malformed("restart needs --store FILE: a restart reads the progress file again");
+        owned_->store().abandon();
+        router_.reset();
+        engine_ = nullptr;
+        owned_.reset();
+        boot();
+        start();
+    }
+
     void call_command(const Line& l) {
         if (l.tokens.size() < 3) malformed("call PATH TYPE.OP [ARG]");
         call(l.tokens);
@@ -261,6 +295,98 @@ private:
             pref_command(l.tokens);
         else
             out_ << query(l.text).line << '\n';
+    }
+
+    // dt SECONDS: the unscaled time of each frame from here on (a recorded session's frames vary).
+    void dt_command(const Line& l) {
+        need(l.tokens, 2, "dt SECONDS");
+        const double dt = parse_number(l.tokens[1].text, "seconds");
+        if (!(dt > 0.0 && dt <= kMaxSimDt)) malformed("a frame lasts above 0 and at most 10 s, got " + l.tokens[1].text);
+        options_.dt = dt;
+    }
+
+    // A point X Y in pixels from the screen's top-left corner, as the router takes it (y up).
+    Vec2 screen_point(const Token& tx, const Token& ty) {
+        const Vec2 screen = engine_->input().screen_size;
+        const double x = parse_number(tx.text, "X");
+        const double y = parse_number(ty.text, "Y");
+        if (x < 0.0 || y < 0.0 || x > screen.x || y > screen.y)
+            malformed("(" + tx.text + ", " + ty.text + ") is off the " + std::to_string(static_cast<int>(screen.x)) + "x" +
+                      std::to_string(static_cast<int>(screen.y)) + " screen");
+        return {static_cast<float>(x), screen.y - static_cast<float>(y)};
+    }
+
+    // mouse down|move|up X Y: the mouse's left button, routed as a finger is but not a touch.
+    void mouse_command(const Line& l) {
+        static const char* usage = "mouse down|move|up X Y";
+        need(l.tokens, 4, usage);
+        const std::string& phase = l.tokens[1].text;
+        const Vec2 point = screen_point(l.tokens[2], l.tokens[3]);
+        if (phase == "down")
+            router_->down(PointerRouter::mouse_pointer, point, false);
+        else if (phase == "move")
+            router_->move(PointerRouter::mouse_pointer, point, false);
+        else if (phase == "up")
+            router_->up(PointerRouter::mouse_pointer, point, false);
+        else
+            malformed(std::string("usage: ") + usage);
+    }
+
+    // drag DX DY: turning pixels (right, down) from outside the router, as the right mouse button's.
+    void drag_command(const Line& l) {
+        need(l.tokens, 3, "drag DX DY");
+        router_->add_drag({static_cast<float>(parse_number(l.tokens[1].text, "DX")),
+                           -static_cast<float>(parse_number(l.tokens[2].text, "DY"))});
+    }
+
+    void axis_command(const Line& l) {
+        need(l.tokens, 3, "axis NAME VALUE");
+        engine_->input().set_axis(l.tokens[1].text, static_cast<float>(parse_number(l.tokens[2].text, "a value")));
+    }
+
+    void screen_command(const Line& l) {
+        need(l.tokens, 2, "screen WxH");
+        const auto [w, h] = parse_screen(l.tokens[1].text);
+        engine_->input().screen_size = {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    void touchscreen_command(const Line& l) {
+        need(l.tokens, 2, "touchscreen true|false");
+        if (l.tokens[1].text != "true" && l.tokens[1].text != "false") malformed("usage: touchscreen true|false");
+        engine_->input().touch_screen = l.tokens[1].text == "true";
+    }
+
+    // `stored KEY TYPE VALUE` writes a key as the store's file keeps it; `stored KEY` is the query.
+    void stored_line(const Line& l) {
+        if (l.tokens.size() != 4) {
+            out_ << query(l.text).line << '\n';
+            return;
+        }
+        const std::string& kind = l.tokens[2].text;
+        const std::string& value = l.tokens[3].text;
+        auto& store = engine_->store();
+        if (kind == "int") {
+            const long long v = parse_integer(value, "an int");
+            if (v < INT32_MIN || v > INT32_MAX) malformed("int out of range: " + value);
+            store.set_stored(l.tokens[1].text, static_cast<std::int32_t>(v));
+        } else if (kind == "float") {
+            store.set_stored(l.tokens[1].text, static_cast<float>(parse_number(value, "a float")));
+        } else if (kind == "string") {
+            store.set_stored(l.tokens[1].text, value);
+        } else {
+            malformed("stored KEY int|float|string VALUE");
+        }
+    }
+
+    void campaign_line(const Line& l) {
+        if (l.tokens.size() == 1)
+            out_ << query(l.text).line << '\n';
+        else
+            setup_only(l);
+    }
+
+    void setup_only(const Line& l) {
+        malformed(l.tokens[0].text + " comes at the top of a script, before every other command");
     }
 
     void until_command(const Line& l) { until(l.rest); }
@@ -538,6 +664,20 @@ private:
         r.line = "pref " + tokens[1].text + " = " + r.value.to_json();
     }
 
+    void stored_query(const std::vector<Token>& tokens, Result& r) {
+        const auto& values = engine_->store().values();
+        const auto it = values.find(tokens[1].text);
+        if (it == values.end()) {
+            r.absent = true;
+            r.line = "stored " + tokens[1].text + " absent";
+            return;
+        }
+        if (const auto* i = std::get_if<std::int32_t>(&it->second)) r.value = Value(std::int64_t{*i});
+        if (const auto* f = std::get_if<float>(&it->second)) r.value = Value(*f);
+        if (const auto* t = std::get_if<std::string>(&it->second)) r.value = Value(*t);
+        r.line = "stored " + tokens[1].text + " = " + r.value.to_json();
+    }
+
     void played_query(const std::vector<Token>& tokens, Result& r) {
         r.value = Value(static_cast<std::int64_t>(engine_->audio().play_count(tokens[1].text)));
         r.line = "played " + tokens[1].text + " = " + r.value.to_json();
@@ -704,11 +844,21 @@ const Sim::SimCommand Sim::kCommands[] = {
     {"up",      "up PATH",                  "pointer up on a UI object",                                    &Sim::pointer_command},
     {"touch",   "touch ID down|move|up X Y", "finger ID at pixel (X, Y) of the screen (--screen, origin top-left), routed as a window's touch: UI hit tests, panels blocking what lies under them, then drags", &Sim::touch_command},
     {"key",     "key NAME down|up",         "a virtual button or key, e.g. Fire3",                          &Sim::key_command},
+    {"restart", "restart",                  "end as a killed program does (nothing more is saved) and start again from the first scene on the same --store FILE", &Sim::restart_command},
     {"call",    "call PATH TYPE.OP [ARG]",  "call a public operation; ARG is an int, float, bool or quoted string", &Sim::call_command},
     {"set",     "set PATH TYPE.FIELD JSON", "set a field",                                                  &Sim::set_command},
     {"move",    "move PATH X Y Z",          "set an object's world position",                               &Sim::move_command},
     {"look",    "look PATH TARGET",         "turn an object's forward axis to TARGET's position, world up kept up", &Sim::look_command},
     {"pref",    "pref set KEY int|float|string VALUE", "write a progress key (pref save: save the store)",  &Sim::pref_line},
+    {"dt",      "dt SECONDS",               "the unscaled time of each frame from here on (as --dt, for a session whose frames vary)", &Sim::dt_command},
+    {"mouse",   "mouse down|move|up X Y",   "the mouse's left button at pixel (X, Y), origin top-left: routed as a finger, not a touch", &Sim::mouse_command},
+    {"drag",    "drag DX DY",               "turning pixels (right, down), as a drag with the right mouse button", &Sim::drag_command},
+    {"axis",    "axis NAME VALUE",          "set a virtual axis, e.g. a game controller's Horizontal", &Sim::axis_command},
+    {"screen",  "screen WxH",               "the screen's size from here on (as --screen)", &Sim::screen_command},
+    {"touchscreen", "touchscreen true|false", "whether the screen takes touches (the on-screen controls show); true unless set", &Sim::touchscreen_command},
+    {"stored",  "stored KEY int|float|string VALUE", "write a key as the store's file keeps it (a campaign's keys carry its name: hero/level)", &Sim::stored_line},
+    {"seed",    "seed N",                   "at the top only: the random source's seed (as --seed)", &Sim::setup_only},
+    {"campaign", "campaign NAME",           "at the top only: the campaign to play (as --campaign); alone, the query", &Sim::campaign_line},
     {"until",   "until QUERY == VALUE within S", "run frames until the query holds; fails after S seconds", &Sim::until_command},
     {"expect",  "expect QUERY == VALUE",    "fails unless the query holds now; expect log TEXT: unless that log line was written since the last expect log", &Sim::expect_command},
 };
@@ -720,6 +870,7 @@ const Sim::SimQuery Sim::kQueries[] = {
     {"volume",      0, "volume",             "volume = X: the master volume",                           &Sim::volume_query},
     {"audiopaused", 0, "audiopaused",        "audiopaused = true or false: the global audio pause",     &Sim::audiopaused_query},
     {"pref",        1, "pref KEY",           "pref KEY = VALUE, or pref KEY absent",                    &Sim::pref_query},
+    {"stored",      1, "stored KEY",         "stored KEY = VALUE, or stored KEY absent: the key as the store's file keeps it", &Sim::stored_query},
     {"played",      1, "played CLIP",        "played CLIP = N: how many times that sound clip was played in the run", &Sim::played_query},
     {"tagged",      1, "tagged TAG",         "tagged TAG = N: active objects with that tag",            &Sim::tagged_query},
     {"active",      1, "active PATH",        "active PATH = true or false (active in the hierarchy)",   &Sim::object_row},
@@ -765,31 +916,42 @@ Sim::Result Sim::query(const std::string& text) {
     return r;
 }
 
-int run_lines(Sim& sim, std::istream& script, std::ostream& out, std::ostream& err) {
-    std::string line;
-    int number = 0;
-    while (std::getline(script, line)) {
-        ++number;
-        try {
-            sim.run_line(line);
-        } catch (const ScriptError& e) {
-            out.flush();
-            err << "error: line " << number << ": " << e.message << std::endl;
-            return e.code;
-        } catch (const AssetError& e) {
-            out.flush();
-            err << "error: line " << number << ": " << e.what() << std::endl;
-            return 1;
-        } catch (const std::exception& e) {
-            // Whatever else a line set off ends the script with a line, not an abort that would
-            // lose the store's unsaved writes.
-            out.flush();
-            err << "error: line " << number << ": " << e.what() << std::endl;
-            return 2;
-        }
+// Runs line `number` of a script; the exit code when it ends the script.
+std::optional<int> run_numbered(Sim& sim, const std::string& line, int number, std::ostream& out, std::ostream& err) {
+    try {
+        sim.run_line(line);
+    } catch (const ScriptError& e) {
         out.flush();
+        err << "error: line " << number << ": " << e.message << std::endl;
+        return e.code;
+    } catch (const AssetError& e) {
+        out.flush();
+        err << "error: line " << number << ": " << e.what() << std::endl;
+        return 1;
+    } catch (const std::exception& e) {
+        // Whatever else a line set off ends the script with a line, not an abort that would
+        // lose the store's unsaved writes.
+        out.flush();
+        err << "error: line " << number << ": " << e.what() << std::endl;
+        return 2;
     }
+    out.flush();
+    return std::nullopt;
+}
+
+// The lines after `number`.
+int run_lines(Sim& sim, std::istream& script, std::ostream& out, std::ostream& err, int number = 0) {
+    std::string line;
+    while (std::getline(script, line))
+        if (const auto code = run_numbered(sim, line, ++number, out, err)) return *code;
     return 0;
+}
+
+std::uint64_t parse_seed(const std::string& text) {
+    std::uint64_t v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) malformed("expected a seed (a whole number), got \"" + text + "\"");
+    return v;
 }
 
 }  // namespace
@@ -816,9 +978,42 @@ void write_sim_commands(std::ostream& out) {
 }
 
 int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, std::ostream& err) {
+    // The top of a script may set the run up before the engine starts, as a recorded session's
+    // does: seed, campaign and screen choose how it starts; stored and touchscreen lines run on
+    // the engine before its first scene loads.
+    SimOptions start_options = options;
+    std::vector<std::pair<int, std::string>> before_start;
+    std::string first;
+    int number = 0;
+    bool more = false;
+    while (std::getline(script, first)) {
+        ++number;
+        try {
+            const std::vector<Token> t = Sim::tokens_of(first);
+            if (t.empty()) continue;
+            const std::string& c = t[0].text;
+            if (c == "seed" && t.size() == 2) {
+                start_options.seed = parse_seed(t[1].text);
+            } else if (c == "campaign" && t.size() == 2) {
+                start_options.campaign = t[1].text;
+            } else if (c == "screen" && t.size() == 2) {
+                std::tie(start_options.screen_width, start_options.screen_height) = parse_screen(t[1].text);
+            } else if ((c == "stored" && t.size() == 4) || c == "touchscreen") {
+                before_start.emplace_back(number, first);
+            } else {
+                more = true;
+                break;
+            }
+        } catch (const ScriptError& e) {
+            err << "error: line " << number << ": " << e.message << std::endl;
+            return e.code;
+        }
+    }
     std::unique_ptr<Sim> sim;
     try {
-        sim = std::make_unique<Sim>(options, out);
+        sim = std::make_unique<Sim>(start_options, out);
+        for (const auto& [at, line] : before_start)
+            if (const auto code = run_numbered(*sim, line, at, out, err)) return *code;
         sim->start();
     } catch (const AssetError& e) {
         out.flush();
@@ -831,7 +1026,9 @@ int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, 
         return 2;
     }
     out.flush();
-    return run_lines(*sim, script, out, err);
+    if (more)
+        if (const auto code = run_numbered(*sim, first, number, out, err)) return *code;
+    return run_lines(*sim, script, out, err, number);
 }
 
 int run_sim_script(Engine& engine, double dt, std::istream& script, std::ostream& out, std::ostream& err,

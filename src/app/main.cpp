@@ -21,11 +21,12 @@ namespace {
 const char* usage =
     "usage:\n"
     "  citystrike [--campaign NAME] [--store PATH] [--scene NAME] [--fullscreen] [--window WxH]\n"
-    "             [--seed N]\n"
+    "             [--seed N] [--record FILE]\n"
     "      plays in a window (progress in $XDG_DATA_HOME/citystrike/progress.db or\n"
     "      ~/.local/share/citystrike/progress.db; --store :memory: keeps none); without --campaign\n"
     "      the game starts in the mission kind last chosen in the main menu, at first hero; the\n"
-    "      random seed is new each run and printed, --seed N plays with that one\n"
+    "      random seed is new each run and printed, --seed N plays with that one; --record FILE\n"
+    "      writes the session as a sim script that 'citystrike sim FILE' plays to the same end\n"
     "  citystrike --screenshot FILE [--frames N] [--sim SCRIPT] [--debug-view] [--scene NAME]\n"
     "             [--window WxH] [...]\n"
     "      runs the sim commands in SCRIPT, then N frames (default 60 without a script, else 0),\n"
@@ -193,6 +194,7 @@ int desktop_main(const std::vector<std::string>& args) {
             else if (a == "--sim") options.sim_script = value();
             else if (a == "--debug-view") options.debug_view = true;
             else if (a == "--seed") options.seed = seed_value(value());
+            else if (a == "--record") options.record = value();
             else if (a == "--bench-frames") options.bench_frames = whole_value(value(), "--bench-frames", 1, kMaxFrames);
             else if (a == "--render-scale") {
                 options.render_scale = static_cast<float>(number_value(value(), "--render-scale"));
@@ -210,6 +212,8 @@ int desktop_main(const std::vector<std::string>& args) {
     }
     if (!options.screenshot.empty() && options.bench_frames > 0)
         return fail_usage("--screenshot and --bench-frames do not go together");
+    if (!options.record.empty() && (!options.screenshot.empty() || options.bench_frames > 0 || !options.scene.empty()))
+        return fail_usage("--record writes a played session from the first scene: not with --screenshot, --bench-frames or --scene");
     if (!options.sim_script.empty() && options.screenshot.empty() && options.bench_frames == 0)
         return fail_usage("--sim goes with --screenshot or --bench-frames");
     return cs::desktop::run_desktop(options, std::cout, std::cerr);

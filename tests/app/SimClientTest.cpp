@@ -70,6 +70,7 @@ TEST(SimClient, exit_codes_tell_a_failed_check_from_a_malformed_script) {
         {"touch 1 down 1281 10\n", 2, "error: line 1: (1281, 10) is off the 1280x720 screen"},
         {"touch one down 1 1\n", 2, "error: line 1: expected a finger id, got \"one\""},
         {"touch 1 down 1 nan\n", 2, "error: line 1: expected Y, got \"nan\""},
+        {"restart\n", 2, "error: line 1: restart needs --store FILE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -261,6 +262,32 @@ TEST(SimClient, help_lists_every_option) {
     for (const char* option : {"--campaign NAME", "--store PATH", "--seed N", "--dt SECONDS", "--scene NAME",
                                "--screen WxH", "--assets DIR", "--ads KEY=VALUE", "--help"})
         EXPECT_NE(out.find(option), std::string::npos) << option << " in\n" << out;
+}
+
+// A recorded session's top lines set the run up before its first scene, as the window's was;
+// below the top, seed and campaign are refused.
+TEST(SimClient, a_script_top_sets_up_the_run_as_a_recorded_session_does) {
+    const SimRun r = sim("# recorded\nseed 18446744073709551615\ncampaign vehicle\nscreen 720x1280\n"
+                         "stored vehicle/level int 3\nstored \"odd key\" string \"a \\\"b\\\"\"\ntouchscreen false\n"
+                         "campaign\nstored vehicle/level\nstored \"odd key\"\nstored hero/level\n"
+                         "dt 0.5\nframes 1\nexpect pref level == 3\n",
+                         "");
+    EXPECT_EQ(r.code, 0) << r.out;
+    for (const char* line : {"campaign vehicle\n", "stored vehicle/level = 3\n", "stored odd key = \"a \\\"b\\\"\"\n",
+                             "stored hero/level absent\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+    const std::pair<const char*, const char*> refused[] = {
+        {"frames 1\nseed 3\n", "error: line 2: seed comes at the top of a script"},
+        {"frames 1\ncampaign hostage\n", "error: line 2: campaign comes at the top of a script"},
+        {"seed -1\n", "error: line 1: expected a seed"},
+        {"dt 0\n", "error: line 1: a frame lasts above 0"},
+        {"screen 10x10\n", "error: line 1: a screen is WxH from 160x120"},
+    };
+    for (const auto& [script, says] : refused) {
+        const SimRun bad = sim(script, "");
+        EXPECT_EQ(bad.code, 2) << script << bad.out;
+        EXPECT_NE(bad.out.find(says), std::string::npos) << script << bad.out;
+    }
 }
 
 // The page's command tables are copied from the sim's own: a command added to one and not the

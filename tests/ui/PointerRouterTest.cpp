@@ -130,6 +130,17 @@ TEST_F(RouterFixture, a_panel_shields_the_controls_under_it) {
     EXPECT_EQ(engine.input().touches().size(), 2u) << "the game still sees the fingers";
 }
 
+TEST_F(RouterFixture, a_drag_that_starts_on_a_scope_drawn_in_line_with_the_view_still_turns) {
+    SceneObject& scope = ui("Scope", canvas, {0, 0}, {0, 0});
+    scope.get_component<UiRect>()->stretch = true;
+    scope.get_component<UiRect>()->whole_screen = true;
+    ui("Rim", &scope, {0, 0}, {400, 720}).add_component<Image>();
+    router.down(1, {200, 400}, true);
+    router.move(1, {230, 400}, true);
+    frame();
+    EXPECT_FLOAT_EQ(engine.input().axis("Mouse X"), drag_turn_axis(30, 1.0 / 60.0));
+}
+
 TEST_F(RouterFixture, a_stick_hidden_under_a_finger_lets_go) {
     router.down(1, {150, 260}, true);
     ASSERT_NE(axes(), Vec2(0.0f));

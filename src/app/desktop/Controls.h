@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "platform/core/Math.h"
 #include "platform/ui/PointerRouter.h"
@@ -16,6 +17,8 @@ class Button;
 }  // namespace cs
 
 namespace cs::desktop {
+
+class Recorder;
 
 // Turns SDL's events into the game's input: pointers (mouse and fingers) go through the
 // PointerRouter the sim's touches also take (ads, UI buttons and sticks, then drags that turn
@@ -50,6 +53,8 @@ public:
         return r;
     }
     bool quit_requested() const { return quit_; }
+    // Where what the controls do to the game is also written (--record), or none.
+    void set_recorder(Recorder* recorder);
     PointerRouter& router() { return router_; }
 
 private:
@@ -58,6 +63,11 @@ private:
     void mouse_motion(const SDL_MouseMotionEvent& e);
     void finger(const SDL_TouchFingerEvent& e, Uint32 type);
     void controller_device(Sint32 which, bool added);
+    void set_button(const std::string& name, bool down);
+    void set_axis(const std::string& name, float value);
+    void set_touch_screen(bool on);
+    // A pointer at (x, y) pixels from the top-left corner; phase "down", "move" or "up".
+    void route(const char* phase, PointerRouter::PointerId id, float x, float y, bool finger);
     void key(SDL_Keycode key, bool down, bool repeat, Uint16 mods);
     void controller_button(Uint8 button, bool down);
     void shortcut_hold(bool down);
@@ -79,6 +89,8 @@ private:
     bool toggle_fullscreen_ = false;
     bool toggle_debug_view_ = false;
     bool quit_ = false;
+    bool mouse_down_ = false;
+    Recorder* recorder_ = nullptr;
 };
 
 }  // namespace cs::desktop

@@ -23,6 +23,7 @@
 #include "app/desktop/Gl.h"
 #include "app/desktop/HeapCount.h"
 #include "app/desktop/Png.h"
+#include "app/desktop/Recorder.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/Sound.h"
 #include "app/desktop/TestAdOverlay.h"
@@ -392,6 +393,7 @@ struct Session {
         SDL_GetWindowSize(win->window, &window_width, &window_height);
         if (offscreen) width = o.width, height = o.height;
         engine.input().screen_size = {static_cast<float>(width), static_cast<float>(height)};
+        if (recorder) recorder->screen(width, height);
     }
 
     void draw_view() {
@@ -468,6 +470,7 @@ struct Session {
         started = true;
         last = now;
         controls.begin_frame(width, height, dt);
+        if (recorder) recorder->frame(dt);
         engine.step(dt);
         if (sound) sound->update();
         keep_screen_awake(engine.input().keep_screen_awake);
@@ -491,6 +494,7 @@ struct Session {
     Controls controls;
     const float render_scale;
     std::unique_ptr<Sound> sound;
+    std::unique_ptr<Recorder> recorder;  // --record
     int width = 0, height = 0, window_width = 0, window_height = 0;
     std::unique_ptr<Offscreen> target;
     FrameReadout readout;
@@ -596,8 +600,14 @@ std::unique_ptr<Session> open_session(const DesktopOptions& o, int& code, std::o
     float render_scale = 1.0f;
     auto win = open_display(o, offscreen, render_scale, code, err);
     if (!win) return nullptr;
-    auto session = std::make_unique<Session>(o, engine_options(o, offscreen, err), std::move(win), render_scale, err);
+    const EngineOptions eo = engine_options(o, offscreen, err);
+    auto session = std::make_unique<Session>(o, eo, std::move(win), render_scale, err);
     Engine& engine = session->engine;
+    if (!o.record.empty()) {
+        session->recorder = std::make_unique<Recorder>(o.record);
+        session->recorder->start(engine, eo.seed, session->width, session->height);
+        session->controls.set_recorder(session->recorder.get());
+    }
     std::string first = o.scene;
     if (first.empty()) first = engine.assets().campaign().scenes.front().first;
     engine.load_scene_now(first);
@@ -652,8 +662,9 @@ int run_bench(Session& session, const DesktopOptions& o, std::ostream& out) {
 // Play: a frame per display refresh until the player quits. The desktop loops here; the page
 // hands the same frame to the browser, which calls it once per animation frame for the page's
 // life (the session outlives run_desktop there).
-int play(std::unique_ptr<Session> session, const DesktopOptions& o) {
+int play(std::unique_ptr<Session> session, const DesktopOptions& o, std::ostream& err) {
 #ifdef __EMSCRIPTEN__
+    (void)err;  // the page never ends its loop, so it has no recording to close
     struct Run {
         DesktopOptions options;
         std::unique_ptr<Session> session;
@@ -675,6 +686,11 @@ int play(std::unique_ptr<Session> session, const DesktopOptions& o) {
 #else
     while (session->frame(o)) {
     }
+    if (session->recorder) {
+        session->recorder->finish(session->engine);
+        err << "citystrike: the session is in " << session->recorder->path() << " ('citystrike sim "
+                  << session->recorder->path() << "' plays it again)\n";
+    }
 #endif
     return 0;
 }
@@ -688,7 +704,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         if (!session) return code;
         if (!o.screenshot.empty()) return take_screenshot(*session, o, out, err);
         if (o.bench_frames > 0) return run_bench(*session, o, out);
-        return play(std::move(session), o);
+        return play(std::move(session), o, err);
     } catch (const std::exception& e) {
         err << "citystrike: " << e.what() << "\n";
         return 1;

@@ -22,6 +22,7 @@ struct DesktopOptions {
     // The random source's seed; unset: a new one each time the window opens (and printed, so
     // that a run can be played again), 1 for screenshots and benchmarks, as in the sim.
     std::optional<std::uint64_t> seed;
+    std::string record;  // a file the session is written to as a sim script that plays it again
 };
 
 // The default progress file (see default_progress_file); a note about the environment goes

@@ -494,8 +494,9 @@ void ProgressStore::carry_into_scope() {
     }
 }
 
-void ProgressStore::put(const std::string& name, Value value) {
-    const std::string key = stored_key(name);
+void ProgressStore::put(const std::string& name, Value value) { set_stored(stored_key(name), std::move(value)); }
+
+void ProgressStore::set_stored(const std::string& key, Value value) {
     // Game code may write the same value every frame; that should not touch the disk.
     const auto it = values_.find(key);
     if (it != values_.end() && same_value(it->second, value)) return;
@@ -532,6 +533,7 @@ ProgressStore::Value ProgressStore::merged(const std::string& stored, const Valu
 }
 
 void ProgressStore::mark_dirty(const std::string& key) {
+    if (abandoned_) return;
     // The oldest unsaved write sets the deadline; later ones must not push it back.
     if (changed_.empty()) dirty_since_ = now();
     changed_.insert(key);

@@ -58,6 +58,9 @@ public:
     void set_int(const std::string& key, std::int32_t value);
     void set_float(const std::string& key, float value);
     void set_string(const std::string& key, const std::string& value);
+    // A value under the key the file keeps it by (a campaign's own keys carry its scope,
+    // "hero/level"): a replay's starting store, as values() showed it when the session began.
+    void set_stored(const std::string& stored_key, Value value);
 
     bool has_key(const std::string& key) const;
 
@@ -78,6 +81,13 @@ public:
     // Writes the keys changed since the last save to the file now, in one transaction. A
     // number another process saved since this one read it is merged by its key's rule.
     void save();
+    // What a killed process leaves: unsaved writes are dropped and nothing is saved from now on,
+    // so a test can start the next "process" on the file as it stands.
+    void abandon() {
+        abandoned_ = true;
+        changed_.clear();
+        reopen_ = false;
+    }
     // Saves when a write is older than one second of wall time; the engine calls it every frame.
     // It waits for another process's lock only briefly, so a frame never stalls for long.
     void tick();
@@ -122,6 +132,7 @@ private:
     std::map<std::string, Value> origin_;  // a changed key's value before this process first wrote it
     KeyRules rules_;
     bool rules_set_ = false;
+    bool abandoned_ = false;
     std::string scope_;
     bool carry_pending_ = false;  // the scope's first start waits for the file to be read
     struct Db;

@@ -32,6 +32,7 @@ inline float drag_turn_axis(float pixels, double frame_seconds) {
 class PointerRouter {
 public:
     using PointerId = std::int64_t;
+    static constexpr PointerId mouse_pointer = -1;  // the mouse's left button; fingers count from 0
 
     PointerRouter(Engine& engine, UiWalker& walker) : engine_(engine), walker_(walker) {}
 

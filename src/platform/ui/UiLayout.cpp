@@ -73,10 +73,16 @@ Button* button_at(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2
     return b && b->pressable() ? b : nullptr;
 }
 
+bool over_the_view(const SceneObject& o) {
+    for (const SceneObject* at = &o; at; at = at->parent())
+        if (const auto* rect = at->get_component<UiRect>(); rect && rect->whole_screen) return true;
+    return false;
+}
+
 Button* button_under(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2 point) {
     SceneObject* top = nullptr;
     walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect& r, float) {
-        if (!o.get_component<UiRect>() || !r.contains(point)) return;
+        if (!o.get_component<UiRect>() || !r.contains(point) || over_the_view(o)) return;
         const auto* image = o.get_component<Image>();
         if ((image && image->enabled()) || o.get_component<Button>()) top = &o;
     }, UiSpaces::screen_only);

@@ -104,6 +104,11 @@ private:
     ScreenRect whole_;  // the whole screen, for elements placed in it
 };
 
+// Whether `o` belongs to what is drawn in line with the 3D view (a UiRect placed in the whole
+// screen, its own or an ancestor's: a crosshair, a scope): pointers pass through it to the view,
+// so a drag that starts on the scope's rim still turns.
+bool over_the_view(const SceneObject& o);
+
 // The button a pointer at `point` reaches: the topmost image or button under it decides, and
 // passes the press to the nearest button it belongs to, when that one is pressable. A panel
 // above a button thus shields it. Null when nothing pressable is hit.
