@@ -3,7 +3,9 @@
 2400x1080, on Mesa's software OpenGL with two threads (LP_NUM_THREADS=2), under a private Xvfb:
 the figures the architecture page reports. Prints a Markdown table of medians.
 
-Usage: bench/render_figures.py [--binary build/citystrike] [--frames 150] [--runs 3]
+Usage: bench/render_figures.py [--binary build/citystrike] [--before OTHER_BINARY] [--frames 150] [--runs 3]
+With --before, the runs alternate between the two builds, so that both see the same load, and
+the table gives both.
 """
 import argparse
 import os
@@ -33,28 +35,34 @@ def main():
     parser.add_argument("--frames", type=int, default=150)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--sizes", default="1280x720,2400x1080")
+    parser.add_argument("--before", help="another build to measure alternately with --binary")
     args = parser.parse_args()
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy", LP_NUM_THREADS="2")
     env.pop("WAYLAND_DISPLAY", None)
-    print("| scene | window | fps (median) | ms per frame | 3D draws | objects | triangles |")
-    print("|---|---|---|---|---|---|---|")
+    builds = [("before", args.before), ("after", args.binary)] if args.before else [("", args.binary)]
+    print("| scene | window | build | fps (median) | ms per frame | 3D draws | objects | triangles |")
+    print("|---|---|---|---|---|---|---|---|")
     try:
         for name, extra in SCENES.items():
             for size in args.sizes.split(","):
-                runs = []
+                runs = {label: [] for label, _ in builds}
                 for _ in range(args.runs):
-                    run = subprocess.run([args.binary, "--bench-frames", str(args.frames), "--store", ":memory:",
-                                          "--window", size] + extra, cwd=ROOT, env=env, capture_output=True, text=True,
-                                         timeout=600)
-                    m = LINE.search(run.stdout)
-                    if run.returncode != 0 or not m:
-                        sys.exit(f"{name} at {size} failed: {run.stdout}{run.stderr}")
-                    runs.append(m.groups())
-                fps = statistics.median(float(r[0]) for r in runs)
-                ms = statistics.median(float(r[1]) for r in runs)
-                draws, objects, triangles = runs[-1][2:]
-                print(f"| {name} | {size} | {fps:.0f} | {ms:.1f} | {draws} | {objects} | {triangles} |", flush=True)
+                    for label, binary in builds:
+                        run = subprocess.run([binary, "--bench-frames", str(args.frames), "--store", ":memory:",
+                                              "--window", size] + extra, cwd=ROOT, env=env, capture_output=True,
+                                             text=True, timeout=600)
+                        m = LINE.search(run.stdout)
+                        if run.returncode != 0 or not m:
+                            sys.exit(f"{name} at {size} failed: {run.stdout}{run.stderr}")
+                        runs[label].append(m.groups())
+                for label, _ in builds:
+                    r = runs[label]
+                    fps = statistics.median(float(x[0]) for x in r)
+                    ms = statistics.median(float(x[1]) for x in r)
+                    draws, objects, triangles = r[-1][2:]
+                    print(f"| {name} | {size} | {label} | {fps:.0f} | {ms:.1f} | {draws} | {objects} | {triangles} |",
+                          flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait(timeout=10)

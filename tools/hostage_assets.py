@@ -15,6 +15,7 @@ import random
 import struct
 
 import generated  # tools/generated.py: where to write, and the mark each file carries
+import how_to_play  # tools/how_to_play.py: the card that teaches the kind
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 RESOURCE_TEMPLATES = "resources/templates/"  # the templates looked up by name
@@ -481,8 +482,9 @@ def hud():
     ]
     pause_buttons = [
         button("Resume", [0.5, 0.5], [0, 40], [320, 80], [0.2, 0.7, 0.3, 1], "RESUME", click=[(rifle, "SniperControl.Resume")]),
-        button("Restart", [0.5, 0.5], [0, -60], [320, 80], [0.8, 0.55, 0.15, 1], "RESTART", click=[(rifle, "SniperControl.Restart")]),
+        button("Restart", [0.5, 0.5], [0, -60], [320, 80], [0.8, 0.55, 0.15, 1], "RETRY", click=[(rifle, "SniperControl.Restart")]),
         button("Menu", [0.5, 0.5], [0, -160], [320, 80], [0.25, 0.3, 0.5, 1], "MAIN MENU", click=[(rifle, "SniperControl.MainMenu")]),
+        how_to_play.pause_button("Canvas", [0, -260], size=(320, 80)),
     ]
     magazine = [obj(f"Round{i}", components=[rect([0, 0.5], [12 + i * 22, 0], [14, 40], pivot=[0, 0.5]),
                                                image([0.95, 0.75, 0.3, 1])]) for i in range(6)]
@@ -516,7 +518,7 @@ def hud():
         button("PauseButton", [1, 1], [-50, -50], [70, 70], [0, 0, 0, 0.5], "II", click=[(rifle, "SniperControl.Pause")], label_size=30),
         # 8
         obj("Hint", components=[rect([0.5, 0], [0, 30], [1200, 36]), portrait([0.5, 1], [0, -262], [660, 56]),
-                                text("Drag or arrow keys to aim  -  scope button (Z) to zoom  -  hold FIRE (Space) to shoot", 20, (1, 1, 1, 0.8))]),
+                                text("Drag or arrow keys to aim  -  scope button (Z) to zoom  -  tap FIRE (Space) with a guard in the reticle", 20, (1, 1, 1, 0.8))]),
         # 9
         obj("AlertNotice", components=[rect([0.5, 1], [0, -120], [900, 70]), image([0.6, 0.05, 0.05, 0.75])], children=[
             obj("Label", components=[rect([0.5, 0.5], [0, 0], [900, 70], stretch=True), text("THE GUARDS HEARD YOU", 40, (1, 0.9, 0.8, 1))])],
@@ -539,8 +541,11 @@ def hud():
         # 15
         panel("Loading", [obj("Label", components=[rect([0.5, 0.5], [0, 0], [600, 80]), text("LOADING...", 48)])],
               color=(0.02, 0.03, 0.08, 1), active=False),
+        # 16
+        how_to_play.card("Canvas", "Canvas/HowToPlayCard"),
     ]
-    return obj("Canvas", components=[rect([0.5, 0.5], [0, 0], [1280, 720]), {"type": "Canvas", "reference_size": [1280, 720]}],
+    return obj("Canvas", components=[rect([0.5, 0.5], [0, 0], [1280, 720]), {"type": "Canvas", "reference_size": [1280, 720]},
+                                     how_to_play.component("hostage", "Canvas/HowToPlayCard", [])],
                children=children, comment="The sniper HUD: its children have fixed roles by index (0 scope, 1 aim toggle, 2 fire, 5 hostage shot, 6 and 13 pause, 15 loading).")
 
 
@@ -593,6 +598,7 @@ def result_scene():
     return {"objects": [
         obj("MainCamera", (0, 20, -60), (15, 0, 0), tag="MainCamera", components=[{"type": "Camera"}]),
         obj("Result", components=[
+            {"type": "HowToPlay", "win_panels": ["Canvas/Won"]},
             {"type": "MissionResult", "wonPanel": "Canvas/Won", "lostPanel": "Canvas/Lost", "nextButton": "Canvas/Next",
              "completePanel": "Canvas/Complete", "missionText": "Canvas/Mission", "loading": "Canvas/Loading", "Click": "click"},
             {"type": "AudioSource"}]),

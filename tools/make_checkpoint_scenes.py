@@ -13,6 +13,7 @@ import math
 import os
 
 import generated  # tools/generated.py: where to write, and the mark each file carries
+import how_to_play  # tools/how_to_play.py: the card that teaches the kind
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -106,8 +107,8 @@ def panel(name, title, title_color, buttons, reason=None, sound=None):
 
 
 def restart_home(y=-90):
-    return [button("Restart", "RESTART", [-170, y], [300, 80], BLUE, action("GameManagerScriptForSniper.OnRestart")),
-            button("Home", "HOME", [170, y], [300, 80], BLUE, action("GameManagerScriptForSniper.Home"))]
+    return [button("Restart", "RETRY", [-170, y], [300, 80], BLUE, action("GameManagerScriptForSniper.OnRestart")),
+            button("Home", "MAIN MENU", [170, y], [300, 80], BLUE, action("GameManagerScriptForSniper.Home"))]
 
 
 def lock_brackets(half, arm, thickness, color):
@@ -186,14 +187,16 @@ def canvas():
         panel("GameOverPanel", "GAME OVER", [1, 0.35, 0.3, 1], restart_home(),
               reason="You shot a civilian.", sound="lose"),
         panel("LevelCompletePanel", "CHECKPOINT HELD", [0.4, 1, 0.5, 1], [
-            button("Next", "NEXT", [0, 20], [300, 80], GREEN, action("GameManagerScriptForSniper.OnNext")),
+            button("Next", "NEXT MISSION", [0, 20], [300, 80], GREEN, action("GameManagerScriptForSniper.OnNext")),
             button("MoreGames", "MORE GAMES", [0, 20], [300, 80], GREEN,
                    action("GameManagerScriptForSniper.MoreGames"), active=False),
             button("Rate", "RATE US", [0, -200], [300, 70], GREY, action("GameManagerScriptForSniper.Rate")),
         ] + restart_home(), sound="win"),
         panel("PausePanel", "PAUSED", WHITE, [
             button("Resume", "RESUME", [0, 20], [300, 80], GREEN, action("GameManagerScriptForSniper.Resume")),
+            how_to_play.pause_button("GameManager", [0, -200]),
         ] + restart_home() + [full_screen_button()]),
+        how_to_play.card("GameManager", "Canvas/HowToPlayCard"),
     ]
     return obj("Canvas", [rect([0.5, 0.5], [0, 0], [1280, 720]), {"type": "Canvas", "reference_size": [1280, 720]},
                           {"type": "ScoreKeeper", "score_text": "Canvas/ScoreText", "kill_text": "Canvas/KillText"}],
@@ -558,7 +561,8 @@ def gameplay():
         obj("GameManager", [{"type": "GameManagerScriptForSniper",
                              "SpwanPlayer": ["SpawnPoints/Spawn%d" % n for n in range(15)],
                              "Player": "Player", "PauseDail": "Canvas/PausePanel",
-                             "Levels": ["Levels/Level%d" % n for n in range(15)], "CheckPoint": 1}]),
+                             "Levels": ["Levels/Level%d" % n for n in range(15)], "CheckPoint": 1},
+                            how_to_play.component("checkpoint", "Canvas/HowToPlayCard", ["Canvas/LevelCompletePanel"])]),
         obj("Sun", [{"type": "Light", "kind": "directional", "color": [1.0, 0.95, 0.85, 1.0], "intensity": 0.9}],
             rotation=[55, -40, 0]),
         obj("Sky", [{"type": "Environment", "sky_top": [0.3, 0.5, 0.8, 1], "sky_horizon": [0.75, 0.8, 0.85, 1],
@@ -586,11 +590,13 @@ def story(n, kills):
     _, _, soldiers, _ = MISSIONS[n]
     who = "a soldier is" if len(soldiers) == 1 else "%d soldiers are" % len(soldiers)
     need = "him" if kills == 1 else ("all %d" % kills if kills == len(soldiers) else "%d of them" % kills)
+    # One soldier is "he", any more "they".
+    who_gets = "he gets" if len(soldiers) == 1 else "they get"
     return ("From the rooftop you overlook the checkpoint at %s.\n"
             "Intelligence says %s marching on the gate.\n"
-            "Stop %s before they get through. Civilians are on the\n"
+            "Stop %s before %s through. Civilians are on the\n"
             "pavements: hit one and the mission is over. Raise the\n"
-            "SCOPE to aim, FIRE to shoot; a head shot pays five times." % (PLACES[n].title(), who, need))
+            "SCOPE to aim, FIRE to shoot; a head shot pays five times." % (PLACES[n].title(), who, need, who_gets))
 
 
 def loading():

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Renders the pictures of each mission kind and the main menu at 1280x720 and 720x1280 with the
 game's own screenshot command, under a private Xvfb and Mesa's software OpenGL, and writes them
-at half size into docs/screenshots/LABEL/ (LABEL e.g. "before" or "after").
+at half size in 256 colours into docs/screenshots/LABEL/ (LABEL e.g. "before" or "after").
 
 Usage: tools/make_screenshots.py [--binary build/citystrike] [--full] LABEL
 --full keeps the full size. Needs Pillow (python3-pil) for the reduced copies.
@@ -61,7 +61,9 @@ def main():
                         os.replace(full, target)
                     else:
                         picture = Image.open(full)
-                        picture.resize((picture.width // 2, picture.height // 2), Image.LANCZOS).save(target, optimize=True)
+                        half = picture.convert("RGB").resize((picture.width // 2, picture.height // 2), Image.LANCZOS)
+                        # 256 colours: a third of the bytes, and the look still reads.
+                        half.quantize(colors=256, method=Image.Quantize.MEDIANCUT).save(target, optimize=True)
                     print(target)
     finally:
         xvfb.terminate()

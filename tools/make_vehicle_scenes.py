@@ -12,6 +12,7 @@ import random
 from pathlib import Path
 
 import generated  # tools/generated.py: where to write, and the mark each file carries
+import how_to_play  # tools/how_to_play.py: the card that teaches the kind
 
 ASSETS = Path(__file__).resolve().parent.parent / "assets"
 
@@ -310,18 +311,20 @@ def canvas():
         button("Up", [-95, 110], [140, 160], [0.1, 0.5, 0.2, 0.45], "\u25b2", 60, state="UP", anchor=(1, 0)),
         dialog("PauseDial", "PAUSED", (1, 1, 1, 1), "The patient is waiting.", [
             button("Resume", [0, -5], [300, 80], GREEN, "RESUME", click="OnGameResume"),
-            button("Replay", [-170, -115], [300, 80], BLUE, "RESTART", click="OnGameReplay"),
-            button("Menu", [170, -115], [300, 80], GREY, "MAIN MENU", click="MainMenu"), full_screen_button()]),
+            button("Replay", [-170, -115], [300, 80], BLUE, "RETRY", click="OnGameReplay"),
+            button("Menu", [170, -115], [300, 80], GREY, "MAIN MENU", click="MainMenu"),
+            how_to_play.pause_button("GameManager", [0, -225]), full_screen_button()]),
         dialog("GameOverDial", "TIME OUT", (1, 0.4, 0.35, 1), "The clock ran out before you got there.", [
-            button("Replay", [-170, -60], [300, 80], BLUE, "TRY AGAIN", click="OnGameReplay"),
+            button("Replay", [-170, -60], [300, 80], BLUE, "RETRY", click="OnGameReplay"),
             button("Menu", [170, -60], [300, 80], GREY, "MAIN MENU", click="MainMenu")], sound="lose"),
         dialog("LevelCompleteDial", "DELIVERED!", (0.4, 1, 0.5, 1), "The patient is in safe hands.", [
             button("Next", [0, -5], [300, 80], GREEN, "NEXT MISSION", click="OnNextLevel"),
-            button("Replay", [-170, -115], [300, 80], BLUE, "REPLAY", click="OnGameReplay"),
+            button("Replay", [-170, -115], [300, 80], BLUE, "RETRY", click="OnGameReplay"),
             button("Menu", [170, -115], [300, 80], GREY, "MAIN MENU", click="MainMenu")], sound="win"),
         # Above the time-out dialog's title, below the clock: both are read at once.
         portrait(label("TimeUp", [0.5, 0.5], [0, 245], [900, 64], "TIME UP!", 56, (1, 0.3, 0.25, 1), active=False),
                  [0, 260], [660, 64]),
+        how_to_play.card("GameManager", "Canvas/HowToPlayCard"),
     ])
 
 
@@ -373,7 +376,7 @@ def scene():
                                            "_iOSAdUnit_IdInterstitial": "citystrike-ios-interstitial",
                                            "_androidAdUnit_IdRewarededAd": "citystrike-android-rewarded",
                                            "_iOSAdUnit_IdRewarededAd": "citystrike-ios-rewarded", "adPosition": 1}]},
-        obj("GameManager", components=[hud]),
+        obj("GameManager", components=[hud, how_to_play.component("vehicle", "Canvas/HowToPlayCard", ["Canvas/LevelCompleteDial"])]),
         obj("Sun", rotation=[50, -30, 0], components=[{"type": "Light", "kind": "directional",
                                                        "color": [1.0, 0.95, 0.85, 1.0], "intensity": 1.0}]),
         obj("Sky", comment="A clear afternoon, with a light haze that hides the far end of the streets.",

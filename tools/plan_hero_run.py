@@ -207,6 +207,10 @@ def main():
         sim.send("until scene == GamePlay within 3" if i == 0 or restarts else "frames 1")
         sim.send(f"expect pref level == {mission}")
         sim.send("until active Superman/MainCamera == true within 7")
+        # Until a first win the mission starts with the how-to-play card; a player reads it and
+        # taps GOT IT (keys play around it, so the keyboard's player leaves it be).
+        if touch and sim.json("active Canvas/HowToPlayCard"):
+            press("Canvas/HowToPlayCard/Close")
         clock = int(sim.value("@GameManager GameManager.time"))
         fight(sim, mission, Thumbs(sim) if touch else Keys(sim))
         left = int(sim.value("@GameManager GameManager.time"))

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Compat.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/scene/Assets.h"
 #include "platform/store/ProgressStore.h"
@@ -25,6 +26,10 @@
 namespace cs {
 
 namespace {
+
+// A query's answer may be a long value, so it is cut later than a log or error line; a path
+// echoed from the script is escaped all the same.
+constexpr std::size_t kMaxAnswerBytes = 1 << 20;
 
 // The two ways a script stops early.
 struct ScriptError {
@@ -294,7 +299,7 @@ private:
         if (l.tokens.size() >= 2 && (l.tokens[1].text == "set" || l.tokens[1].text == "save"))
             pref_command(l.tokens);
         else
-            out_ << query(l.text).line << '\n';
+            out_ << printable(query(l.text).line, kMaxAnswerBytes) << '\n';
     }
 
     // dt SECONDS: the unscaled time of each frame from here on (a recorded session's frames vary).
@@ -335,13 +340,12 @@ private:
     // drag DX DY: turning pixels (right, down) from outside the router, as the right mouse button's.
     void drag_command(const Line& l) {
         need(l.tokens, 3, "drag DX DY");
-        router_->add_drag({static_cast<float>(parse_number(l.tokens[1].text, "DX")),
-                           -static_cast<float>(parse_number(l.tokens[2].text, "DY"))});
+        router_->add_drag({parse_float(l.tokens[1].text, "DX"), -parse_float(l.tokens[2].text, "DY")});
     }
 
     void axis_command(const Line& l) {
         need(l.tokens, 3, "axis NAME VALUE");
-        engine_->input().set_axis(l.tokens[1].text, static_cast<float>(parse_number(l.tokens[2].text, "a value")));
+        engine_->input().set_axis(l.tokens[1].text, parse_float(l.tokens[2].text, "a value"));
     }
 
     void screen_command(const Line& l) {
@@ -897,7 +901,7 @@ void Sim::run_line(const std::string& raw) {
             (this->*c.run)(line);
             return;
         }
-    out_ << query(text).line << '\n';
+    out_ << printable(query(text).line, kMaxAnswerBytes) << '\n';
 }
 
 Sim::Result Sim::query(const std::string& text) {
@@ -922,17 +926,17 @@ std::optional<int> run_numbered(Sim& sim, const std::string& line, int number, s
         sim.run_line(line);
     } catch (const ScriptError& e) {
         out.flush();
-        err << "error: line " << number << ": " << e.message << std::endl;
+        err << "error: line " << number << ": " << printable(e.message) << std::endl;
         return e.code;
     } catch (const AssetError& e) {
         out.flush();
-        err << "error: line " << number << ": " << e.what() << std::endl;
+        err << "error: line " << number << ": " << printable(e.what()) << std::endl;
         return 1;
     } catch (const std::exception& e) {
         // Whatever else a line set off ends the script with a line, not an abort that would
         // lose the store's unsaved writes.
         out.flush();
-        err << "error: line " << number << ": " << e.what() << std::endl;
+        err << "error: line " << number << ": " << printable(e.what()) << std::endl;
         return 2;
     }
     out.flush();
@@ -1005,7 +1009,7 @@ int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, 
                 break;
             }
         } catch (const ScriptError& e) {
-            err << "error: line " << number << ": " << e.message << std::endl;
+            err << "error: line " << number << ": " << printable(e.message) << std::endl;
             return e.code;
         }
     }
@@ -1017,12 +1021,12 @@ int run_sim(const SimOptions& options, std::istream& script, std::ostream& out, 
         sim->start();
     } catch (const AssetError& e) {
         out.flush();
-        err << "error: " << e.what() << std::endl;
+        err << "error: " << printable(e.what()) << std::endl;
         return 1;
     } catch (const std::exception& e) {
         // Anything else while starting is a line and an exit code, never an abort.
         out.flush();
-        err << "error: " << e.what() << std::endl;
+        err << "error: " << printable(e.what()) << std::endl;
         return 2;
     }
     out.flush();

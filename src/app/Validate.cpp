@@ -8,6 +8,7 @@
 #include "platform/store/StoreRules.h"
 #include "platform/anim/AnimationStage.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/services/Browser.h"
@@ -58,7 +59,7 @@ int validate_assets(const std::string& asset_dir, std::ostream& out) {
             body();
         } catch (const std::exception& e) {
             ++faults;
-            out << "error: " << what << ": " << e.what() << '\n';
+            out << "error: " << printable(what + ": " + e.what()) << '\n';
         }
     };
     Assets probe(asset_dir);

@@ -10,6 +10,7 @@
 #include "app/Validate.h"
 #include "app/desktop/Desktop.h"
 #include "platform/core/Compat.h"
+#include "platform/core/Log.h"
 #include "platform/services/AdSettings.h"
 
 #ifndef CITYSTRIKE_VERSION
@@ -70,7 +71,7 @@ const std::string& option_value(const std::vector<std::string>& args, std::size_
 }
 
 int fail_usage(const std::string& why) {
-    std::cerr << "citystrike: " << why << "\n" << usage;
+    std::cerr << "citystrike: " << cs::printable(why) << "\n" << usage;
     return 2;
 }
 
@@ -170,7 +171,7 @@ int sim_main(const std::vector<std::string>& args) {
     if (script.empty()) return cs::run_sim(options, std::cin, std::cout, std::cerr);
     std::ifstream in(script);
     if (!in) {
-        std::cerr << "error: cannot read " << script << "\n";
+        std::cerr << "error: cannot read " << cs::printable(script) << "\n";
         return 2;
     }
     return cs::run_sim(options, in, std::cout, std::cerr);

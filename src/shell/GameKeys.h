@@ -25,6 +25,7 @@ inline constexpr const char* condition         = "Condition";          // int, 1
 inline constexpr const char* pause             = "Pause";              // string, hostage pause marker
 inline constexpr const char* acu               = "ACU";                // int, toggled at each pause
 inline constexpr const char* campaign          = "campaign";           // string, mission kind; the engine starts in it
+inline constexpr const char* how_to_play       = "HowToPlay";          // int, 1 once a mission of the kind was won
 
 }  // namespace keys
 

@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "platform/store/ProgressStore.h"
+
 namespace {
 
 struct SimRun {
@@ -139,6 +141,31 @@ TEST(SimClient, stored_numbers_at_the_top_of_the_int_range_do_not_overflow) {
         EXPECT_EQ(r.code, 0) << r.out;
         EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
     }
+}
+
+// Whatever a script or a store holds, each line printed is one line, escaped and of bounded length.
+TEST(SimClient, printed_lines_cannot_be_forged_or_stretched) {
+    const std::string store = testing::TempDir() + "citystrike-sim-forge-" + std::to_string(getpid()) + ".db";
+    std::remove(store.c_str());
+    cs::ProgressStore(store).set_string("campaign", "x\nlog: FORGED");
+    const struct {
+        std::string script;
+        std::string options;
+        std::string shown;
+    } cases[] = {
+        {"\x1b]0;title\x07 now\n", "--scene GamePlay", "\"\\x1b]0;title\\x07 now\""},
+        {"fly " + std::string(1 << 20, 'x') + "\n", "--scene GamePlay", "more bytes cut]\n"},
+        {"frames 1\n", "--scene GamePlay --store " + store, "\"x\\nlog: FORGED\" is no campaign here"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 40));
+        const SimRun r = sim(c.script, c.options);
+        EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out.substr(0, 2000);
+        EXPECT_EQ(r.out.find("\nlog: FORGED"), std::string::npos);
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+        EXPECT_LT(r.out.size(), 20000u);
+    }
+    std::remove(store.c_str());
 }
 
 TEST(SimClient, queries_print_one_line_each) {

@@ -64,6 +64,8 @@ TEST_F(SceneFileTest, faults_name_the_file_and_the_place) {
         std::string scene;
         const char* message;
     };
+    std::string a_hundred_thousand_zeros = "0";
+    for (int i = 1; i < 100000; ++i) a_hundred_thousand_zeros += ",0";
     const Case cases[] = {
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "scenes/bad.json: /objects/0/components/0/type: unknown component \"Nope\""},
@@ -98,6 +100,8 @@ TEST_F(SceneFileTest, faults_name_the_file_and_the_place) {
         {(R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": ")" + std::string(260, 'c') +
           R"("}]}]})"),
          "scenes/bad.json: /objects/0/components/0/controller: "},
+        {R"({"objects": [{"name": "A", "position": [)" + a_hundred_thousand_zeros + "]}]}",
+         "/objects/0/position: expected a list of 3 numbers, got list [0, "},
         {R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "../../etc/passwd"}]}]})",
          "/objects/0/components/0/mesh: unknown shape \"../../etc/passwd\" (expected box, sphere, capsule"},
     };
@@ -111,6 +115,7 @@ TEST_F(SceneFileTest, faults_name_the_file_and_the_place) {
             ADD_FAILURE() << "loaded a broken scene";
         } catch (const cs::AssetError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 1000u) << "a fault is a line, however big the value";
         }
         EXPECT_EQ(engine.scene_name(), "Good") << "the running scene stays";
         EXPECT_NE(engine.find_path("Canvas/Label"), nullptr);

@@ -29,6 +29,7 @@
 #include "app/desktop/TestAdOverlay.h"
 #include "app/desktop/UiRenderer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Assets.h"
 #include "platform/services/Browser.h"
 #include "platform/store/ProgressStore.h"
@@ -345,7 +346,7 @@ std::string default_store_path(std::ostream& err) {
 #else
     std::string note;
     std::string path = default_progress_file(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), note);
-    if (!note.empty()) err << "citystrike: " << note << "\n";
+    if (!note.empty()) err << "citystrike: " << printable(note) << "\n";
     return path;
 #endif
 }
@@ -614,7 +615,7 @@ std::unique_ptr<Session> open_session(const DesktopOptions& o, int& code, std::o
     if (!o.sim_script.empty()) {
         std::ifstream script(o.sim_script);
         if (!script) {
-            err << "citystrike: cannot read " << o.sim_script << "\n";
+            err << "citystrike: cannot read " << printable(o.sim_script) << "\n";
             code = 2;
             return nullptr;
         }
@@ -706,7 +707,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         if (o.bench_frames > 0) return run_bench(*session, o, out);
         return play(std::move(session), o, err);
     } catch (const std::exception& e) {
-        err << "citystrike: " << e.what() << "\n";
+        err << "citystrike: " << printable(e.what()) << "\n";
         return 1;
     }
 }

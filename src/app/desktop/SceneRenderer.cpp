@@ -158,8 +158,8 @@ void main() {
 )";
 
 // The patterns of the "building", "crossing" and "kerb" materials, in the shape's own metres:
-// the colour a pixel of that surface has before light. Each pattern is worked out and the
-// instance's one is kept (a branch costs both sides on a software renderer anyway). Detail
+// the colour a pixel of that surface has before light. Each pattern has its program (PATTERN
+// is its number): a branch would cost every pixel all of them on a software renderer. Detail
 // smaller than a few pixels fades to the surface's mean colour, so distant facades read as
 // tinted walls instead of shimmering.
 const char* pattern_body = R"(
@@ -230,9 +230,13 @@ vec3 kerb(vec3 pavement) {
     return mix(pavement * 1.18 + 0.04, top, on_top);
 }
 vec3 pattern(vec3 base) {
-    float p = v_pattern.x;
-    return building(base, v_pattern.y) * step(abs(p - 1.0), 0.5) + crossing(base) * step(abs(p - 2.0), 0.5) +
-           kerb(base) * step(abs(p - 3.0), 0.5);
+#if PATTERN == 1
+    return building(base, v_pattern.y);
+#elif PATTERN == 2
+    return crossing(base);
+#else
+    return kerb(base);
+#endif
 }
 )";
 
@@ -428,11 +432,14 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
     make_world_program(shape_program_, "shapes", shape_vertex, uniforms + shape_fragment_body);
     make_world_program(shape_points_program_, "shapes with point lights", points + shape_vertex,
                        points + uniforms + shape_fragment_body);
-    const std::string pattern = "#define PATTERN\n";
-    make_world_program(pattern_program_, "patterned shapes", pattern + shape_vertex,
-                       pattern + uniforms + pattern_body + shape_fragment_body);
-    make_world_program(pattern_points_program_, "patterned shapes with point lights", pattern + points + shape_vertex,
-                       pattern + points + uniforms + pattern_body + shape_fragment_body);
+    const char* pattern_names[pattern_count] = {"buildings", "crossings", "kerbs"};
+    for (std::size_t p = 0; p < pattern_count; ++p) {
+        const std::string pattern = "#define PATTERN " + std::to_string(p + 1) + "\n";
+        const std::string body = uniforms + pattern_body + shape_fragment_body;
+        make_world_program(pattern_programs_[p][0], pattern_names[p], pattern + shape_vertex, pattern + body);
+        make_world_program(pattern_programs_[p][1], pattern_names[p], pattern + points + shape_vertex,
+                           pattern + points + body);
+    }
     make_world_program(mesh_program_, "meshes", mesh_vertex, uniforms + mesh_fragment_body);
     make_world_program(additive_program_, "additive meshes", additive + mesh_vertex,
                        additive + uniforms + mesh_fragment_body);
@@ -509,9 +516,10 @@ SceneRenderer::~SceneRenderer() {
     }
     glDeleteVertexArrays(1, &sky_vao_);
     glDeleteProgram(sky_program_);
-    for (const WorldProgram* p : {&shape_program_, &shape_points_program_, &mesh_program_, &additive_program_,
-                                  &pattern_program_, &pattern_points_program_})
+    for (const WorldProgram* p : {&shape_program_, &shape_points_program_, &mesh_program_, &additive_program_})
         glDeleteProgram(p->id);
+    for (auto& programs : pattern_programs_)
+        for (const WorldProgram& p : programs) glDeleteProgram(p.id);
 }
 
 void SceneRenderer::make_world_program(WorldProgram& p, const char* name, const std::string& vertex,
@@ -641,7 +649,7 @@ void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model
         const bool both = !shape.closed || distance < reach + 4.0f * sight.near_plane ||
                           glm::dot(glm::cross(x, y), z) < 0.0f;
         if (pattern > 0.0f)
-            batch = &shape.patterned[near_points + (both ? 2 : 0)];
+            batch = &shape.patterned[static_cast<std::size_t>(pattern) - 1][near_points + (both ? 2 : 0)];
         else if (both && shape.closed)
             batch = &shape.both_faces[near_points];
     }
@@ -771,13 +779,15 @@ void SceneRenderer::draw_opaque_shapes(int near_points) {
 }
 
 void SceneRenderer::draw_patterned_shapes(int near_points) {
-    glUseProgram(near_points ? pattern_points_program_.id : pattern_program_.id);
     glFrontFace(GL_CW);
-    for (ShapeMesh& shape : shapes_) {
-        if (shape.closed) glEnable(GL_CULL_FACE);
-        draw_batch(shape, shape.patterned[near_points]);
-        glDisable(GL_CULL_FACE);
-        draw_batch(shape, shape.patterned[near_points + 2]);
+    for (std::size_t p = 0; p < pattern_count; ++p) {
+        glUseProgram(pattern_programs_[p][near_points].id);
+        for (ShapeMesh& shape : shapes_) {
+            if (shape.closed) glEnable(GL_CULL_FACE);
+            draw_batch(shape, shape.patterned[p][near_points]);
+            glDisable(GL_CULL_FACE);
+            draw_batch(shape, shape.patterned[p][near_points + 2]);
+        }
     }
     glFrontFace(GL_CCW);
 }
@@ -872,8 +882,10 @@ void SceneRenderer::set_programs_for_frame(const Mat4& view_proj, const Vec3& ey
     set_frame_uniforms(shape_program_, view_proj, eye, fog_start, fog_end);
     if (lights_->point_count > 0) set_frame_uniforms(shape_points_program_, view_proj, eye, fog_start, fog_end);
     if (!held_opaque_.empty()) set_frame_uniforms(mesh_program_, view_proj, eye, fog_start, fog_end);
-    set_frame_uniforms(pattern_program_, view_proj, eye, fog_start, fog_end);
-    if (lights_->point_count > 0) set_frame_uniforms(pattern_points_program_, view_proj, eye, fog_start, fog_end);
+    for (auto& programs : pattern_programs_) {
+        set_frame_uniforms(programs[0], view_proj, eye, fog_start, fog_end);
+        if (lights_->point_count > 0) set_frame_uniforms(programs[1], view_proj, eye, fog_start, fog_end);
+    }
     if (!held_additive_.empty()) set_frame_uniforms(additive_program_, view_proj, eye, fog_start, fog_end);
 }
 

@@ -52,6 +52,7 @@ public:
     long long triangles() const { return triangles_; }
 
 private:
+    static constexpr std::size_t pattern_count = 3;  // building, crossing, kerb
     struct Instance {
         Mat4 model;
         Color tint;
@@ -71,12 +72,15 @@ private:
         // inside (it is in them or close enough for the near plane to cut them open) and those a
         // negative scale turns inside out.
         // [1]: the instances a point light reaches, drawn by the program that adds them per pixel.
-        // `patterned`: opaque instances of a patterned material (buildings, crossings, kerbs),
-        // [near points + 2 * both faces].
-        Batch opaque[2], both_faces[2], blended[2], patterned[4];
-        std::array<Batch*, 10> batches() {
-            return {&opaque[0],  &opaque[1],  &both_faces[0], &both_faces[1], &blended[0],
-                    &blended[1], &patterned[0], &patterned[1], &patterned[2],  &patterned[3]};
+        // `patterned`: opaque instances of a patterned material, [pattern - 1][near points + 2 *
+        // both faces]: one program per pattern, so a pixel pays only for its own.
+        Batch opaque[2], both_faces[2], blended[2], patterned[pattern_count][4];
+        std::array<Batch*, 6 + 4 * pattern_count> batches() {
+            std::array<Batch*, 6 + 4 * pattern_count> all{&opaque[0],     &opaque[1],  &both_faces[0],
+                                                          &both_faces[1], &blended[0], &blended[1]};
+            for (std::size_t p = 0; p < pattern_count; ++p)
+                for (std::size_t k = 0; k < 4; ++k) all[6 + 4 * p + k] = &patterned[p][k];
+            return all;
         }
     };
     struct HeldMesh {
@@ -146,8 +150,8 @@ private:
     // Shapes and lines (lit per vertex), with the point lights per pixel, held meshes, and the
     // additive held meshes (the lightning).
     WorldProgram shape_program_, shape_points_program_, mesh_program_, additive_program_;
-    // Shapes of a patterned material, without and with the point lights.
-    WorldProgram pattern_program_, pattern_points_program_;
+    // Shapes of each patterned material, without and with the point lights.
+    WorldProgram pattern_programs_[pattern_count][2];
     // Each shape in full, then its coarse form for instances that cover a few pixels.
     static constexpr std::size_t shape_count = static_cast<std::size_t>(Shape::count);
     std::array<ShapeMesh, 2 * shape_count> shapes_;

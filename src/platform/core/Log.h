@@ -4,11 +4,19 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cs {
 
-// The debug log: plain lines, no levels. Listeners see each line as it is written; the last
+// A line of text no input can forge or stretch: control characters (C0, DEL, C1) are written as
+// escapes (\n, \t, \x1b, \u0085) and bytes that are not UTF-8 as \xNN, so nothing starts a line
+// of its own or moves a terminal's cursor; past `limit` bytes the rest is cut, and a note at the
+// end says how many bytes were.
+inline constexpr std::size_t kMaxLineBytes = 4096;
+std::string printable(std::string_view text, std::size_t limit = kMaxLineBytes);
+
+// The debug log: plain lines, no levels; each line goes through printable as it is written. Listeners see each line as it is written; the last
 // lines are kept so that tests can look back at them.
 class Log {
 public:

@@ -104,7 +104,10 @@ std::optional<Value> coerce_arg(ArgKind kind, const Value& arg) {
 
 std::optional<std::string> expect_kind(const Value& v, bool ok, const char* wanted) {
     if (ok) return std::nullopt;
-    return std::string("expected ") + wanted + ", got " + v.kind_name() + " " + v.to_json();
+    // A value of a million numbers would make a line of megabytes: its start says enough.
+    std::string shown = v.to_json();
+    if (shown.size() > 120) shown = shown.substr(0, 120) + "... (" + std::to_string(shown.size()) + " bytes)";
+    return std::string("expected ") + wanted + ", got " + v.kind_name() + " " + shown;
 }
 
 std::string object_path_or_null(const SceneObject* object) { return object ? object->path() : std::string(); }
