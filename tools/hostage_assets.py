@@ -435,7 +435,7 @@ def button(name, anchor, offset, size, color, label, click=None, down=None, up=N
 
 def full_screen_button():
     """The page's full-screen switch, in the panel's top-right corner (hidden off the page)."""
-    b = button("FullScreen", [1, 1], [-110, -40], [200, 50], (0.2, 0.24, 0.32, 0.9), "FULL SCREEN", label_size=20)
+    b = button("FullScreen", [1, 1], [-110, -56], [200, 88], (0.2, 0.24, 0.32, 0.9), "FULL SCREEN", label_size=22)
     b["components"].append({"type": "FullScreenButton"})
     return b
 
@@ -515,10 +515,14 @@ def hud():
         # over the rest of the HUD, dims that too and holds the title and the buttons.
         panel("PauseShade", [], color=(0, 0, 0, 0.35), active=False),
         # 7
-        button("PauseButton", [1, 1], [-50, -50], [70, 70], [0, 0, 0, 0.5], "II", click=[(rifle, "SniperControl.Pause")], label_size=30),
+        button("PauseButton", [1, 1], [-56, -56], [88, 88], [0, 0, 0, 0.5], "II", click=[(rifle, "SniperControl.Pause")], label_size=30),
         # 8
-        obj("Hint", components=[rect([0.5, 0], [0, 30], [1200, 36]), portrait([0.5, 1], [0, -262], [660, 56]),
-                                text("Drag or arrow keys to aim  -  scope button (Z) to zoom  -  tap FIRE (Space) with a guard in the reticle", 20, (1, 1, 1, 0.8))]),
+        # The hint for the hands in use: keys with a keyboard, touches on a touch screen (InputHints).
+        obj("Hint", components=[rect([0.5, 0], [0, 30], [1200, 36]), portrait([0.5, 1], [0, -262], [660, 56])], children=[
+            obj("Keys", components=[rect([0.5, 0.5], [0, 0], [1200, 36], stretch=True),
+                                    text("Drag or arrow keys to aim  -  scope button (Z) to zoom  -  tap FIRE (Space) with a guard in the reticle", 20, (1, 1, 1, 0.8))]),
+            obj("Touch", components=[rect([0.5, 0.5], [0, 0], [1200, 36], stretch=True),
+                                     text("Drag to aim  -  scope button to zoom  -  tap FIRE with a guard in the reticle", 20, (1, 1, 1, 0.8))])]),
         # 9
         obj("AlertNotice", components=[rect([0.5, 1], [0, -120], [900, 70]), image([0.6, 0.05, 0.05, 0.75])], children=[
             obj("Label", components=[rect([0.5, 0.5], [0, 0], [900, 70], stretch=True), text("THE GUARDS HEARD YOU", 40, (1, 0.9, 0.8, 1))])],
@@ -545,7 +549,8 @@ def hud():
         how_to_play.card("Canvas", "Canvas/HowToPlayCard"),
     ]
     return obj("Canvas", components=[rect([0.5, 0.5], [0, 0], [1280, 720]), {"type": "Canvas", "reference_size": [1280, 720]},
-                                     how_to_play.component("hostage", "Canvas/HowToPlayCard", [])],
+                                     how_to_play.component("hostage", "Canvas/HowToPlayCard", []),
+                                     {"type": "InputHints", "touch_only": ["Canvas/Hint/Touch"], "keys_only": ["Canvas/Hint/Keys"]}],
                children=children, comment="The sniper HUD: its children have fixed roles by index (0 scope, 1 aim toggle, 2 fire, 5 hostage shot, 6 and 13 pause, 15 loading).")
 
 

@@ -90,7 +90,7 @@ GREY = [0.3, 0.32, 0.38, 1]
 
 def full_screen_button():
     """The page's full-screen switch, in the panel's top-right corner (hidden off the page)."""
-    b = button("FullScreen", "FULL SCREEN", [-110, -40], [200, 50], [0.2, 0.24, 0.32, 0.9], anchor=(1, 1), font=20)
+    b = button("FullScreen", "FULL SCREEN", [-110, -56], [200, 88], [0.2, 0.24, 0.32, 0.9], anchor=(1, 1), font=22)
     b["components"].append({"type": "FullScreenButton"})
     return b
 

@@ -286,7 +286,7 @@ GREEN, BLUE, GREY = [0.2, 0.7, 0.3, 1], [0.15, 0.45, 0.9, 1], [0.35, 0.38, 0.45,
 
 def full_screen_button():
     """The page's full-screen switch, in the dialog's top-right corner (hidden off the page)."""
-    b = button("FullScreen", [-110, -40], [200, 50], [0.2, 0.24, 0.32, 0.9], "FULL SCREEN", 20, anchor=(1, 1))
+    b = button("FullScreen", [-110, -56], [200, 88], [0.2, 0.24, 0.32, 0.9], "FULL SCREEN", 22, anchor=(1, 1))
     b["components"].append({"type": "FullScreenButton"})
     return b
 
@@ -304,7 +304,7 @@ def canvas():
         obj("BalanceBox", components=[rect([0, 1], [150, -42], [260, 64]), image(pad)],
             children=[obj("Balance", components=[rect([0.5, 0.5], [0, 0], [260, 64]), text("$ 0", 40, (0.5, 1, 0.55, 1))])]),
         label("EarningText", [0, 1], [190, -98], [340, 36], "", 24, (0.5, 1, 0.55, 1)),
-        button("PauseButton", [-50, -45], [70, 70], [0, 0, 0, 0.5], "II", click="OnGamePause", anchor=(1, 1)),
+        button("PauseButton", [-56, -56], [88, 88], [0, 0, 0, 0.5], "II", click="OnGamePause", anchor=(1, 1)),
         button("Left", [95, 95], [130, 130], [0, 0, 0, 0.4], "\u25c0", 56, state="LEFT", anchor=(0, 0)),
         button("Right", [245, 95], [130, 130], [0, 0, 0, 0.4], "\u25b6", 56, state="RIGHT", anchor=(0, 0)),
         button("Down", [-255, 85], [120, 110], [0.5, 0.1, 0.1, 0.45], "\u25bc", 50, state="DOWN", anchor=(1, 0)),

@@ -70,7 +70,10 @@ class Thumbs:
         self.buttons = {"Rise": (self.RISE, sim.centre("Canvas/RiseButton")),
                         "Sink": (self.SINK, sim.centre("Canvas/SinkButton")),
                         "Fire": (self.FIRE, sim.centre("Canvas/FireButton"))}
-        self.view_from = (840, 260)  # open view: clear of the crosshair and the buttons
+        # Open view, clear of the crosshair and the buttons: (840, 260) of a 1280x720 screen.
+        w, h = (int(v) for v in os.environ.get("PLAN_SCREEN", "1280x720").split("x"))
+        self.view_from = (round(w * 840 / 1280), round(h * 260 / 720))
+        self.view_span = (round(w * 300 / 1280), round(w * 1000 / 1280))
 
     def touch(self, finger, phase, at):
         self.sim.send(f"touch {finger} {phase} {at[0]} {at[1]}")
@@ -110,7 +113,7 @@ class Thumbs:
             return
         pixels = max(-self.MOST_PIXELS, min(self.MOST_PIXELS, round(degrees / self.DEGREES_PER_PIXEL)))
         at = self.down.get(self.VIEW)
-        if at is None or not 300 <= at[0] + pixels <= 1000:
+        if at is None or not self.view_span[0] <= at[0] + pixels <= self.view_span[1]:
             if at is not None:
                 self.touch(self.VIEW, "up", at)
             at = self.view_from
@@ -185,7 +188,9 @@ def main():
         args = args[1:]
     out, missions = args[0], [int(m) for m in args[1:]]
     store = fresh_store(out)
-    sim = Sim("--store", store) if restarts else Sim()
+    # For looking at a run on another screen (not for committed scenarios): PLAN_SCREEN=720x1280.
+    screen = ["--screen", os.environ["PLAN_SCREEN"]] if os.environ.get("PLAN_SCREEN") else []
+    sim = Sim("--store", store, *screen) if restarts else Sim(*screen)
     sim.out = out
     first = missions[0]
     press = sim.tap if touch else (lambda path: sim.send(f"press {path}"))

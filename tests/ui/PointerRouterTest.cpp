@@ -141,6 +141,27 @@ TEST_F(RouterFixture, a_drag_that_starts_on_a_scope_drawn_in_line_with_the_view_
     EXPECT_FLOAT_EQ(engine.input().axis("Mouse X"), drag_turn_axis(30, 1.0 / 60.0));
 }
 
+TEST_F(RouterFixture, the_hud_keeps_inside_the_device_s_safe_area) {
+    const auto stick_rect = [&] {
+        ScreenRect found;
+        walker.walk(engine, engine.input().screen_size, [&](SceneObject& o, const ScreenRect& r, float) {
+            if (&o == &stick->object()) found = r;
+        });
+        return found;
+    };
+    router.lay_out();
+    const ScreenRect before = stick_rect();
+    engine.input().safe_area = {47, 0, 0, 21};  // a notch on the left, a home bar below
+    router.lay_out();
+    const ScreenRect after = stick_rect();
+    // The canvas fits the safe rectangle (a little smaller) and the stick keeps its margin there.
+    EXPECT_GT(after.min.x, before.min.x + 40);
+    EXPECT_GT(after.min.y, before.min.y + 15);
+    // The finger lands where the stick now is: its top edge flies ahead.
+    router.down(1, {(after.min.x + after.max.x) * 0.5f, after.max.y}, true);
+    EXPECT_NEAR(axes().y, 1.0f, 1e-4f);
+}
+
 TEST_F(RouterFixture, a_stick_hidden_under_a_finger_lets_go) {
     router.down(1, {150, 260}, true);
     ASSERT_NE(axes(), Vec2(0.0f));

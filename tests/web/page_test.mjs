@@ -22,7 +22,7 @@ const at = {
   noThanks: [470, 510],
   play: [640, 350],
   mission1: [200, 280],
-  fullScreen: [1180, 90],
+  fullScreen: [1180, 156],
 };
 
 let failures = 0;

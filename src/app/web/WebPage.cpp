@@ -25,6 +25,21 @@ EM_JS(int, viewport_width, (), { return window.innerWidth | 0; });
 EM_JS(int, viewport_height, (), { return window.innerHeight | 0; });
 EM_JS(double, device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 EM_JS(void, after_frame, (), { Module.citystrikeAfterFrame(); });
+// The page's safe area (viewport-fit=cover lets the canvas run under a notch): a hidden probe
+// padded by env(safe-area-inset-*) tells each edge in CSS pixels; side 0 top, 1 right, 2 bottom,
+// 3 left.
+EM_JS(float, safe_inset, (int side), {
+    var probe = Module.citystrikeInsetProbe;
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.style.cssText = "position:fixed;top:0;left:0;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+        document.body.appendChild(probe);
+        Module.citystrikeInsetProbe = probe;
+    }
+    var s = getComputedStyle(probe);
+    return parseFloat([s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft][side]) || 0;
+});
 EM_JS(void, show_stop, (const char* why), { Module.citystrikeStopped(UTF8ToString(why)); });
 EM_JS(void, renderer_name, (char* out, int size), {
     var name = "";
@@ -55,6 +70,16 @@ void web_before_frame(Engine& engine, SDL_Window* window) {
     SDL_GL_GetDrawableSize(window, &drawn_w, nullptr);
     const int device_w = static_cast<int>(w * device_pixel_ratio());
     if (w > 0 && h > 0 && (w != now_w || h != now_h || device_w != drawn_w)) SDL_SetWindowSize(window, w, h);
+    // The HUD keeps clear of a notch: the insets, in the canvas's pixels. A turned phone moves
+    // them, so they are read again every half second or so.
+    static int frames = 0;
+    if (frames++ % 30 == 0 && now_w > 0) {
+        int drawable_w = 0, drawable_h = 0;
+        SDL_GL_GetDrawableSize(window, &drawable_w, &drawable_h);
+        const float pixels = static_cast<float>(drawable_w) / static_cast<float>(now_w);
+        Input::Insets& safe = engine.input().safe_area;
+        safe = {safe_inset(3) * pixels, safe_inset(1) * pixels, safe_inset(0) * pixels, safe_inset(2) * pixels};
+    }
 }
 
 void web_after_frame(Engine& engine, UiWalker& walker) {

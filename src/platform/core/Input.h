@@ -63,6 +63,11 @@ public:
     // The player plays by touch: on-screen controls and touch hints show, key hints do not. The
     // front-end sets it from the device and from what the player last used.
     bool touch_screen = false;
+    // Edges of the screen the device keeps for itself (a notch, rounded corners, a home bar), in
+    // screen pixels: the screen's UI lays itself out inside them. The front-end sets them.
+    struct Insets {
+        float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+    } safe_area;
     bool keep_screen_awake = false;
     // The host offers a full-screen switch of its own (the page): full-screen buttons show.
     bool full_screen_switch = false;

@@ -51,8 +51,8 @@ bool PointerRouter::turning(PointerId id) const {
 
 void PointerRouter::lay_out() {
     const SafeInsets ad = ad_overlay::reserved(engine_, screen());
-    walker_.set_insets({std::max(ad.bottom, device_insets_.bottom), std::max(ad.top, device_insets_.top),
-                        device_insets_.left, device_insets_.right});
+    const Input::Insets& device = engine_.input().safe_area;
+    walker_.set_insets({std::max(ad.bottom, device.bottom), std::max(ad.top, device.top), device.left, device.right});
 }
 
 void PointerRouter::down(PointerId id, Vec2 point, bool finger) {

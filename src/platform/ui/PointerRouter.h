@@ -48,9 +48,8 @@ public:
     void begin_frame(double frame_seconds);
 
     // Lays the screen's canvases out for the screen as it is now (Input::screen_size): inside the
-    // device's safe area, beside a banner's strip.
+    // device's safe area (Input::safe_area), beside a banner's strip.
     void lay_out();
-    void set_device_insets(SafeInsets insets) { device_insets_ = insets; }
 
 private:
     struct Pointer {
@@ -68,7 +67,6 @@ private:
     UiWalker& walker_;
     std::array<Pointer, 10> pointers_;
     Vec2 drag_{0.0f};
-    SafeInsets device_insets_;
 };
 
 }  // namespace cs

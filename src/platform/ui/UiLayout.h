@@ -77,11 +77,17 @@ std::optional<WorldPlacement> place_in_world(const Canvas& canvas, const Engine&
 // a health bar over a soldier never shields a button).
 enum class UiSpaces { all, screen_only };
 
+// The least short side of a button on the screen, as a share of its canvas's reference short
+// side: 44 of 360, so that a thumb's 44 CSS pixels hold on a 360-pixel-wide phone and up.
+inline constexpr float kThumbShare = 44.0f / 360.0f;
+
 // Walks the UI of every active canvas back to front (world-space canvases far to near, then the
 // screen's by sort order, then scene order; each tree depth first), calling
 // visit(SceneObject&, const ScreenRect&, float scale) for every active object under a canvas,
 // the canvas object itself included. The screen's canvases fill the screen less the safe insets,
 // and while that is taller than wide their elements take their PortraitRect where they have one.
+// A button on a screen canvas is never drawn or hit smaller than a thumb (kThumbShare): one laid
+// out smaller grows about its centre.
 // The walker keeps its lists between calls so that a frame allocates nothing.
 class UiWalker {
 public:
@@ -102,6 +108,7 @@ private:
     std::vector<std::pair<Canvas*, WorldPlacement>> world_;
     SafeInsets insets_;
     ScreenRect whole_;  // the whole screen, for elements placed in it
+    float thumb_ref_ = 0.0f;  // the canvas being walked: a button's least side in reference pixels
 };
 
 // Whether `o` belongs to what is drawn in line with the 3D view (a UiRect placed in the whole
@@ -157,6 +164,7 @@ void UiWalker::walk(const Engine& engine, Vec2 screen_size, Visit&& visit, UiSpa
     for (std::size_t i = 1; i < world_.size(); ++i)
         for (std::size_t j = i; j > 0 && world_[j - 1].second.depth < world_[j].second.depth; --j)
             std::swap(world_[j - 1], world_[j]);
+    thumb_ref_ = 0.0f;  // world-space canvases are read, not touched
     for (auto& [canvas, placed] : world_) {
         visit(canvas->object(), placed.rect, placed.scale);
         walk_children(canvas->object(), placed.rect, placed.scale, false, visit);
@@ -171,6 +179,7 @@ void UiWalker::walk(const Engine& engine, Vec2 screen_size, Visit&& visit, UiSpa
     const bool portrait = screen.size().y > screen.size().x;
     for (Canvas* canvas : canvases_) {
         const float scale = canvas_scale(canvas->reference_size, screen.size());
+        thumb_ref_ = std::min(canvas->reference_size.x, canvas->reference_size.y) * kThumbShare;
         visit(canvas->object(), screen, scale);
         walk_children(canvas->object(), screen, scale, portrait, visit);
     }
@@ -202,6 +211,12 @@ void UiWalker::walk_children(SceneObject& object, const ScreenRect& parent, floa
                        : rect                    ? place(*rect, base, scale)
                                                  : parent;
         if (const Button* b = child->get_component<Button>()) {
+            const Vec2 least = Vec2(thumb_ref_ * s);
+            if (r.size().x < least.x || r.size().y < least.y) {
+                const Vec2 centre = (r.min + r.max) * 0.5f;
+                const Vec2 half = glm::max(r.size(), least) * 0.5f;
+                r = {centre - half, centre + half};
+            }
             const Vec2 shake{b->shake() * s, 0.0f};
             r = {r.min + shake, r.max + shake};
         }
