@@ -195,6 +195,14 @@ TEST_F(HudFixture, back_presses_the_top_panels_way_out_and_nothing_under_it) {
     EXPECT_EQ(back(), nullptr) << "a panel with no way out keeps Esc from the buttons under it";
     pause_panel.get_component<Image>()->color.w = 0.0f;
     EXPECT_EQ(back(), pause.get_component<Button>()) << "an invisible full-screen image covers nothing";
+
+    // A shade stretched over a small box drawn after the button (a locked level tile's) is no panel.
+    pause_panel.set_active(false);
+    SceneObject& tile = ui("Tile", canvas, {0.5f, 0.5f}, {0, 0}, {190, 150});
+    SceneObject& shade = ui("Lock", &tile, {0.5f, 0.5f}, {0, 0}, {190, 150});
+    shade.get_component<UiRect>()->stretch = true;
+    shade.add_component<Image>();
+    EXPECT_EQ(back(), pause.get_component<Button>()) << "a tile's shade covers only the tile";
 }
 
 TEST_F(HudFixture, walk_visits_canvases_by_sort_order_and_trees_depth_first) {

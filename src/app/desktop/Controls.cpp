@@ -101,7 +101,7 @@ void Controls::shortcut_back() {
     if (ad_overlay::showing(engine_)) return;
     // The top panel's own way out first (Resume on the pause panel); the pause button only
     // while no panel covers it, so Esc never pauses twice.
-    if (Button* b = back_button(walker_, engine_, screen_, {"Resume", "Back", "Close", "PauseButton"})) {
+    if (Button* b = back_button(walker_, engine_, screen_, {"Resume", "Back", "Close", "PauseButton", "QuitMenu"})) {
         if (recorder_) recorder_->button("press", b->object().path());
         b->press();
     }

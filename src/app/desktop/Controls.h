@@ -28,7 +28,8 @@ class Recorder;
 //   E / Page Up, Q / Page Down   Rise, Sink
 //   Space (held)       the fire button, and the vehicle's brake
 //   F, right mouse button, a pad's left trigger   the virtual button "Fire3" (the hero's eye ray)
-//   Esc                back: the top panel's Resume, Back or Close, else the pause button
+//   Esc                back: the top panel's Resume, Back or Close, else the pause button, or on the
+//                      main menu the quit question (QuitMenu, shown where the window may close)
 //   F11, Alt+Enter     full screen
 //   F3                 the development view (debug lines) on or off
 //   F2                 the frame-time readout on or off (read as the virtual button "F2")

@@ -457,7 +457,7 @@ struct Session {
             if (!sound && (event.type == SDL_FINGERDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN))
                 sound = std::make_unique<Sound>(engine);
         }
-        if (controls.quit_requested()) return false;
+        if (controls.quit_requested() || engine.quit_requested()) return false;
         if (controls.debug_view_requested()) scene.set_debug_view(!scene.debug_view());
         // In the page F11 and Alt+Enter are the page's own (it may ask only from the key's handler).
         if (controls.fullscreen_requested() && !web_page) {
@@ -584,6 +584,9 @@ EngineOptions engine_options(const DesktopOptions& o, bool offscreen, std::ostre
     eo.asset_dir = asset_dir();
     eo.store_path = !o.store.empty() ? o.store : offscreen ? ":memory:" : default_store_path(err);
     eo.headless = offscreen;  // a screenshot or benchmark opens no web pages
+#ifndef __EMSCRIPTEN__
+    eo.can_quit = !offscreen;  // a page is closed by its browser, never by the game
+#endif
     if (o.seed) {
         eo.seed = *o.seed;
     } else if (!offscreen) {

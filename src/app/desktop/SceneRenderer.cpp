@@ -168,7 +168,9 @@ flat in vec3 v_size;
 flat in vec3 v_face;
 flat in vec2 v_pattern;
 // 1 inside [a, b] with soft edges `e` wide, 0 outside.
-float band(float t, float a, float b, float e) { return smoothstep(a - e, a + e, t) - smoothstep(b - e, b + e, t); }
+// (Linear edges: a third of smoothstep's work, and at a pixel or two wide nobody sees the curve.)
+float edge(float a, float e, float t) { return clamp((t - a) / (2.0 * e) + 0.5, 0.0, 1.0); }
+float band(float t, float a, float b, float e) { return edge(a, e, t) - edge(b, e, t); }
 vec3 building(vec3 wall, float seed) {
     float on_side = step(abs(v_face.y), 0.5);
     float across_z = step(0.5, abs(v_face.x));
@@ -183,15 +185,15 @@ vec3 building(vec3 wall, float seed) {
     float cell = fract((u - 0.5 * width) / bay + 0.5);
     float in_storey = fract((h - ground) / storey);
     float wide = mix(0.55, 0.38, step(0.5, kind));
-    float upper = step(ground, h) * (1.0 - smoothstep(height - 1.2 - e, height - 1.2 + e, h));
+    float upper = step(ground, h) * (1.0 - edge(height - 1.2, e, h));
     float window = upper * band(cell, 0.5 - 0.5 * wide, 0.5 + 0.5 * wide, e / bay) * band(in_storey, 0.28, 0.84, e / storey);
-    vec3 glass = mix(vec3(0.13, 0.18, 0.26), vec3(0.42, 0.52, 0.62), smoothstep(0.3, 0.85, in_storey));
+    vec3 glass = mix(vec3(0.13, 0.18, 0.26), vec3(0.42, 0.52, 0.62), clamp(in_storey * 1.8 - 0.55, 0.0, 1.0));
     // Ledges at each floor line, the parapet's cap at the top, a plinth at the foot.
     float ledge = upper * (band(in_storey, -0.02, 0.07, e / storey) + band(in_storey, 0.93, 1.02, e / storey));
-    float cap = smoothstep(height - 0.45 - e, height - 0.45 + e, h);
-    float plinth = 1.0 - smoothstep(0.5 - e, 0.5 + e, h);
+    float cap = edge(height - 0.45, e, h);
+    float plinth = 1.0 - edge(0.5, e, h);
     // The ground floor: a door in the middle of each face; shops show wide glass under an awning.
-    float door = band(u, 0.5 * width - 0.75, 0.5 * width + 0.75, e) * (1.0 - smoothstep(2.5 - e, 2.5 + e, h));
+    float door = band(u, 0.5 * width - 0.75, 0.5 * width + 0.75, e) * (1.0 - edge(2.5, e, h));
     float shops = step(1.5, kind);
     float shop = shops * band(h, 0.6, 3.2, e) * band(cell, 0.08, 0.92, e / bay) * (1.0 - door);
     float awning = shops * band(h, 3.3, 3.8, e);
@@ -205,10 +207,10 @@ vec3 building(vec3 wall, float seed) {
     c = mix(c, wall * 0.7, cap);
     vec3 side = mix(mix(wall, glass, 0.22), c, detail);
     // The roof: warm tar, whatever the walls, with a rim of the wall's colour where the parapet runs.
-    float edge = min(min(v_metres.x, v_size.x - v_metres.x), min(v_metres.z, v_size.z - v_metres.z));
+    float rim = min(min(v_metres.x, v_size.x - v_metres.x), min(v_metres.z, v_size.z - v_metres.z));
     float roof_px = max(fwidth(v_metres.x), fwidth(v_metres.z));
     vec3 tar = mix(vec3(0.42, 0.36, 0.28), vec3(0.36, 0.4, 0.32), step(0.5, fract(seed * 5.0)));
-    vec3 roof = mix(tar, wall * 0.9, 1.0 - smoothstep(0.4 - roof_px, 0.4 + roof_px, edge));
+    vec3 roof = mix(tar, wall * 0.9, 1.0 - edge(0.4, roof_px, rim));
     return mix(roof, side, on_side);
 }
 // Stripes a metre apart across the shape's x axis, greying out when they get too thin to draw.
@@ -221,9 +223,9 @@ vec3 crossing(vec3 road) {
 // A pavement's top: lighter kerb stones along its edges and paving joints; its sides are the kerb's face.
 vec3 kerb(vec3 pavement) {
     float on_top = step(0.5, v_face.y);
-    float edge = min(min(v_metres.x, v_size.x - v_metres.x), min(v_metres.z, v_size.z - v_metres.z));
+    float rim = min(min(v_metres.x, v_size.x - v_metres.x), min(v_metres.z, v_size.z - v_metres.z));
     float px = max(fwidth(v_metres.x), fwidth(v_metres.z));
-    float stone = 1.0 - smoothstep(0.35 - px, 0.35 + px, edge);
+    float stone = 1.0 - edge(0.35, px, rim);
     vec2 tile = abs(fract(v_metres.xz / 1.5) - 0.5);
     float joint = smoothstep(0.46 - px, 0.5, max(tile.x, tile.y)) * (1.0 - smoothstep(0.05, 0.12, px));
     vec3 top = mix(pavement * mix(1.0, 0.85, joint), pavement * 1.18 + 0.04, stone);

@@ -434,7 +434,13 @@ void UiRenderer::panel(const ScreenRect& r, const Color& color, float radius) {
 }
 
 void UiRenderer::label(const ScreenRect& r, const std::string& text, float pixel_size, const Color& color) {
-    TextTexture& t = text_texture(&text, nullptr, text, static_cast<int>(pixel_size));
+    // Too wide for its box (a card on a screen taller than wide): drawn smaller, on one line.
+    int size = static_cast<int>(pixel_size);
+    int w = 0, h = 0;
+    const float room = r.size().x * 0.92f;
+    if (TTF_Font* f = font(size); f && room > 0.0f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w > room)
+        size = std::max(8, static_cast<int>(static_cast<float>(size) * room / static_cast<float>(w)));
+    TextTexture& t = text_texture(&text, nullptr, text, size);
     if (!t.texture) return;
     const Vec2 origin = r.min + (r.size() - t.size) * 0.5f;
     quad({glm::round(origin), glm::round(origin) + t.size}, {0, 0}, {1, 1}, color, 0.0f, t.texture);

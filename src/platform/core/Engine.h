@@ -49,6 +49,7 @@ struct EngineOptions {
     std::uint64_t seed = 1;
     bool headless = true;             // no window: pages are recorded, not opened
     DevicePlatform device = DevicePlatform::desktop;
+    bool can_quit = false;            // a desktop window, which the player may close from the game
     // Ad-service settings over those of assets/settings/ads.json: key, value as written.
     std::vector<std::pair<std::string, std::string>> ad_settings;
 };
@@ -146,6 +147,11 @@ public:
     Browser& browser() { return *browser_; }
     AdServices& ads() { return *ads_; }
     bool runs_on_ios() const { return options_.device == DevicePlatform::ios; }
+    // The player asked to leave the game (a desktop window only; a page or a phone is left by
+    // its own means): the front-end ends after this frame.
+    bool can_quit() const { return options_.can_quit; }
+    void request_quit() { quit_requested_ = options_.can_quit; }
+    bool quit_requested() const { return quit_requested_; }
     PhysicsWorld& physics() { return *physics_; }
     // How far game time has run past the last physics step, as a share of the step (0..1): where
     // between the last two steps a drawn body or a following camera stands.
@@ -206,6 +212,7 @@ private:
                                                     const std::string& scene_name);
 
     EngineOptions options_;
+    bool quit_requested_ = false;
     Time time_;
     Log log_;
     Random random_;

@@ -56,6 +56,10 @@ float Camera::pixels_per_unit(float depth, float screen_height) const {
     return depth > 0.0f ? screen_height * 0.5f / (half_height * depth) : 0.0f;
 }
 
+float Camera::near_plane_radius(float aspect) const {
+    return near_plane * std::tan(glm::radians(field_of_view) * 0.5f) * std::sqrt(1.0f + aspect * aspect);
+}
+
 Camera* Camera::main(const Engine& engine) {
     // The walk below decides only when more than one camera could be the answer.
     Camera* only_tagged = nullptr;

@@ -29,6 +29,11 @@ public:
     // Screen pixels per world unit at `depth`, for a screen `screen_height` pixels high.
     float pixels_per_unit(float depth, float screen_height) const;
 
+    // Half the diagonal of the near plane on a screen of `aspect` (width / height): a sphere this
+    // wide round the eye holds the whole near plane, so one kept clear of walls never shows a
+    // building's inside.
+    float near_plane_radius(float aspect) const;
+
     void on_create() override { created_ = true; }
 
     // The camera the player looks through now, or nullptr.

@@ -81,8 +81,7 @@ Vec3 ChaseCamera::clear_of_walls(const SceneObject& followed, const Vec3& from, 
     float radius = 0.3f;
     if (const auto* camera = get_component<Camera>()) {
         const Vec2 screen = engine().input().screen_size;
-        const float aspect = screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f;
-        radius = camera->near_plane * std::tan(glm::radians(camera->field_of_view) * 0.5f) * std::sqrt(1.0f + aspect * aspect);
+        radius = camera->near_plane_radius(screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f);
     }
     QueryFilter filter;
     filter.ignore = &followed;

@@ -44,14 +44,11 @@ void FollowCamera::on_start() {
 
 void FollowCamera::on_disable() { unfade(); }
 
-// Half the near plane's diagonal: a sphere this wide round the eye holds the whole near plane.
 float FollowCamera::sweep_radius() const {
     const Camera* camera = get_component<Camera>();
     if (!camera) return 0.3f;
     const Vec2 screen = engine().input().screen_size;
-    const float aspect = screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f;
-    const float half_height = camera->near_plane * std::tan(glm::radians(camera->field_of_view) * 0.5f);
-    return half_height * std::sqrt(1.0f + aspect * aspect);
+    return camera->near_plane_radius(screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f);
 }
 
 void FollowCamera::on_frame() {

@@ -94,10 +94,14 @@ Button* button_under(UiWalker& walker, const Engine& engine, Vec2 screen_size, V
 namespace {
 
 // A full-screen image that is drawn: whatever was drawn before it lies under it.
-bool is_panel(const SceneObject& o) {
+// A drawn image stretched over the whole screen: a panel. A stretched image inside a smaller
+// box (a locked level tile's shade) covers only that box, and is no panel.
+bool is_panel(const SceneObject& o, const ScreenRect& drawn, Vec2 screen_size) {
     const auto* rect = o.get_component<UiRect>();
     const auto* image = o.get_component<Image>();
-    return rect && rect->stretch && image && image->enabled() && image->color.w > 0.0f;
+    if (!(rect && rect->stretch && image && image->enabled() && image->color.w > 0.0f)) return false;
+    const Vec2 size = drawn.size();
+    return size.x >= screen_size.x * 0.6f && size.y >= screen_size.y * 0.6f;
 }
 
 bool inside_of(const SceneObject* o, const SceneObject& ancestor) {
@@ -111,10 +115,10 @@ bool inside_of(const SceneObject* o, const SceneObject& ancestor) {
 bool panel_over_buttons(UiWalker& walker, const Engine& engine, Vec2 screen_size) {
     bool covered = false;
     const Button* last_button = nullptr;
-    walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect&, float) {
+    walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect& drawn, float) {
         if (covered) return;
         // The last button drawn before a panel, outside it, is one the panel covers.
-        if (is_panel(o) && last_button && !inside_of(&last_button->object(), o)) covered = true;
+        if (is_panel(o, drawn, screen_size) && last_button && !inside_of(&last_button->object(), o)) covered = true;
         if (auto* b = o.get_component<Button>(); b && b->pressable()) last_button = b;
     }, UiSpaces::screen_only);
     return covered;
@@ -128,8 +132,8 @@ Button* back_button(UiWalker& walker, const Engine& engine, Vec2 screen_size,
                     std::initializer_list<std::string_view> names) {
     constexpr std::size_t most = 8;
     Button* found[most] = {};
-    walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect&, float) {
-        if (is_panel(o))
+    walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect& drawn, float) {
+        if (is_panel(o, drawn, screen_size))
             for (Button*& b : found)
                 if (b && !inside_of(&b->object(), o)) b = nullptr;
         std::size_t i = 0;
