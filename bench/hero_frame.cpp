@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
@@ -72,8 +74,20 @@ struct Fight {
     std::vector<DestroyByContact*> soldiers;
     std::vector<EnemyRaycastShooting*> shooters;
     GameManager* director = nullptr;
+    int bolts_per_frame = 1;
 
-    explicit Fight(int warm_up_frames) : engine(start_mission(14)) {
+    // `crates`: idle 1 m boxes added to the map, in a grid well away from the fight, for what the
+    // size of the scene costs a frame that does not touch it.
+    // `bolts`: bolts fired a frame, the director's and the others from the same muzzle a little
+    // apart, as bench/engine_scaling.cpp multiplies them.
+    explicit Fight(int warm_up_frames, int crates = 0, int bolts = 1) : engine(start_mission(14)), bolts_per_frame(bolts) {
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(crates))));
+        for (int i = 0; i < crates; ++i) {
+            cs::SceneObject& crate = engine->create_object("Crate");
+            crate.set_position({-150.0f + 2.0f * static_cast<float>(i % side), 0.5f,
+                                80.0f + 2.0f * static_cast<float>(i / side)});
+            crate.add_component<cs::BoxCollider>();
+        }
         cs::SceneObject* hero = engine->find_path("Superman");
         hero->set_position({20.1f, 3.0f, -19.0f});
         hero->look_at(engine->find_path("PointerPlaces/Place14")->position());
@@ -90,6 +104,10 @@ struct Fight {
         // Far above the 100 a soldier starts with: however many bolts land in one step, none
         // falls, so the fight keeps all seven and the counts stay comparable.
         for (auto* s : soldiers) s->enemyhealth = soldier_health;
+        for (int b = 1; b < bolts_per_frame; ++b) {
+            const cs::Vec3 spread = director->spawnpoint->right() * (0.3f * static_cast<float>(b));
+            engine->clone(director->Bullet, director->spawnpoint->position() + spread, director->spawnpoint->rotation());
+        }
         engine->step(1.0 / 60.0);
     }
 };
@@ -100,7 +118,7 @@ struct Fight {
 constexpr int fight_warm_up = 3600;
 
 void hero_mission_busiest_fight(benchmark::State& state) {
-    Fight fight(fight_warm_up);
+    Fight fight(fight_warm_up, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     cs::Engine& engine = *fight.engine;
     const unsigned long long before = g_allocations.load();
     const std::uint64_t queries_before = engine.physics().query_count();
@@ -134,7 +152,8 @@ void hero_mission_busiest_fight(benchmark::State& state) {
 // engine costs over the physics library. Argument 1 solves the rays as the engine does, so that
 // the ratio shows the rest of the engine's work rather than its cheaper rays.
 void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
-    Fight fight(fight_warm_up);
+    const int bolts_per_frame = static_cast<int>(state.range(2));
+    Fight fight(fight_warm_up, static_cast<int>(state.range(1)), bolts_per_frame);
     cs::Engine& engine = *fight.engine;
     const std::uint64_t queries_before = engine.physics().query_count();
     std::vector<cs::SceneObject*> bolts_now;
@@ -144,8 +163,10 @@ void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
         fight.frame();
         engine.find_all_with_tag("Bullet", bolts_now);
         bolts_seen += static_cast<double>(bolts_now.size());
-        // Not moved yet: its velocity is set by its first frame.
-        shots.push_back({bolts_now.back()->position(), bolts_now.back()->forward()});
+        // Not moved yet: its velocity is set by its first frame. The frame's newest bolts.
+        for (std::size_t k = bolts_now.size() - std::min<std::size_t>(bolts_now.size(), bolts_per_frame);
+             k < bolts_now.size(); ++k)
+            shots.push_back({bolts_now[k]->position(), bolts_now[k]->forward()});
     }
     const int rays = static_cast<int>(static_cast<double>(engine.physics().query_count() - queries_before) / 60.0 + 0.5);
     std::vector<anchor::Fight::SoldierRay> soldier_rays;  // cast as the soldier's fire casts them
@@ -153,9 +174,10 @@ void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
         soldier_rays.push_back({s->cam->viewport_to_world({0.75f, 0.75f, 0.0f}), s->cam->object().forward(), s->weaponRange,
                                 s->hitForce});
     // As many bolts in flight as the game keeps: each lives as long as the game's do on average.
-    const double bolt_life = bolts_seen / 60.0 / 60.0;
+    const double bolt_life = bolts_seen / 60.0 / (60.0 * bolts_per_frame);
     anchor::Fight alone(engine, rays, soldier_rays, shots,
-                        bolts_now.back()->get_component<cs::Collider>()->world_shape(), bolt_life, state.range(0) != 0);
+                        bolts_now.back()->get_component<cs::Collider>()->world_shape(), bolt_life, state.range(0) != 0,
+                        bolts_per_frame);
     for (int i = 0; i < 120; ++i) alone.frame();
 
     double bolts = 0.0;
@@ -173,10 +195,23 @@ void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(hero_mission_busiest_fight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The arguments: idle crates added, bolts fired a frame (the physics-alone one's second and third).
+BENCHMARK(hero_mission_busiest_fight)
+    ->Args({0, 1})
+    ->Args({1000, 1})
+    ->Args({4000, 1})
+    ->Args({16000, 1})
+    ->Args({0, 8})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(hero_mission_busiest_fight_physics_alone)
-    ->Arg(0)
-    ->Arg(1)
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
+    ->Args({0, 1000, 1})
+    ->Args({0, 4000, 1})
+    ->Args({0, 16000, 1})
+    ->Args({0, 0, 8})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -47,21 +47,23 @@ public:
     // turn (the first also gives where the hero's own rays start and look); `bolt`: the shape of
     // the game's bolt, as its collider builds it; `engine_rays`: rays solved by the engine's own
     // ray test (physics/RayShapes.h) instead of Bullet's.
+    // `bolts_per_frame`: shots fired each frame, in turn from `shots`.
     Fight(cs::Engine& engine, int rays_per_frame, std::vector<SoldierRay> soldiers, std::vector<Shot> shots,
-          const cs::ColliderShape& bolt, double bolt_life, bool engine_rays)
+          const cs::ColliderShape& bolt, double bolt_life, bool engine_rays, int bolts_per_frame = 1)
         : dispatcher_(&configuration_),
           world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
           rays_(rays_per_frame),
           soldiers_(std::move(soldiers)),
           shots_(std::move(shots)),
           bolt_life_(bolt_life),
-          engine_rays_(engine_rays) {
+          engine_rays_(engine_rays),
+          bolts_per_frame_(bolts_per_frame) {
         world_.setGravity(btVector3(0, 0, 0));
         // A fixed city: its boxes are worked out once, as the engine does (asleep, never updated).
         world_.setForceUpdateAllAabbs(false);
         for (cs::Collider* c : engine.find_components<cs::Collider>()) {
             if (c->attached_body() || !c->enabled()) continue;  // the bolts: fired anew here
-            if (c->layer == 9) continue;                          // the hero: bolts pass through it
+            const bool hero = c->layer == 9;  // bolts pass through it; the soldiers' shots strike it
             const cs::ColliderShape s = c->world_shape();
             auto object = std::make_unique<btCollisionObject>();
             shapes_.push_back(cs::make_shape(s));
@@ -73,7 +75,11 @@ public:
             for (const cs::SceneObject* p = &o; p; p = p->parent())
                 if (p->compare_tag("Enemy")) object->setUserIndex(passes_bolts);
             object->forceActivationState(ISLAND_SLEEPING);
-            world_.addCollisionObject(object.get(), fixed_group, -1);
+            // Fixed colliders are never paired with each other, as in the game's pair filter.
+            if (hero)
+                world_.addCollisionObject(object.get(), hero_group, ray_group);
+            else
+                world_.addCollisionObject(object.get(), fixed_group, bolt_group | ray_group);
             fixed_.push_back(std::move(object));
         }
         bolt_shape_ = cs::make_shape(bolt);
@@ -97,7 +103,7 @@ public:
         while (!bolts_.empty() && bolts_.front().ends <= time_) remove_front();
         cast_rays();
         for (auto& b : bolts_) b.body->setLinearVelocity(bt(b.heading * 40.0f));
-        fire();
+        for (int i = 0; i < bolts_per_frame_; ++i) fire();
     }
 
     std::size_t bolts_in_flight() const { return bolts_.size(); }
@@ -105,7 +111,7 @@ public:
     std::int64_t hits() const { return hits_on_soldiers_; }
 
 private:
-    static constexpr int fixed_group = 1, bolt_group = 2, passes_bolts = 1;
+    static constexpr int fixed_group = 1, bolt_group = 2, ray_group = 4, hero_group = 8, passes_bolts = 1;
 
     struct Bolt {
         std::unique_ptr<btRigidBody> body;
@@ -125,7 +131,7 @@ private:
         auto body = std::make_unique<btRigidBody>(info);
         body->setActivationState(DISABLE_DEACTIVATION);
         body->setAngularFactor(0.0f);
-        world_.addRigidBody(body.get(), bolt_group, fixed_group);  // bolts pass through one another, as the game's do
+        world_.addRigidBody(body.get(), bolt_group, fixed_group | ray_group);  // bolts pass through one another, as the game's do
         bolts_.push_back({std::move(body), heading, time_ + bolt_life_});
     }
 
@@ -182,6 +188,7 @@ private:
             const SoldierRay ray = soldier ? soldiers_[static_cast<std::size_t>(i)] : SoldierRay{hero.from, hero.heading, 50.0f, 0.0f};
             const btVector3 a = bt(ray.from), b = bt(ray.from + glm::normalize(ray.direction) * ray.range);
             btCollisionWorld::ClosestRayResultCallback cb(a, b);
+            cb.m_collisionFilterGroup = ray_group;
             if (!soldier) cb.m_collisionFilterMask = fixed_group;
             if (engine_rays_)
                 cs::ray_test(world_, a, b, cb);
@@ -214,6 +221,7 @@ private:
     std::size_t next_shot_ = 0;
     double bolt_life_;
     bool engine_rays_;
+    int bolts_per_frame_;
     double time_ = 0.0, accumulator_ = 0.0;
     int hits_ = 0;
 };

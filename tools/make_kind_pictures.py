@@ -9,7 +9,6 @@ Usage: tools/make_kind_pictures.py [--binary build/citystrike]
 """
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
 
@@ -19,7 +18,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "screenshot"))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 from check_screenshots import start_xvfb  # noqa: E402
-from make_screenshots import SHOTS  # noqa: E402
+from make_screenshots import game_env, shoot  # noqa: E402
 
 # The part of each 1280x720 picture that shows the kind best, clear of most of the HUD.
 CROPS = {"hero": (400, 120, 1040, 480), "hostage": (160, 150, 1120, 690), "checkpoint": (120, 70, 880, 497),
@@ -34,16 +33,12 @@ def main():
     out_dir = os.path.join(ROOT, "assets", "resources", "sprites", "cards")
     os.makedirs(out_dir, exist_ok=True)
     xvfb, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-    env.pop("WAYLAND_DISPLAY", None)
+    env = game_env(display)
     try:
         with tempfile.TemporaryDirectory() as scratch:
             for kind, crop in CROPS.items():
                 shot = os.path.join(scratch, kind + ".png")
-                run = subprocess.run([args.binary, "--screenshot", shot, "--store", ":memory:", "--window", "1280x720"]
-                                     + SHOTS[kind], cwd=ROOT, env=env, capture_output=True, text=True, timeout=300)
-                if run.returncode != 0:
-                    sys.exit(f"{kind} failed: {run.stderr}")
+                shoot(args.binary, env, kind, "1280x720", shot)
                 target = os.path.join(out_dir, kind + ".bmp")
                 Image.open(shot).convert("RGB").crop(crop).resize(SIZE, Image.LANCZOS).save(target)
                 print(target)

@@ -23,13 +23,28 @@ except ImportError:
 
 SHOTS = {
     "menu": ["--scene", "MainManu", "--frames", "5"],
-    "hero": ["--scene", "GamePlay", "--sim", "tests/screenshot/hero_firing.sim"],
-    "vehicle": ["--campaign", "vehicle", "--scene", "GamePlay", "--sim", "tests/screenshot/vehicle_driving.sim"],
-    "hostage": ["--campaign", "hostage", "--scene", "GamePlay", "--sim", "tests/screenshot/hostage_view.sim"],
-    "hostage_scope": ["--campaign", "hostage", "--scene", "GamePlay", "--sim", "bench/hostage_mission15_scope.sim"],
-    "checkpoint": ["--campaign", "checkpoint", "--scene", "GamePlay", "--sim", "tests/screenshot/checkpoint_view.sim"],
+    "hero": ["--scene", "GamePlay", "--sim", "tools/screenshots/hero.sim"],
+    "vehicle": ["--campaign", "vehicle", "--scene", "GamePlay", "--sim", "tools/screenshots/vehicle.sim"],
+    "hostage": ["--campaign", "hostage", "--scene", "GamePlay", "--sim", "tools/screenshots/hostage.sim"],
+    "hostage_scope": ["--campaign", "hostage", "--scene", "GamePlay", "--sim", "tools/screenshots/hostage_scope.sim"],
+    "checkpoint": ["--campaign", "checkpoint", "--scene", "GamePlay", "--sim", "tools/screenshots/checkpoint.sim"],
 }
 SIZES = ["1280x720", "720x1280"]
+
+
+def game_env(display):
+    """The environment a screenshot run gets: the private display, software GL, no sound."""
+    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+def shoot(binary, env, name, size, out):
+    """Renders the shot `name` at `size` (WxH) into the PNG `out`; exits naming it if the game fails."""
+    run = subprocess.run([binary, "--screenshot", out, "--store", ":memory:", "--window", size] + SHOTS[name], cwd=ROOT,
+                         env=env, capture_output=True, text=True, timeout=300)
+    if run.returncode != 0:
+        sys.exit(f"{name} at {size} failed: {run.stderr}")
 
 
 def main():
@@ -45,17 +60,13 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     names = args.only.split(",") if args.only else list(SHOTS)
     xvfb, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-    env.pop("WAYLAND_DISPLAY", None)
+    env = game_env(display)
     try:
         with tempfile.TemporaryDirectory() as scratch:
             for name in names:
                 for size in SIZES:
                     full = os.path.join(scratch, f"{name}_{size}.png")
-                    run = subprocess.run([args.binary, "--screenshot", full, "--store", ":memory:", "--window", size]
-                                         + SHOTS[name], cwd=ROOT, env=env, capture_output=True, text=True, timeout=300)
-                    if run.returncode != 0:
-                        sys.exit(f"{name} at {size} failed: {run.stderr}")
+                    shoot(args.binary, env, name, size, full)
                     target = os.path.join(out_dir, f"{name}_{size}.png")
                     if args.full:
                         os.replace(full, target)

@@ -21,7 +21,12 @@ void HowToPlay::on_start() {
 }
 
 void HowToPlay::on_frame() {
-    if (card && card->active_self()) write_body();
+    if (card && card->active_self()) {
+        // A freeze (a pause, the end of the mission) puts its panel up: the card shown at the
+        // start steps aside for it; one the pause panel's HOW TO PLAY opened stays.
+        if (engine().time().time_scale == 0.0f && !shown_frozen_) Hide();
+        else write_body();
+    }
     if (engine().store().get_int(keys::how_to_play) != 0) return;
     for (const auto& panel : win_panels)
         if (panel && panel->active_in_hierarchy()) {
@@ -33,6 +38,7 @@ void HowToPlay::on_frame() {
 void HowToPlay::Show() {
     if (!card) return;
     card->set_active(true);
+    shown_frozen_ = engine().time().time_scale == 0.0f;
     shown_for_ = -1;
     write_body();
 }

@@ -11,7 +11,8 @@
 // `body` says how to play with the controls of the device in use (`touch` while the screen is
 // touched, `keys` otherwise) and then `goal`, what wins. The card does not stop play; its own
 // button hides it (`Hide`), and a "HOW TO PLAY" button on the pause panel shows it again
-// (`Show`). The first time one of `win_panels` shows, the kind counts as learnt. A scene with
+// (`Show`). Shown at the start, it steps aside when the game freezes under a pause or end panel.
+// The first time one of `win_panels` shows, the kind counts as learnt. A scene with
 // only `win_panels` (a result screen) marks it without a card.
 class HowToPlay : public cs::Component {
 public:
@@ -31,4 +32,5 @@ public:
 private:
     void write_body();
     int shown_for_ = -1;  // which text the body holds: 0 keys, 1 touch, -1 none yet
+    bool shown_frozen_ = false;  // opened while the game stood still (from the pause panel)
 };

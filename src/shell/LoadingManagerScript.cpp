@@ -11,7 +11,9 @@ CS_REGISTER(LoadingManagerScript) {
         .field("Loading", &LoadingManagerScript::Loading)
         .field("description", &LoadingManagerScript::description)
         .op("OkBtn", &LoadingManagerScript::OkBtn)
-        .op("toGameplay", &LoadingManagerScript::toGameplay);
+        .op("Back", &LoadingManagerScript::Back)
+        .op("toGameplay", &LoadingManagerScript::toGameplay)
+        .op("toLevelSelection", &LoadingManagerScript::toLevelSelection);
 }
 
 void LoadingManagerScript::on_start() {
@@ -28,6 +30,15 @@ void LoadingManagerScript::OkBtn() {
     invoke("toGameplay", 1.0f);
 }
 
+void LoadingManagerScript::Back() {
+    if (Loading->active_self()) return;  // already on the way into the mission
+    playClickSound();
+    Loading->set_active(true);
+    invoke("toLevelSelection", 1.0f);
+}
+
 void LoadingManagerScript::toGameplay() { engine().load_scene(scenes::game_play); }
+
+void LoadingManagerScript::toLevelSelection() { engine().load_scene(scenes::level_selection); }
 
 void LoadingManagerScript::playClickSound() { require_component<cs::AudioSource>().play_one_shot(Click); }

@@ -15,11 +15,13 @@ public:
 
     void on_start() override;
 
-    // UI action.
+    // UI actions. Back leaves the briefing for the level selection, as the phone's back does.
     void OkBtn();
+    void Back();
 
-    // Target of the delayed scene change.
+    // Targets of the delayed scene changes.
     void toGameplay();
+    void toLevelSelection();
 
 private:
     void playClickSound();

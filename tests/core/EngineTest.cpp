@@ -24,6 +24,7 @@ class Recorder : public cs::Component {
 public:
     cs::Ref<cs::SceneObject> missing;  // never set: using it fails the step
     cs::SceneObject* switch_on_at_start = nullptr;
+    cs::SceneObject* switch_off_in_frame = nullptr;
     bool fail_in_frame = false;
     int frames = 0;
 
@@ -40,6 +41,7 @@ public:
     void on_frame() override {
         ++frames;
         note("frame");
+        if (switch_off_in_frame) switch_off_in_frame->set_active(false);
         if (fail_in_frame) {
             missing->set_active(false);
             note("after-missing");
@@ -103,6 +105,29 @@ TEST_F(EngineTest, frame_runs_its_stages_in_the_documented_order) {
     ASSERT_GE(journal.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(journal.end() - 5, journal.end()),
               (std::vector<std::string>{"A.physics", "A.frame", "A.ping", "A.step1", "A.root_motion"}));
+}
+
+// The hooks come from lists kept as components are switched on and off, in the order their
+// objects joined the world, those kept across loads last.
+TEST_F(EngineTest, frame_hooks_keep_the_order_objects_joined_in_whatever_switches_them) {
+    Recorder& a = make("A");
+    Recorder& b = make("B");
+    Recorder& c = make("C");
+    engine.keep_across_loads(a.object());
+    frames(1);
+    b.object().set_active(false);
+    frames(1);
+    b.object().set_active(true);
+    c.set_enabled(false);
+    c.set_enabled(true);
+    journal.clear();
+    engine.step(0.0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"B.frame", "C.frame", "A.frame"}));
+    b.switch_off_in_frame = &c.object();
+    journal.clear();
+    engine.step(0.0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"B.frame", "C.disable", "A.frame"}))
+        << "one switched off by an earlier hook of the same frame is not called";
 }
 
 TEST_F(EngineTest, a_call_made_while_calls_run_waits_for_the_next_frame) {

@@ -162,6 +162,21 @@ TEST_F(RouterFixture, the_hud_keeps_inside_the_device_s_safe_area) {
     EXPECT_NEAR(axes().y, 1.0f, 1e-4f);
 }
 
+TEST_F(RouterFixture, a_button_held_when_a_panel_comes_up_lets_go) {
+    router.down(2, {400, 150}, true);
+    frame();
+    ASSERT_TRUE(rise->held());
+    panel->set_active(true);  // the other thumb paused
+    frame();
+    EXPECT_FALSE(rise->held());
+    frame();
+    EXPECT_FALSE(engine.input().button("Rise"));
+    router.up(2, {400, 150}, true);  // lifting later clicks nothing
+    panel->set_active(false);
+    frame();
+    EXPECT_FALSE(engine.input().button("Rise"));
+}
+
 TEST_F(RouterFixture, a_stick_hidden_under_a_finger_lets_go) {
     router.down(1, {150, 260}, true);
     ASSERT_NE(axes(), Vec2(0.0f));

@@ -216,6 +216,8 @@ void Controls::controller_device(Sint32 which, bool added) {
 void Controls::begin_frame(int width, int height, double frame_seconds) {
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
     router_.begin_frame(frame_seconds);
+    // Space or the trigger holding FIRE when a panel came up lets it go.
+    if (engine_.input().blocked()) shortcut_hold(false);
     if (controller_) {
         set_axis("Horizontal", stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)));
         set_axis("Vertical", -stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)));

@@ -30,6 +30,7 @@
 #include "app/desktop/UiRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/Assets.h"
 #include "platform/services/Browser.h"
 #include "platform/store/ProgressStore.h"
@@ -419,6 +420,8 @@ struct Session {
 
     void render() {
         const std::uint64_t allocations_before_drawing = heap_allocations();
+        // What moved since the last frame, and bodies placed between their last two steps.
+        engine.draw_list().update(engine.physics_alpha());
         if (const int failures = engine.browser().failures(); failures != browser_failures) {
             browser_failures = failures;
             notice.show("No web browser here to open that page");
@@ -432,6 +435,8 @@ struct Session {
         else
             draw_view();
         controls.router().lay_out();
+        // The banner's strip is painted over whatever lies under it.
+        ui.set_painted_strip(ad_overlay::strip(engine, {static_cast<float>(width), static_cast<float>(height)}));
         ui.prepare(engine, walker, width, height, {controls.hovered()});
         if (hidden && !ui.covers_screen()) draw_view();
         ui.draw_prepared();

@@ -582,10 +582,10 @@ void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
     drawn_objects_ = 0;
 
     // The draw list holds what is drawn, placed where it stands (bodies between their last two
-    // physics steps); nothing here walks the scene. The lights come first: a shape goes to the
-    // batch of the program with point lights only if one reaches it.
-    DrawList& list = const_cast<Engine&>(engine).draw_list();
-    list.update(engine.physics_alpha());
+    // physics steps; the front-end brings it up to date before it draws); nothing here walks
+    // the scene. The lights come first: a shape goes to the batch of the program with point
+    // lights only if one reaches it.
+    const DrawList& list = engine.draw_list();
     for (const Light* light : list.lights()) {
         if (!light->enabled() || light->intensity <= 0.0f) continue;
         const SceneObject& o = light->object();

@@ -208,8 +208,13 @@ void UiRenderer::draw_image(const Image& image, const ScreenRect& r, float scale
     rect.max.x = rect.min.x + (rect.max.x - rect.min.x) * fill;
     const GLuint texture = image.sprite.empty() ? white_ : sprite(image.sprite);
     quad(rect, {0, 0}, {fill, 1}, color, radius, texture);
-    if (texture == white_ && color.w >= 1.0f && radius <= 0.0f && rect.min.x <= 0.0f && rect.min.y <= 0.0f &&
-        rect.max.x >= static_cast<float>(width_) && rect.max.y >= static_cast<float>(height_))
+    float low = 0.0f, high = static_cast<float>(height_);  // the rows it must cover
+    if (const auto& s = painted_strip_; s && s->min.x <= 0.0f && s->max.x >= static_cast<float>(width_)) {
+        if (s->min.y <= 0.0f) low = std::min(s->max.y, high);
+        else if (s->max.y >= high) high = std::max(s->min.y, low);
+    }
+    if (texture == white_ && color.w >= 1.0f && radius <= 0.0f && rect.min.x <= 0.0f && rect.min.y <= low &&
+        rect.max.x >= static_cast<float>(width_) && rect.max.y >= high)
         covers_screen_ = true;
 }
 

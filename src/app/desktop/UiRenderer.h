@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     // them. `covers_screen` keeps its answer until the next `prepare`.
     void prepare(const Engine& engine, UiWalker& walker, int width, int height, const PointerLook& pointer);
     bool covers_screen() const { return covers_screen_; }
+    // A strip across the screen at its top or bottom that the front-end paints opaque itself
+    // (the banner ad's): an image covering the rest of the screen then hides it all.
+    void set_painted_strip(const std::optional<ScreenRect>& strip) { painted_strip_ = strip; }
     void draw_prepared() { flush(); }
 
     // Overlays drawn by the front-end itself (the test ad), in screen pixels, y up.
@@ -107,6 +111,7 @@ private:
     std::vector<Run> runs_;
     int width_ = 0, height_ = 0;
     bool covers_screen_ = false;
+    std::optional<ScreenRect> painted_strip_;
     std::unordered_map<const void*, TextTexture> texts_;
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Sprite> sprites_;

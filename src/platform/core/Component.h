@@ -87,8 +87,10 @@ public:
 
 private:
     friend class Engine;
+    friend class HookList;
     friend class SceneObject;
     friend class Registry;
+    friend class Scheduler;
     friend class SceneBuilder;
 
     SceneObject* object_ = nullptr;
@@ -101,6 +103,7 @@ private:
     bool started_ = false;
     bool start_queued_ = false;
     int routine_count_ = 0;  // live routines it owns, so most removals skip the routine list
+    std::uint64_t order_ = 0;  // when it was added to its object: its place among the object's
 };
 
 }  // namespace cs

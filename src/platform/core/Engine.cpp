@@ -22,27 +22,6 @@
 
 namespace cs {
 
-struct Engine::Invocation {
-    std::weak_ptr<Component> target;
-    const OperationInfo* operation;  // or, for a timer, `timer`
-    void (*timer)(Component&, std::uint64_t);
-    double due;
-    float period;  // 0: once
-    std::uint64_t sequence;
-    bool dead = false;
-};
-
-struct Engine::RoutineEntry {
-    std::weak_ptr<Component> owner;
-    const Component* raw_owner;  // for comparison only
-    Routine::Handle handle;
-    double wake = 0.0;
-    std::uint64_t sequence = 0;
-    std::uint64_t resumed_frame = 0;
-    bool running = false;
-    bool dead = false;
-};
-
 struct Engine::DelayedDestroy {
     std::weak_ptr<SceneObject> object;
     double due;
@@ -112,9 +91,7 @@ Engine::~Engine() {
         root->refresh_active(false);
     }
     for (auto& root : persistent_roots_) set_live(*root, false, [](SceneObject& o, bool l) { o.set_live(l); });
-    for (auto& r : routines_)
-        if (r.handle) r.handle.destroy();
-    routines_.clear();
+    scheduler_.clear();
     store_->save();
 }
 
@@ -156,8 +133,8 @@ void Engine::step(double unscaled_dt) {
     run_physics_steps();
     run_starts();
     run_frame_hooks();
-    run_invocations();
-    run_routines();
+    scheduler_.run_calls();
+    scheduler_.run_routines();
     animation_->run(time_.frame_delta);
     run_destroys();
     run_pending_load();
@@ -193,9 +170,9 @@ void Engine::run_physics_steps() {
         physics_accumulator_ -= time_.fixed_step;
         ++steps;
         time_.in_physics_step = true;
-        collect_active_components(Component::physics_step_hook, scratch_components_);
-        for (Component* c : scratch_components_)
-            if (c->started_ && c->active_and_enabled()) guarded(*c, "on_physics_step", [c] { c->on_physics_step(); });
+        physics_step_hooks_.run([this](Component& c) {
+            if (c.started_ && c.active_and_enabled()) guarded(c, "on_physics_step", [&c] { c.on_physics_step(); });
+        });
         physics_->step(time_.fixed_step);  // simulates, then runs the trigger and collision hooks
         time_.in_physics_step = false;
     }
@@ -203,117 +180,9 @@ void Engine::run_physics_steps() {
 }
 
 void Engine::run_frame_hooks() {
-    collect_active_components(Component::frame_hook, scratch_components_);
-    for (Component* c : scratch_components_)
-        if (c->started_ && c->active_and_enabled()) guarded(*c, "on_frame", [c] { c->on_frame(); });
-}
-
-namespace {
-
-// Min-heap order on (due, sequence): the earliest call first, ties in the order they were made.
-template <class Entry>
-bool later(const Entry& a, const Entry& b) {
-    return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
-}
-
-}  // namespace
-
-// Calls wait in a min-heap, so a frame costs only the calls that are due, however many wait
-// (a frozen mission schedules a freeze every frame and never reaches them).
-void Engine::run_invocations() {
-    const std::uint64_t first_new = next_sequence_;  // calls made during this stage wait a frame
-    auto order = [](const Invocation& a, const Invocation& b) { return later(a, b); };
-    std::vector<Invocation>& deferred = scratch_deferred_;
-    deferred.clear();
-    while (!invocations_.empty() && invocations_.front().due <= time_.game_time + time_epsilon) {
-        std::pop_heap(invocations_.begin(), invocations_.end(), order);
-        Invocation due = invocations_.back();
-        invocations_.pop_back();
-        if (due.dead) continue;
-        auto target = due.target.lock();
-        if (!target) continue;
-        if (due.sequence >= first_new) {
-            deferred.push_back(due);
-            continue;
-        }
-        if (due.period > 0.0f) {
-            Invocation again = due;
-            again.due += due.period;
-            again.sequence = next_sequence_++;  // keeps its place after calls already waiting
-            deferred.push_back(again);
-        }
-        if (due.timer) {
-            try {
-                due.timer(*target, due.sequence);
-            } catch (const PlatformError& e) {
-                log_failure(*target, "timer", e.what());
-            }
-        } else {
-            call(*target, *due.operation, Value());
-        }
-    }
-    for (auto& d : deferred) {
-        invocations_.push_back(d);
-        std::push_heap(invocations_.begin(), invocations_.end(), order);
-    }
-}
-
-void Engine::run_routines() {
-    const std::size_t existing = routines_.size();
-    for (std::size_t i = 0; i < existing; ++i) {
-        if (routines_[i].dead || routines_[i].resumed_frame == frame_count_) continue;
-        if (routines_[i].wake > time_.game_time + time_epsilon) continue;
-        if (routines_[i].owner.expired()) {
-            end_routine(routines_[i]);
-            continue;
-        }
-        resume_routine(routines_[i]);
-    }
-    for (auto& r : routines_)
-        if (r.dead && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
-    std::erase_if(routines_, [](const RoutineEntry& r) { return r.dead; });
-}
-
-// Routines live in a deque: starting one while another runs appends without moving the entry
-// in hand. Entries are erased only between resumptions.
-void Engine::resume_routine(RoutineEntry& entry) {
-    Routine::Handle handle = entry.handle;
-    auto owner = entry.owner.lock();
-    entry.running = true;
-    entry.resumed_frame = frame_count_;
-    handle.resume();
-    entry.running = false;
-    if (entry.dead) {
-        // Ended from inside (its object switched off): nothing more to do.
-    } else if (handle.promise().error) {
-        try {
-            std::rethrow_exception(handle.promise().error);
-        } catch (const PlatformError& e) {
-            if (owner) log_failure(*owner, "routine", e.what());
-        }
-        end_routine(entry);
-    } else if (handle.done()) {
-        end_routine(entry);
-    } else {
-        entry.wake = time_.game_time + handle.promise().wait;
-    }
-    if (entry.dead && entry.handle) {
-        entry.handle.destroy();
-        entry.handle = {};
-    }
-}
-
-void Engine::end_routine(RoutineEntry& entry) {
-    if (entry.dead) return;
-    entry.dead = true;
-    if (auto owner = entry.owner.lock()) --owner->routine_count_;
-    if (!entry.running && entry.handle) {
-        entry.handle.destroy();
-        entry.handle = {};
-    }
+    frame_hooks_.run([this](Component& c) {
+        if (c.started_ && c.active_and_enabled()) guarded(c, "on_frame", [&c] { c.on_frame(); });
+    });
 }
 
 void Engine::run_destroys() {
@@ -332,9 +201,10 @@ void Engine::run_destroys() {
             SceneObject& o = c->object();
             if (c->enable_called_) {
                 c->enable_called_ = false;
+                leave_hook_lists(*c);
                 guarded(*c, "on_disable", [&] { c->on_disable(); });
             }
-            end_routines_of(*c);
+            scheduler_.end_routines_of(*c);
             std::erase(o.components_, c);
             ++o.components_version_;
         }
@@ -371,23 +241,6 @@ void Engine::run_pending_load() {
     } catch (const AssetError& e) {
         log_.write(std::string("cannot load scene \"") + name + "\": " + e.what());
     }
-}
-
-namespace {
-
-void collect_active(const SceneObject& o, Component::Hook hook, std::vector<Component*>& out) {
-    if (!o.active_in_hierarchy() || o.destroy_pending()) return;
-    for (const auto& c : o.components())
-        if (c->has_hook(hook)) out.push_back(c.get());
-    for (const auto& child : o.children()) collect_active(*child, hook, out);
-}
-
-}  // namespace
-
-void Engine::collect_active_components(Component::Hook hook, std::vector<Component*>& out) const {
-    out.clear();
-    for (const auto& root : scene_roots_) collect_active(*root, hook, out);
-    for (const auto& root : persistent_roots_) collect_active(*root, hook, out);
 }
 
 // ---- scenes ----------------------------------------------------------------------------
@@ -440,7 +293,7 @@ void Engine::teardown_scene() {
         root->refresh_active(false);
     }
     for (auto& root : old) set_live(*root, false, [](SceneObject& o, bool l) { o.set_live(l); });
-    std::erase_if(routines_, [](const RoutineEntry& r) { return r.dead && !r.running; });
+    scheduler_.forget_ended_routines();
     old.clear();
 }
 
@@ -591,7 +444,7 @@ void Engine::remove_object(SceneObject& object) {
     object.refresh_active(false);
     set_live(object, false, [](SceneObject& o, bool l) { o.set_live(l); });
     std::function<void(SceneObject&)> end = [&](SceneObject& o) {
-        for (const auto& c : o.components()) end_routines_of(*c);
+        for (const auto& c : o.components()) scheduler_.end_routines_of(*c);
         for (const auto& child : o.children()) end(*child);
     };
     end(object);
@@ -616,6 +469,8 @@ void Engine::keep_across_loads(SceneObject& object) {
         for (const auto& c : o.children()) mark(*c);
     };
     mark(object);
+    frame_hooks_.reorder();  // the kept ones run after the scene's
+    physics_step_hooks_.reorder();
 }
 
 void Engine::detach_root(SceneObject& object) {
@@ -648,6 +503,7 @@ void Engine::object_activated(SceneObject& object) {
         }
         if (object.active_in_hierarchy_ && !object.destroy_pending_ && c->enabled_ && !c->enable_called_) {
             c->enable_called_ = true;
+            join_hook_lists(*c);
             guarded(*c, "on_enable", [&] { c->on_enable(); });
             if (!c->started_ && !c->start_queued_) {
                 c->start_queued_ = true;
@@ -662,16 +518,30 @@ void Engine::object_deactivated(SceneObject& object) {
         auto c = object.components_[i];
         if (c->enable_called_) {
             c->enable_called_ = false;
+            leave_hook_lists(*c);
             guarded(*c, "on_disable", [&] { c->on_disable(); });
         }
-        end_routines_of(*c);
+        scheduler_.end_routines_of(*c);
     }
+}
+
+// A component is on the list of each per-frame or per-step hook its class has from its
+// on_enable to its on_disable.
+void Engine::join_hook_lists(Component& c) {
+    if (c.has_hook(Component::frame_hook)) frame_hooks_.add(c);
+    if (c.has_hook(Component::physics_step_hook)) physics_step_hooks_.add(c);
+}
+
+void Engine::leave_hook_lists(Component& c) {
+    if (c.has_hook(Component::frame_hook)) frame_hooks_.remove(c);
+    if (c.has_hook(Component::physics_step_hook)) physics_step_hooks_.remove(c);
 }
 
 void Engine::component_enabled_changed(Component& c) {
     if (!c.object_->active_in_hierarchy_) return;
     if (c.enabled_ && !c.enable_called_) {
         c.enable_called_ = true;
+        join_hook_lists(c);
         guarded(c, "on_enable", [&] { c.on_enable(); });
         if (!c.started_ && !c.start_queued_) {
             c.start_queued_ = true;
@@ -679,6 +549,7 @@ void Engine::component_enabled_changed(Component& c) {
         }
     } else if (!c.enabled_ && c.enable_called_) {
         c.enable_called_ = false;
+        leave_hook_lists(c);
         guarded(c, "on_disable", [&] { c.on_disable(); });
     }
 }
@@ -708,47 +579,14 @@ void Engine::call(Component& component, const OperationInfo& operation, const Va
     guarded(component, operation.name.c_str(), [&] { operation.call(component, *coerced); });
 }
 
+
 void Engine::invoke(Component& component, std::string_view operation, float delay, float period) {
     const OperationInfo* op = component.info().operation(operation);
     if (!op || op->arg != ArgKind::none) {
         log_.write(component.info().name + " has no operation \"" + std::string(operation) + "\" without arguments to call");
         return;
     }
-    invocations_.push_back(
-        {component.weak_from_this(), op, nullptr, time_.game_time + delay, std::max(period, 0.0f), next_sequence_++});
-    std::push_heap(invocations_.begin(), invocations_.end(),
-                   [](const Invocation& a, const Invocation& b) { return later(a, b); });
-}
-
-std::uint64_t Engine::call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t)) {
-    const std::uint64_t ticket = next_sequence_++;
-    invocations_.push_back({component.weak_from_this(), nullptr, fire, game_time, 0.0f, ticket});
-    std::push_heap(invocations_.begin(), invocations_.end(),
-                   [](const Invocation& a, const Invocation& b) { return later(a, b); });
-    return ticket;
-}
-
-void Engine::cancel_invokes(Component& component) {
-    for (auto& i : invocations_)
-        if (i.target.lock().get() == &component) i.dead = true;
-}
-
-void Engine::start_routine(Component& component, Routine routine) {
-    Routine::Handle handle = routine.release();
-    if (!handle) return;
-    if (!component.active_and_enabled() && !component.object_->active_in_hierarchy()) {
-        handle.destroy();  // an inactive object runs no routines
-        return;
-    }
-    routines_.push_back({component.weak_from_this(), &component, handle, time_.game_time, next_sequence_++, 0, false, false});
-    ++component.routine_count_;
-    resume_routine(routines_.back());
-}
-
-void Engine::end_routines_of(const Component& component) {
-    if (component.routine_count_ == 0) return;  // the common case: objects without routines
-    for (auto& r : routines_)
-        if (!r.dead && r.raw_owner == &component) end_routine(r);
+    scheduler_.invoke(component, *op, delay, period);
 }
 
 }  // namespace cs

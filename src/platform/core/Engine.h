@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,12 +10,14 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/HookList.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/MovedList.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Scheduler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TagIndex.h"
 #include "platform/core/Template.h"
@@ -116,14 +117,18 @@ public:
     // Calls a registered operation; a PlatformError inside is logged. False if there is none.
     bool call(Component& component, std::string_view operation, const Value& arg = {});
     void call(Component& component, const OperationInfo& operation, const Value& arg);
+    // Delayed calls, timers and routines: the scheduler's, at their place in the frame.
     void invoke(Component& component, std::string_view operation, float delay, float period);
-    void cancel_invokes(Component& component);
+    void cancel_invokes(Component& component) { scheduler_.cancel_invokes(component); }
     // A pending timer for engine-side code: calls `fire(component, ticket)` with the delayed
     // calls of the first frame whose game time reaches `game_time`, unless the component is gone.
     // Returns the ticket, so that a component restarting its timer can tell a stale call from
     // the live one. Like a delayed call it survives switching the object off.
-    std::uint64_t call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t));
-    void start_routine(Component& component, Routine routine);
+    std::uint64_t call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t)) {
+        return scheduler_.call_at(component, game_time, fire);
+    }
+    void start_routine(Component& component, Routine routine) { scheduler_.start_routine(component, std::move(routine)); }
+    Scheduler& scheduler() { return scheduler_; }
     // Runs `body` as hook `hook` of `component`, in the failure convention: a PlatformError
     // is logged against the component and the frame goes on.
     template <class Body>
@@ -139,13 +144,20 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Log& log() { return log_; }
+    const Log& log() const { return log_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
+    const Input& input() const { return input_; }
     ProgressStore& store() { return *store_; }
+    const ProgressStore& store() const { return *store_; }
     Assets& assets() { return *assets_; }
+    const Assets& assets() const { return *assets_; }
     AudioMixer& audio() { return *audio_; }
+    const AudioMixer& audio() const { return *audio_; }
     Browser& browser() { return *browser_; }
+    const Browser& browser() const { return *browser_; }
     AdServices& ads() { return *ads_; }
+    const AdServices& ads() const { return *ads_; }
     bool runs_on_ios() const { return options_.device == DevicePlatform::ios; }
     // The player asked to leave the game (a desktop window only; a page or a phone is left by
     // its own means): the front-end ends after this frame.
@@ -153,6 +165,7 @@ public:
     void request_quit() { quit_requested_ = options_.can_quit; }
     bool quit_requested() const { return quit_requested_; }
     PhysicsWorld& physics() { return *physics_; }
+    const PhysicsWorld& physics() const { return *physics_; }
     // How far game time has run past the last physics step, as a share of the step (0..1): where
     // between the last two steps a drawn body or a following camera stands.
     float physics_alpha() const {
@@ -160,12 +173,15 @@ public:
     }
     // Objects whose world pose changed this frame; see MovedList.
     TagIndex& tags() { return tags_; }
+    const TagIndex& tags() const { return tags_; }
     MovedList& moved() { return moved_; }
     const MovedList& moved() const { return moved_; }
     // What the scene draws, for the front-end.
     DrawList& draw_list() { return *draw_list_; }
+    const DrawList& draw_list() const { return *draw_list_; }
     DebugDraw& debug_draw() { return *debug_draw_; }
     AnimationStage& animation() { return *animation_; }
+    const AnimationStage& animation() const { return *animation_; }
     const DebugDraw& debug_draw() const { return *debug_draw_; }
     // A link address from assets/settings/links.json, or empty when it has none.
     std::string link(const std::string& name);
@@ -180,8 +196,6 @@ public:
     void log_failure(const Component& component, const char* hook, const std::string& what);
 
 private:
-    struct Invocation;
-    struct RoutineEntry;
     struct DelayedDestroy;
     struct PendingLoad {
         std::string name;
@@ -192,21 +206,16 @@ private:
     void run_starts();
     void run_physics_steps();
     void run_frame_hooks();
-    void run_invocations();
-    void run_routines();
     void run_destroys();
     void run_pending_load();
     void run_campaign_switch(const std::string& campaign);
     void scope_store();
     std::string starting_campaign();
-    // The components with `hook` on active objects, in the order of the scene tree.
-    void collect_active_components(Component::Hook hook, std::vector<Component*>& out) const;
+    void join_hook_lists(Component& component);
+    void leave_hook_lists(Component& component);
     template <class Visit>
     void visit_tagged(std::string_view tag, Visit visit) const;
     void remove_object(SceneObject& object);
-    void end_routines_of(const Component& component);
-    void end_routine(RoutineEntry& entry);
-    void resume_routine(RoutineEntry& entry);
     void teardown_scene();
     std::vector<std::shared_ptr<SceneObject>> build(const ObjectSpec& root_or_scene, bool is_scene,
                                                     const std::string& scene_name);
@@ -228,6 +237,8 @@ private:
     std::unique_ptr<DebugDraw> debug_draw_;
     std::unique_ptr<DrawList> draw_list_;  // before the scene, so that it outlives every renderer
     std::unique_ptr<AnimationStage> animation_;  // before the scene, so that it outlives every animator
+    HookList frame_hooks_;                       // before the scene: components leave them as they go
+    HookList physics_step_hooks_;
 
     std::string scene_name_;
     std::vector<std::shared_ptr<SceneObject>> scene_roots_;
@@ -235,18 +246,14 @@ private:
     std::optional<PendingLoad> pending_load_;
 
     std::vector<std::weak_ptr<Component>> pending_starts_;
-    std::vector<Invocation> invocations_;
-    std::deque<RoutineEntry> routines_;
+    Scheduler scheduler_{*this};
     std::vector<DelayedDestroy> delayed_destroys_;
     std::vector<std::weak_ptr<SceneObject>> destroy_queue_;
     std::vector<std::weak_ptr<Component>> component_destroy_queue_;
     double physics_accumulator_ = 0.0;
-    std::uint64_t next_sequence_ = 0;
     std::uint64_t frame_count_ = 0;
 
     // Scratch lists reused every frame, so that a running scene does not allocate for them.
-    mutable std::vector<Component*> scratch_components_;
-    std::vector<Invocation> scratch_deferred_;
     std::vector<std::weak_ptr<Component>> scratch_starts_;
     std::vector<std::weak_ptr<Component>> scratch_component_destroys_;
     std::vector<std::weak_ptr<SceneObject>> scratch_destroys_;

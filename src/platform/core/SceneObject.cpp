@@ -8,6 +8,16 @@
 
 namespace cs {
 
+namespace {
+
+// Counters shared by every engine: they give order, never identity.
+std::uint64_t objects_joined = 0;
+std::uint64_t components_added = 0;
+
+}  // namespace
+
+std::uint64_t SceneObject::next_component_order() { return ++components_added; }
+
 SceneObject::SceneObject(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
@@ -35,6 +45,7 @@ void SceneObject::refresh_active(bool parent_active) {
 
 void SceneObject::set_live(bool live) {
     if (live != live_) {
+        if (live) join_order_ = ++objects_joined;
         if (live)
             engine_->tags().add(tag_, *this);
         else
@@ -197,6 +208,7 @@ Component& SceneObject::add_component(std::shared_ptr<Component> component) {
         component->info_ = info;
     }
     component->object_ = this;
+    component->order_ = next_component_order();
     components_.push_back(component);
     ++components_version_;
     if (live_ && active_in_hierarchy_) engine_->object_activated(*this);  // runs the new one's creation

@@ -143,12 +143,15 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    friend class HookList;
     friend class SceneBuilder;
 
     friend class MovedList;
 
     void refresh_active(bool parent_active);
     void set_live(bool live);
+    // Orders components among those of their object, for the hook lists.
+    static std::uint64_t next_component_order();
     // Dirty Flag: marks this object's cached world pose and its descendants' stale and lists
     // them as moved. A dirty object's descendants are always dirty, so the walk stops at one.
     void invalidate_world();
@@ -194,6 +197,7 @@ private:
     mutable Vec3 world_scale_{1.0f};
     mutable Mat4 world_matrix_{1.0f};
     mutable Mat4 world_inverse_{1.0f};
+    std::uint64_t join_order_ = 0;   // when it last joined the running world
     std::uint64_t moved_epoch_ = 0;  // where it stands on the engine's moved list
     std::size_t moved_index_ = 0;
     // Pooled like the object itself, so that a clone's lists stay off the general heap.

@@ -129,6 +129,9 @@ struct PhysicsWorld::Impl {
     DenseSlots<Joint, JointId> joints;
     std::vector<PhysicsId> unconfigured;  // new entries, and entries whose body came or went
     std::vector<PhysicsId> stale_aabbs;
+    // The entries a body moves (dynamic or kinematic): what a step pushes and writes back, so
+    // that fixed colliders, however many, cost a step nothing.
+    std::vector<PhysicsId> bodies;
     MovedList::Cursor moved_cursor;
     std::uint64_t settings_seen = 0;
     std::uint64_t steps = 0;

@@ -65,6 +65,10 @@ void PhysicsWorld::Impl::configure(Entry& e) {
     }
     btRigidBody& rb = *e.object;
     e.built = shape;
+    if (body && !e.body)
+        bodies.push_back(e.id);
+    else if (!body && e.body)
+        std::erase(bodies, e.id);
     e.body = body;
     e.mode = mode;
     e.trigger = c.is_trigger;
@@ -158,8 +162,8 @@ void PhysicsWorld::Impl::refresh_stale_aabbs() {
 }
 
 void PhysicsWorld::Impl::push_velocities_and_forces() {
-    for (Entry& e : entries.items()) {
-        if (!e.body) continue;
+    for (const PhysicsId id : bodies) {
+        Entry& e = *find(id);
         if (e.mode == Mode::dynamic) {
             btRigidBody& rb = *e.object;
             rb.setLinearVelocity(to_bt(e.body->velocity));
@@ -171,8 +175,9 @@ void PhysicsWorld::Impl::push_velocities_and_forces() {
 }
 
 void PhysicsWorld::Impl::write_back() {
-    for (Entry& e : entries.items()) {
-        if (e.mode != Mode::dynamic || !e.body) continue;
+    for (const PhysicsId id : bodies) {
+        Entry& e = *find(id);
+        if (e.mode != Mode::dynamic) continue;
         const btTransform& t = e.object->getWorldTransform();
         const Quat rotation = glm::normalize(from_bt(t.getRotation()));
         SceneObject& o = e.collider->object();

@@ -117,6 +117,7 @@ void PhysicsWorld::remove(Collider& collider) {
     Impl::Entry* e = impl_->find(collider.physics_id_);
     if (!e) return;
     remove_joints_of(e->id);
+    if (e->body) std::erase(impl_->bodies, e->id);
     if (e->object) impl_->world.removeRigidBody(e->object.get());
     impl_->entries.remove(e->id);
     collider.physics_id_ = {};

@@ -25,7 +25,7 @@ const SceneObject* body_carrying(const SceneObject& object) {
 bool interpolation_of(const Engine& engine, const SceneObject& body, float alpha, Mat4& motion) {
     Vec3 position;
     Quat rotation;
-    if (!const_cast<Engine&>(engine).physics().interpolated_pose(body, alpha, position, rotation)) return false;
+    if (!engine.physics().interpolated_pose(body, alpha, position, rotation)) return false;
     const Mat4 drawn = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
     // The inverse of where it stands, a rotation and a translation: no general 4x4 inverse.
     const Mat4 back = glm::mat4_cast(glm::conjugate(body.rotation())) * glm::translate(Mat4(1.0f), -body.position());

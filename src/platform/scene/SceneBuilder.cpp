@@ -78,6 +78,7 @@ std::shared_ptr<SceneObject> SceneBuilder::make(const ObjectSpec& spec, SceneObj
                     }
             pending_.push_back({component.get(), &f, context});
         }
+        component->order_ = SceneObject::next_component_order();
         object->components_.push_back(std::move(component));
     }
     for (const ObjectSpec& child : spec.children) object->children_.push_back(make(child, object.get()));

@@ -121,6 +121,17 @@ void PointerRouter::begin_frame(double frame_seconds) {
     Input& input = engine_.input();
     lay_out();
     input.set_blocked(ad_overlay::showing(engine_) || panel_over_buttons(walker_, engine_, screen()));
+    // A finger that held a button a panel has since covered (FIRE held while the other thumb
+    // paused) lets it go, as the panel's own would: nothing under a panel stays held.
+    if (input.blocked())
+        for (Pointer& p : pointers_)
+            if (auto held = p.button.lock(); p.active && held) {
+                auto* b = static_cast<Button*>(held.get());
+                if (ad_overlay::showing(engine_) || covered_by_panel(walker_, engine_, screen(), *b)) {
+                    b->pointer_up();
+                    p.button.reset();
+                }
+            }
     input.set_axis("Mouse X", drag_turn_axis(drag_.x, frame_seconds));
     input.set_axis("Mouse Y", drag_turn_axis(drag_.y, frame_seconds));
     drag_ = Vec2(0.0f);

@@ -44,7 +44,8 @@ public:
     bool turning(PointerId id) const;
 
     // Before each frame of `frame_seconds`: the drag since the last one as the turn axes, and
-    // whether a panel or an ad owns the input this frame (Input::set_blocked).
+    // whether a panel or an ad owns the input this frame (Input::set_blocked); buttons held under
+    // a panel are let go.
     void begin_frame(double frame_seconds);
 
     // Lays the screen's canvases out for the screen as it is now (Input::screen_size): inside the

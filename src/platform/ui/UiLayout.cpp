@@ -124,6 +124,15 @@ bool panel_over_buttons(UiWalker& walker, const Engine& engine, Vec2 screen_size
     return covered;
 }
 
+bool covered_by_panel(UiWalker& walker, const Engine& engine, Vec2 screen_size, const Button& button) {
+    bool seen = false, covered = false;
+    walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect& drawn, float) {
+        if (&o == &button.object()) seen = true;
+        else if (seen && is_panel(o, drawn, screen_size) && !inside_of(&button.object(), o)) covered = true;
+    }, UiSpaces::screen_only);
+    return covered;
+}
+
 Button* visible_button_named(UiWalker& walker, const Engine& engine, Vec2 screen_size, std::string_view name) {
     return back_button(walker, engine, screen_size, {name});
 }

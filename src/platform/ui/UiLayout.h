@@ -131,6 +131,9 @@ Button* visible_button_named(UiWalker& walker, const Engine& engine, Vec2 screen
 // pause or end panel over the HUD's controls. The panel then owns the input.
 bool panel_over_buttons(UiWalker& walker, const Engine& engine, Vec2 screen_size);
 
+// Whether a panel drawn after `button` (and not holding it) covers the screen over it.
+bool covered_by_panel(UiWalker& walker, const Engine& engine, Vec2 screen_size, const Button& button);
+
 // What a phone's back button (Esc) presses: the first of `names` found among the buttons no
 // panel covers, so that on an open panel only that panel's own buttons count. Null when none.
 Button* back_button(UiWalker& walker, const Engine& engine, Vec2 screen_size,
