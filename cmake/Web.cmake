@@ -37,11 +37,11 @@ endforeach()
 # SQLite (same source and settings, built by clang for wasm) leaves no free pages where the
 # fixture expects them, so that damage cannot be made.
 set(CITYSTRIKE_TEST_DISCOVERY TEST_FILTER "-SimClient.*:BrowserOpenerTest.*:\
-ProgressStoreTest.DamagedFileIsKeptAsideAndTheStoreStartsEmpty:\
+ProgressStoreTest.damaged_file_is_kept_aside_and_the_store_starts_empty:\
 AnimationTest.validate_names_a_track_whose_child_is_missing:AdSettings.sim_refuses_a_bad_ads_option_before_it_runs:\
-ProgressStoreTest.SaveSurvivesBeingKilledRightAfter:ProgressStoreTest.KillDuringSavesLeavesOneWholeSave:\
-ProgressStoreFiles.TwoProcessesKeepEachOthersProgress:ProgressStoreFiles.AStartWaitsForAnotherProcessesLock:\
-ProgressStoreFiles.TwoProcessesWinningAtOnceBothCount")
+ProgressStoreTest.save_survives_being_killed_right_after:ProgressStoreTest.kill_during_saves_leaves_one_whole_save:\
+ProgressStoreFiles.two_processes_keep_each_others_progress:ProgressStoreFiles.a_start_waits_for_another_processes_lock:\
+ProgressStoreFiles.two_processes_winning_at_once_both_count")
 
 # What the desktop front-end links natively through pkg-config; its GL header becomes ES 3.0's.
 add_library(PkgConfig::DESKTOP INTERFACE IMPORTED)

@@ -4,6 +4,7 @@
 // spells them the same way. "level" and "Level" are two different keys.
 namespace keys {
 
+// clang-format off
 inline constexpr const char* level             = "level";              // int, current mission 0..14
 inline constexpr const char* hostage_level     = "Level";              // int, hostage mission 1..15
 inline constexpr const char* ulevels           = "ulevels";            // int, highest open mission
@@ -26,11 +27,13 @@ inline constexpr const char* pause             = "Pause";              // string
 inline constexpr const char* acu               = "ACU";                // int, toggled at each pause
 inline constexpr const char* campaign          = "campaign";           // string, mission kind; the engine starts in it
 inline constexpr const char* how_to_play       = "HowToPlay";          // int, 1 once a mission of the kind was won
+// clang-format on
 
 }  // namespace keys
 
 namespace scenes {
 
+// clang-format off
 inline constexpr int         main_menu_position = 1;
 inline constexpr const char* main_manu          = "MainManu";
 inline constexpr const char* level_selection    = "LevelSelection";
@@ -40,5 +43,6 @@ inline constexpr const char* loading_lower      = "loading";
 inline constexpr const char* game_over          = "GameOver";
 inline constexpr const char* level1             = "Level1";
 inline constexpr const char* main_menu          = "MainMenu";
+// clang-format on
 
 }  // namespace scenes

@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/AdServices.h"
+#include "Steps.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ public:
         return ads;
     }
 
-    void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) engine_.step(1.0 / 60.0);
-    }
+    void seconds(double s) { cs::test::seconds(engine_, s); }
     void frame() { engine_.step(1.0 / 60.0); }
 
     cs::Engine& engine() { return engine_; }
@@ -367,3 +366,14 @@ TEST(AdsSDK, ads_on_screen_take_turns_and_the_player_closes_them_on_the_desktop)
 }
 
 }  // namespace
+
+// A long session asks for ads at every menu: the history keeps the newest calls, within a bound.
+TEST(AdServicesHistory, stays_bounded_and_keeps_the_newest_calls) {
+    cs::Log log;
+    cs::AdServices ads(log, cs::AdSettings{}, true);
+    for (int i = 0; i < 5000; ++i) ads.video().load("p" + std::to_string(i), {});
+    EXPECT_LE(ads.calls().size(), cs::AdServices::kCallsKept);
+    EXPECT_GE(ads.calls().size(), cs::AdServices::kCallsKept / 2);
+    EXPECT_EQ(ads.calls().back(), "video.load p4999");
+    EXPECT_EQ(ads.calls()[ads.calls().size() - 2], "video.load p4998");
+}

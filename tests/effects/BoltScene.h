@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
+#include "Steps.h"
 
 namespace effects_test {
 
@@ -48,9 +49,7 @@ protected:
         return target;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.step(1.0 / 60.0);
-    }
+    void frames(int n) { cs::test::frames(engine, n); }
 
     // Log lines written since the scene was built: a failing hook writes one.
     std::vector<std::string> failures() {

@@ -17,6 +17,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "Steps.h"
 
 namespace {
 
@@ -88,9 +89,7 @@ protected:
         z.suffix = suffix;
         return z;
     }
-    void seconds(double s) {
-        for (double t = 0; t < s - 1e-9; t += dt) engine.step(dt);
-    }
+    void seconds(double s) { cs::test::seconds(engine, s, dt); }
     void hold(const char* button, double s) {
         engine.input().set_button(button, true);
         seconds(s);

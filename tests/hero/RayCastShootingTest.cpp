@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/store/ProgressStore.h"
+#include "Steps.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ protected:
         engine.input().set_button("Fire3", false);
         engine.step(dt);
     }
-    void seconds(double s) {
-        for (double t = 0; t < s; t += dt) engine.step(dt);
-    }
+    void seconds(double s) { cs::test::seconds(engine, s, dt); }
 
     static constexpr double dt = 1.0 / 60.0;
     cs::Engine engine;

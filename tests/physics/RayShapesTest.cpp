@@ -59,7 +59,7 @@ Shapes shapes(float by = 0.01f) {
 // Random segments against each shape: the closed forms find the entry that walking the segment
 // finds, on the surface, with the surface's normal. A segment that only grazes the shape (the
 // grown and shrunk shapes disagree on it) may fall either way.
-TEST(RayShapes, FindTheEntryAWalkAlongTheSegmentFinds) {
+TEST(RayShapes, find_the_entry_a_walk_along_the_segment_finds) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> u(-3.0f, 3.0f);
     Shapes all = shapes();
@@ -94,7 +94,7 @@ TEST(RayShapes, FindTheEntryAWalkAlongTheSegmentFinds) {
 
 // A segment that starts inside a shape hits nothing, as in Bullet; one that ends before the
 // surface or points away misses.
-TEST(RayShapes, InsideShortAndAwayMiss) {
+TEST(RayShapes, inside_short_and_away_miss) {
     struct Case {
         btVector3 from, to;
     };
@@ -112,7 +112,7 @@ TEST(RayShapes, InsideShortAndAwayMiss) {
 }
 
 // Head-on hits where the answer is known exactly.
-TEST(RayShapes, HeadOnHitsLandOnTheSurface) {
+TEST(RayShapes, head_on_hits_land_on_the_surface) {
     struct Case {
         btCollisionShape* shape;
         btVector3 from, to;
@@ -164,7 +164,7 @@ struct WholeWalk : btBroadphaseRayCallback {
 // A crowded world, some of it settled into the broadphase's tree of resting boxes and some
 // moving: the walk that takes nearer boxes first and stops at the nearest hit finds the hit
 // that a walk of every box along the segment finds.
-TEST(RayShapes, WorldRayFindsTheHitAWholeWalkFinds) {
+TEST(RayShapes, world_ray_finds_the_hit_a_whole_walk_finds) {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
     btDbvtBroadphase broadphase;

@@ -9,6 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/Vehicle.h"
+#include "Steps.h"
 
 struct VehicleRig {
     std::unique_ptr<cs::Engine> engine = std::make_unique<cs::Engine>();
@@ -41,9 +42,7 @@ struct VehicleRig {
     }
 
     // In whole physics steps of 0.02 s.
-    void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 50.0 + 0.5); ++i) engine->step(0.02);
-    }
+    void seconds(double s) { cs::test::seconds(*engine, s, 0.02); }
     // Degrees from +z toward +x.
     float heading() const {
         const cs::Vec3 f = car->forward();

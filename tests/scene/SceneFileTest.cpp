@@ -169,13 +169,15 @@ TEST_F(SceneFileTest, nesting_and_multiplying_stop_at_a_limit) {
               R"({"object": {"name": "C", "children": [{"template": "chain)" + std::to_string(k + 1) + "\"}]}}");
     write("templates/chain70.json", R"({"object": {"name": "End"}})");
     write("scenes/tall.json", R"({"objects": [{"template": "chain0"}]})");
+    write("scenes/huge.json", R"({"comment": ")" + std::string(8 << 20, 'x') + R"(", "objects": []})");
     write("campaigns/test.json", R"({"scenes": [{"name": "Good", "file": "good"}, {"name": "Deep", "file": "deep"},
-        {"name": "Many", "file": "many"}, {"name": "Tall", "file": "tall"}]})");
+        {"name": "Many", "file": "many"}, {"name": "Tall", "file": "tall"}, {"name": "Huge", "file": "huge"}]})");
 
     const std::pair<const char*, const char*> cases[] = {
         {"Deep", "scenes/deep.json: not valid JSON: nested deeper than 256 levels"},
         {"Many", "more than 100000 objects in one scene (through templates t9 > t8 > t7 > t6 > t5)"},
         {"Tall", "objects nested more than 64 levels deep (through templates chain0 > chain1"},
+        {"Huge", "bytes, more than the 8388608 a file may hold"},
     };
     cs::Engine engine(options());
     engine.load_scene_now("Good");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,12 @@ TEST(Browser, refuses_what_is_not_an_http_or_https_address) {
         "https://example.org/\nrm -rf ~",
         "https://example.org/\x7f",
         "httpx://example.org",
+        "https://?",
+        "https://@",
+        "https:// evil",
+        "https://trusted.example@evil.example/",
+        "https://example.org:80x/",
+        "https://.example.org/",
     };
     Log log;
     Browser browser(log, true);
@@ -93,6 +100,20 @@ TEST_F(BrowserOpenerTest, shell_characters_reach_the_opener_as_one_argument) {
     ASSERT_TRUE(browser.open(url));
     EXPECT_EQ(wait_for_args(), "1\n" + Browser::encode_spaces(url));
     EXPECT_FALSE(fs::exists(marker)) << "no part of the address ran as a command";
+}
+
+TEST_F(BrowserOpenerTest, the_opener_inherits_no_descriptor_of_the_game) {
+    std::ofstream(opener_) << "#!/bin/sh\nls /proc/self/fd > '" << (dir_ / "fds.tmp").string() << "'\nmv '"
+                           << (dir_ / "fds.tmp").string() << "' '" << (dir_ / "args").string() << "'\n";
+    std::FILE* open_file = std::fopen(opener_.c_str(), "r");  // one the game holds open, as it holds its font
+    ASSERT_NE(open_file, nullptr);
+    Log log;
+    Browser browser(log, false, opener_.string());
+    ASSERT_TRUE(browser.open("https://example.org/"));
+    std::string fds = wait_for_args();
+    std::fclose(open_file);
+    // 0 to 2, and the one ls opens to list them.
+    EXPECT_EQ(fds, "0\n1\n2\n3\n");
 }
 
 TEST_F(BrowserOpenerTest, a_missing_opener_is_logged) {

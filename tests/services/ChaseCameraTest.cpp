@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
+#include "Steps.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ struct Chase {
     cs::ChaseCamera& chase = camera.add_component<cs::ChaseCamera>();
 
     Chase() { car.set_tag("Player"); }
-    void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) engine.step(1.0 / 60.0);
-    }
+    void seconds(double s) { cs::test::seconds(engine, s); }
     // Where the camera rests behind a car facing `back`'s opposite.
     cs::Vec3 rest(cs::Vec3 back) const { return car.position() + cs::Vec3(0.0f, chase.height, 0.0f) + back * chase.distance; }
 };

@@ -6,6 +6,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "Steps.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ struct Chase : ::testing::Test {
         wall.add_component<cs::BoxCollider>();
         wall.set_active(false);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.step(1.0 / 60.0);
-    }
+    void frames(int n) { cs::test::frames(engine, n); }
 };
 
 TEST_F(Chase, rests_where_the_scene_put_it_when_nothing_is_in_the_way) {

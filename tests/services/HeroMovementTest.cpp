@@ -9,6 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterMover.h"
+#include "Steps.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ protected:
         o.set_position(at);
         o.add_component<cs::BoxCollider>().size = size;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.step(1.0 / 60.0);
-    }
+    void frames(int n) { cs::test::frames(engine, n); }
     void hold(const std::string& button, int n) {
         engine.input().set_button(button, true);
         frames(n);

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
+#include "Steps.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ struct Typewriter {
         text->text = story;
         label.add_component<UiTextAnimatorScript>();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.step(frame);
-    }
+    void frames(int n) { cs::test::frames(engine, n, frame); }
 };
 
 TEST(UiTextAnimatorScript, waits_for_its_panel_and_reveals_a_unit_every_eighth_of_a_second) {

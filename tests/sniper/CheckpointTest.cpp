@@ -19,6 +19,7 @@
 #include "sniper/checkpoint/Enemy.h"
 #include "sniper/checkpoint/GameManagerScriptForSniper.h"
 #include "sniper/checkpoint/LevelFailEnemy.h"
+#include "Steps.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ protected:
         d.moreGames = panels[3]->ref();
         return d;
     }
-    void seconds(double s) {
-        for (double t = 0; t < s - 1e-9; t += dt) engine.step(dt);
-    }
+    void seconds(double s) { cs::test::seconds(engine, s, dt); }
     bool complete() const { return panels[0]->active_self(); }
     bool game_over() const { return panels[1]->active_self(); }
 

@@ -20,6 +20,7 @@
 #include "sniper/hostage/Hostage.h"
 #include "sniper/hostage/SniperBody.h"
 #include "sniper/hostage/SniperControl.h"
+#include "Steps.h"
 
 namespace {
 
@@ -44,9 +45,7 @@ protected:
         body = engine.find_path("RifleCamera/Holder/SniperBody")->get_component<SniperBody>();
         canvas = engine.find_path("Canvas");
     }
-    void seconds(double s) {
-        for (double t = 0; t < s - 1e-9; t += dt) engine.step(dt);
-    }
+    void seconds(double s) { cs::test::seconds(engine, s, dt); }
     cs::SceneObject& hud(int index) { return canvas->child(index); }
     cs::SceneObject* group(int mission) { return engine.find_path("Level/Mission" + std::to_string(mission)); }
     cs::SceneObject* in_group(int mission, const std::string& path) {

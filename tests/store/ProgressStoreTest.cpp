@@ -102,7 +102,7 @@ protected:
     std::vector<std::string> log_;
 };
 
-TEST(ProgressStoreKinds, ReadsGiveTheValueOnlyForItsOwnKind) {
+TEST(ProgressStoreKinds, reads_give_the_value_only_for_its_own_kind) {
     ProgressStore store;
     EXPECT_FALSE(store.has_key("k"));
     EXPECT_FALSE(store.get("k").has_value());
@@ -129,7 +129,7 @@ TEST(ProgressStoreKinds, ReadsGiveTheValueOnlyForItsOwnKind) {
     }
 }
 
-TEST_F(ProgressStoreTest, ValuesSurviveRestartsExactly) {
+TEST_F(ProgressStoreTest, values_survive_restarts_exactly) {
     const std::string path = (dir_ / "not" / "yet" / "progress.db").string();
     std::map<std::string, Value> expected = {
         {"int.min", std::numeric_limits<std::int32_t>::min()},
@@ -187,7 +187,7 @@ void fork_and_kill(Child child, Parent while_running) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 }
 
-TEST_F(ProgressStoreTest, SaveSurvivesBeingKilledRightAfter) {
+TEST_F(ProgressStoreTest, save_survives_being_killed_right_after) {
     const std::string path = file();
     fork_and_kill(
         [&] {
@@ -208,7 +208,7 @@ TEST_F(ProgressStoreTest, SaveSurvivesBeingKilledRightAfter) {
     EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
-TEST_F(ProgressStoreTest, KillDuringSavesLeavesOneWholeSave) {
+TEST_F(ProgressStoreTest, kill_during_saves_leaves_one_whole_save) {
     const std::string path = file();
     constexpr int kKeys = 50;
     std::int32_t last_generation = 0;
@@ -248,7 +248,7 @@ TEST_F(ProgressStoreTest, KillDuringSavesLeavesOneWholeSave) {
     EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
-TEST_F(ProgressStoreTest, WritesReachTheFileOneSecondAfterTheFirstUnsavedOne) {
+TEST_F(ProgressStoreTest, writes_reach_the_file_one_second_after_the_first_unsaved_one) {
     const std::string path = file();
     auto t = std::chrono::steady_clock::time_point{} + 1h;
     ProgressStore store(path, collect());
@@ -277,7 +277,7 @@ TEST_F(ProgressStoreTest, WritesReachTheFileOneSecondAfterTheFirstUnsavedOne) {
     EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
-TEST_F(ProgressStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+TEST_F(ProgressStoreTest, damaged_file_is_kept_aside_and_the_store_starts_empty) {
     const std::string path = file();
     const auto valid_store = [&] {
         fs::remove(path);
@@ -372,7 +372,7 @@ TEST_F(ProgressStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     }
 }
 
-TEST_F(ProgressStoreTest, UnusablePathKeepsValuesInMemory) {
+TEST_F(ProgressStoreTest, unusable_path_keeps_values_in_memory) {
     sqlite3* other_process = nullptr;
     const struct {
         const char* name;
@@ -429,7 +429,7 @@ TEST_F(ProgressStoreTest, UnusablePathKeepsValuesInMemory) {
 
 // SQLite reads "file:..." as a URI; the store means the plain path, for reading, checking and
 // setting aside alike (a damaged one used to be chased for ever).
-TEST_F(ProgressStoreTest, APathThatLooksLikeAUriIsAPlainPath) {
+TEST_F(ProgressStoreTest, a_path_that_looks_like_a_uri_is_a_plain_path) {
     const fs::path before = fs::current_path();
     fs::current_path(dir_);
     {
@@ -454,7 +454,7 @@ namespace {
 
 class ProgressStoreFiles : public ProgressStoreTest {};
 
-TEST_F(ProgressStoreFiles, FloatsAreRealsAndOldBitPatternsStillRead) {
+TEST_F(ProgressStoreFiles, floats_are_reals_and_old_bit_patterns_still_read) {
     const std::string path = file();
     {
         ProgressStore store(path, collect());
@@ -484,7 +484,7 @@ TEST_F(ProgressStoreFiles, FloatsAreRealsAndOldBitPatternsStillRead) {
 
 // Two game processes on one file: each saves only what it changed, so neither wipes the
 // other's keys, and a start that meets the other's save waits for it instead of starting empty.
-TEST_F(ProgressStoreFiles, TwoProcessesKeepEachOthersProgress) {
+TEST_F(ProgressStoreFiles, two_processes_keep_each_others_progress) {
     const std::string path = file();
     { ProgressStore(path).set_int("start", 1); }
     constexpr int kRounds = 150;
@@ -527,7 +527,7 @@ TEST_F(ProgressStoreFiles, TwoProcessesKeepEachOthersProgress) {
     EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
-TEST_F(ProgressStoreFiles, AStartWaitsForAnotherProcessesLock) {
+TEST_F(ProgressStoreFiles, a_start_waits_for_another_processes_lock) {
     const std::string path = file();
     { ProgressStore(path).set_int("coins", 800); }
     int locked[2];
@@ -559,7 +559,7 @@ TEST_F(ProgressStoreFiles, AStartWaitsForAnotherProcessesLock) {
 }
 
 // A start that meets a lock must neither lose the file's progress nor the session's.
-TEST_F(ProgressStoreFiles, ALockedFileIsTriedAgainAndTakesTheSessionsWrites) {
+TEST_F(ProgressStoreFiles, a_locked_file_is_tried_again_and_takes_the_sessions_writes) {
     using namespace std::chrono_literals;
     const std::string path = file();
     {
@@ -604,7 +604,7 @@ ProgressStore::KeyRules game_rules() {
 
 // Each campaign keeps its own mission keys under the names components use; the game's keys are
 // shared; an older store's values are carried into every campaign the first time it runs.
-TEST_F(ProgressStoreFiles, CampaignsKeepTheirOwnProgressAndCarryAnOldStoresValues) {
+TEST_F(ProgressStoreFiles, campaigns_keep_their_own_progress_and_carry_an_old_stores_values) {
     const std::string path = file();
     {
         ProgressStore old(path);
@@ -645,7 +645,7 @@ TEST_F(ProgressStoreFiles, CampaignsKeepTheirOwnProgressAndCarryAnOldStoresValue
 
 // Two games on one file each change keys the other changed too: amounts add both changes, a
 // mark that only rises keeps the higher, anything else takes the last save.
-TEST_F(ProgressStoreFiles, ANumberAnotherProcessChangedIsMergedBySaving) {
+TEST_F(ProgressStoreFiles, a_number_another_process_changed_is_merged_by_saving) {
     const std::string path = file();
     {
         ProgressStore start(path);
@@ -689,7 +689,7 @@ TEST_F(ProgressStoreFiles, ANumberAnotherProcessChangedIsMergedBySaving) {
 }
 
 // The same in two processes that both read the file before either saves: both wins count.
-TEST_F(ProgressStoreFiles, TwoProcessesWinningAtOnceBothCount) {
+TEST_F(ProgressStoreFiles, two_processes_winning_at_once_both_count) {
     const std::string path = file();
     { ProgressStore(path).set_int("Coins", 5000); }
     int read_done[2], go[2];
@@ -725,7 +725,7 @@ TEST_F(ProgressStoreFiles, TwoProcessesWinningAtOnceBothCount) {
 
 // A game that starts while another program holds the file reads it as soon as it frees, and the
 // defaults it created meanwhile never replace the file's progress.
-TEST_F(ProgressStoreFiles, AStoreLockedAtStartIsReadOnceFreeAndKeepsItsProgress) {
+TEST_F(ProgressStoreFiles, a_store_locked_at_start_is_read_once_free_and_keeps_its_progress) {
     const std::string path = file();
     {
         ProgressStore old(path);
@@ -767,7 +767,7 @@ TEST_F(ProgressStoreFiles, AStoreLockedAtStartIsReadOnceFreeAndKeepsItsProgress)
     EXPECT_EQ(after.get_int("Coins"), 5200);
 }
 
-TEST_F(ProgressStoreFiles, DamagedFileIsNamedForThePlayer) {
+TEST_F(ProgressStoreFiles, damaged_file_is_named_for_the_player) {
     const std::string path = file();
     write_bytes(path, "not a database at all, but long enough to be looked at by SQLite");
     ProgressStore store(path, collect());
@@ -777,7 +777,7 @@ TEST_F(ProgressStoreFiles, DamagedFileIsNamedForThePlayer) {
     EXPECT_TRUE(ProgressStore(file("other.db")).kept_aside_as().empty());
 }
 
-TEST(ProgressStoreDefaultFile, FollowsTheXdgRule) {
+TEST(ProgressStoreDefaultFile, follows_the_xdg_rule) {
     const struct {
         const char* xdg;
         const char* home;

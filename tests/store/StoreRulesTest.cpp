@@ -8,7 +8,7 @@
 namespace cs {
 namespace {
 
-TEST(StoreRules, ReadsTheSharedKeysAndMergeRules) {
+TEST(StoreRules, reads_the_shared_keys_and_merge_rules) {
     const auto rules = read_store_rules(*Value::parse_json(R"({"game_keys": ["npa"], "add": ["Coins"],
         "highest": ["ulevels"]})"), "progress.json");
     EXPECT_EQ(rules.game_keys, std::set<std::string>{"npa"});
@@ -16,7 +16,7 @@ TEST(StoreRules, ReadsTheSharedKeysAndMergeRules) {
     EXPECT_EQ(rules.merge.at("ulevels"), ProgressStore::Merge::highest);
 }
 
-TEST(StoreRules, AFaultNamesTheFileAndPlace) {
+TEST(StoreRules, a_fault_names_the_file_and_place) {
     const struct {
         const char* json;
         const char* says;

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "vehicle/GamePlayCanvasManager.h"
 #include "vehicle/PlayerTasks.h"
+#include "Steps.h"
 
 struct DeliveryScene {
     std::unique_ptr<cs::Engine> engine = std::make_unique<cs::Engine>();
@@ -84,10 +85,8 @@ struct DeliveryScene {
     cs::PhysicsBody& body() { return driven().require_component<cs::PhysicsBody>(); }
     float time_scale() const { return engine->time().time_scale; }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->step(1.0 / 60.0);
-    }
-    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+    void frames(int n) { cs::test::frames(*engine, n); }
+    void seconds(double s) { cs::test::seconds(*engine, s); }
     // Frames until `done` holds, at most `limit` seconds; false when it never did.
     template <class F>
     bool until(F done, double limit) {

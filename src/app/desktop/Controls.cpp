@@ -19,6 +19,7 @@ struct KeyBinding {
     SDL_Keycode key;
     const char* button;
 };
+// clang-format off
 constexpr KeyBinding key_bindings[] = {
     {SDLK_w, "Forward"},     {SDLK_UP, "Forward"},       {SDLK_s, "Back"},        {SDLK_DOWN, "Back"},
     {SDLK_a, "Left"},        {SDLK_d, "Right"},          {SDLK_LEFT, "TurnLeft"}, {SDLK_RIGHT, "TurnRight"},
@@ -27,6 +28,7 @@ constexpr KeyBinding key_bindings[] = {
     // The first-person kit's: look up and down, the scope, a reload.
     {SDLK_PAGEUP, "LookUp"}, {SDLK_PAGEDOWN, "LookDown"}, {SDLK_z, "Zoom"},       {SDLK_r, "Reload"},
 };
+// clang-format on
 
 // Buttons the shortcuts reach, by object name, in the order they are tried.
 constexpr const char* fire_buttons[] = {"FireButton"};

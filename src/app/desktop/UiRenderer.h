@@ -56,9 +56,6 @@ public:
     void label(const ScreenRect& r, const std::string& text, float pixel_size, const Color& color);
     void end_overlay();
 
-    // Where the font was found.
-    const std::string& font_path() const { return font_path_; }
-
 private:
     struct Vertex {
         Vec2 position;

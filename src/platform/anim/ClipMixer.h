@@ -21,7 +21,6 @@ public:
     // is missing is skipped, with one log line.
     void bind(SceneObject& root, const std::vector<ClipHandle>& clips, Log& log);
     bool bound() const { return bound_; }
-    int clip_count() const { return static_cast<int>(clips_.size()); }
     const ClipSpec* clip(int index) const { return clips_[static_cast<std::size_t>(index)].spec.get(); }
 
     // Starts clip `index` from its beginning, fading from the pose shown now over `fade` seconds.

@@ -52,9 +52,6 @@ public:
         return true;
     }
 
-    // A cursor that starts at the list as it stands: for a reader that has just looked at everything.
-    Cursor cursor_now() const { return {epoch_, objects_.size()}; }
-
     void clear();
     std::uint64_t epoch() const { return epoch_; }
     std::size_t size() const { return objects_.size(); }

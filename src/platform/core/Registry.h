@@ -89,7 +89,6 @@ public:
     const std::vector<std::unique_ptr<ClassInfo>>& classes() const { return classes_; }
     // Makes a component of a registered class, ready to be added to an object.
     std::shared_ptr<Component> create(const ClassInfo& info) const;
-    static void attach_info(Component& component, const ClassInfo& info) { component.info_ = &info; }
 
 private:
     void merge_bases() const;

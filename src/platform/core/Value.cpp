@@ -1,6 +1,7 @@
 #include "platform/core/Value.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Compat.h"
@@ -30,32 +31,103 @@ nlohmann::ordered_json to_nlohmann(const Value& v) {
     return std::visit(Visitor{}, v.data);
 }
 
-Value from_nlohmann(const nlohmann::ordered_json& j) {
-    switch (j.type()) {
-        case nlohmann::json::value_t::boolean: return Value(j.get<bool>());
-        case nlohmann::json::value_t::number_integer: return Value(j.get<std::int64_t>());
-        case nlohmann::json::value_t::number_unsigned: {
-            // Above the int64 range the number stays a number (a float), not a negative int.
-            const std::uint64_t u = j.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(INT64_MAX)) return Value(static_cast<double>(u));
-            return Value(static_cast<std::int64_t>(u));
-        }
-        case nlohmann::json::value_t::number_float: return Value(j.get<double>());
-        case nlohmann::json::value_t::string: return Value(j.get<std::string>());
-        case nlohmann::json::value_t::array: {
-            Value::List l;
-            l.reserve(j.size());
-            for (const auto& e : j) l.push_back(from_nlohmann(e));
-            return Value(std::move(l));
-        }
-        case nlohmann::json::value_t::object: {
-            Value::Map m;
-            for (const auto& [k, e] : j.items()) m.emplace_back(k, from_nlohmann(e));
-            return Value(std::move(m));
-        }
-        default: return Value();
+// Builds a Value straight from the parser's events. nlohmann's ordered object looks a key up
+// by walking its keys, so an object of n keys took n² steps to read; here an object past a few
+// keys finds duplicates through a hash index, and a file stops at the key-count limit.
+class ValueBuilder {
+public:
+    using json = nlohmann::json;
+
+    bool null() { return put(Value()); }
+    bool boolean(bool b) { return put(Value(b)); }
+    bool number_integer(json::number_integer_t i) { return put(Value(static_cast<std::int64_t>(i))); }
+    bool number_unsigned(json::number_unsigned_t u) {
+        // Above the int64 range the number stays a number (a float), not a negative int.
+        if (u > static_cast<std::uint64_t>(INT64_MAX)) return put(Value(static_cast<double>(u)));
+        return put(Value(static_cast<std::int64_t>(u)));
     }
-}
+    bool number_float(json::number_float_t d, const std::string&) { return put(Value(d)); }
+    bool string(std::string& s) { return put(Value(std::move(s))); }
+    bool binary(json::binary_t&) { return fail("binary values are not JSON"); }
+    bool start_object(std::size_t) {
+        stack_.push_back(Frame{Value(Value::Map{}), {}, {}});
+        return true;
+    }
+    bool key(std::string& k) {
+        Frame& f = stack_.back();
+        auto& map = std::get<Value::Map>(f.value.data);
+        f.key = std::move(k);
+        if (map.size() >= Value::kMaxKeys)
+            return fail("an object holds more than " + std::to_string(Value::kMaxKeys) + " keys");
+        return true;
+    }
+    bool end_object() { return pop(); }
+    bool start_array(std::size_t) {
+        stack_.push_back(Frame{Value(Value::List{}), {}, {}});
+        return true;
+    }
+    bool end_array() { return pop(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) { return fail(e.what()); }
+
+    std::optional<Value> result() { return done_ ? std::optional<Value>(std::move(root_)) : std::nullopt; }
+    const std::string& error() const { return error_; }
+
+private:
+    struct Frame {
+        Value value;
+        std::string key;                                // the key whose value comes next
+        std::unordered_map<std::string, std::size_t> index;  // key to place, once an object is big
+    };
+    static constexpr std::size_t kIndexFrom = 16;
+
+    bool fail(std::string why) {
+        if (error_.empty()) error_ = std::move(why);
+        return false;
+    }
+
+    bool put(Value v) {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+            done_ = true;
+            return true;
+        }
+        Frame& f = stack_.back();
+        if (auto* list = std::get_if<Value::List>(&f.value.data)) {
+            list->push_back(std::move(v));
+            return true;
+        }
+        // A repeated key keeps its first place and takes the last value, as JSON readers do.
+        auto& map = std::get<Value::Map>(f.value.data);
+        if (map.size() < kIndexFrom) {
+            for (auto& [k, old] : map)
+                if (k == f.key) {
+                    old = std::move(v);
+                    return true;
+                }
+        } else {
+            if (f.index.empty())
+                for (std::size_t i = 0; i < map.size(); ++i) f.index.emplace(map[i].first, i);
+            const auto [it, fresh] = f.index.emplace(f.key, map.size());
+            if (!fresh) {
+                map[it->second].second = std::move(v);
+                return true;
+            }
+        }
+        map.emplace_back(std::move(f.key), std::move(v));
+        return true;
+    }
+
+    bool pop() {
+        Value v = std::move(stack_.back().value);
+        stack_.pop_back();
+        return put(std::move(v));
+    }
+
+    std::vector<Frame> stack_;
+    Value root_;
+    bool done_ = false;
+    std::string error_;
+};
 
 }  // namespace
 
@@ -147,12 +219,15 @@ std::optional<Value> Value::parse_json(const std::string& text, std::string* err
             *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels (at byte " + std::to_string(*at) + ")";
         return std::nullopt;
     }
+    ValueBuilder builder;
     try {
-        return from_nlohmann(nlohmann::ordered_json::parse(text));
+        if (nlohmann::json::sax_parse(text, &builder)) return builder.result();
     } catch (const nlohmann::json::exception& e) {
         if (error) *error = e.what();
         return std::nullopt;
     }
+    if (error) *error = builder.error().empty() ? std::string("not JSON") : builder.error();
+    return std::nullopt;
 }
 
 bool Value::loosely_equals(const Value& other, double tolerance) const {

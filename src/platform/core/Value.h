@@ -46,9 +46,12 @@ struct Value {
 
     // Compact JSON text; floats keep a decimal point so that 100.0 stays a float.
     std::string to_json() const;
-    // Parses JSON text; nullopt (with `error` set) when it is not JSON or is nested more than
-    // kMaxDepth lists and objects deep.
+    // Parses JSON text in time linear in its length; nullopt (with `error` set) when it is not
+    // JSON, is nested more than kMaxDepth lists and objects deep or has an object of more than
+    // kMaxKeys keys. A repeated key keeps its first place and takes the last value.
     static constexpr int kMaxDepth = 256;
+    // Keys in one object at most: far above any scene's, and a bound on what one object costs.
+    static constexpr std::size_t kMaxKeys = 10000;
     static std::optional<Value> parse_json(const std::string& text, std::string* error = nullptr);
     // Equality as tests want it: numbers compare within `tolerance`, the rest exactly.
     bool loosely_equals(const Value& other, double tolerance = 1e-4) const;

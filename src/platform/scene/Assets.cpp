@@ -97,6 +97,10 @@ std::optional<std::size_t> Campaign::find(const std::string& wanted) const {
 Value read_json_file(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw AssetError(path + ": is a folder, not a file");
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxAssetBytes)
+        throw AssetError(path + ": " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxAssetBytes) +
+                         " a file may hold");
     std::ifstream in(path);
     if (!in) throw AssetError(path + ": cannot be read");
     std::stringstream text;

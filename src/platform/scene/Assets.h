@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,6 +89,10 @@ private:
     std::map<std::string, ClipHandle> clips_;
     int next_context_ = 1;
 };
+
+// The bytes an asset file may hold: the biggest scene is about half a megabyte, and a file at
+// the limit still reads and validates within two seconds.
+inline constexpr std::uintmax_t kMaxAssetBytes = 8u << 20;
 
 // Reads a JSON file into a Value; AssetError naming the file on failure.
 Value read_json_file(const std::string& path);

@@ -19,6 +19,9 @@ AdServices::AdServices(Log& log, AdSettings settings, bool headless)
     : log_(log), settings_(std::move(settings)), headless_(headless), network_(*this), video_(*this) {}
 
 void AdServices::record(const std::string& call) {
+    // A long session asks for a banner at every menu: the oldest half goes once the history is
+    // full, so it stays bounded and a test still sees every call of the scenes it looks at.
+    if (calls_.size() >= kCallsKept) calls_.erase(calls_.begin(), calls_.begin() + kCallsKept / 2);
     calls_.push_back(call);
     log_.write("ads: " + call);
 }

@@ -39,8 +39,10 @@ public:
     // The player taps the ad on screen.
     void click_shown();
 
-    // Every call the services were asked, in order ("video.load Rewarded_Android").
+    // The calls the services were asked, in order ("video.load Rewarded_Android"): the newest
+    // kCallsKept / 2 to kCallsKept of them.
     const std::vector<std::string>& calls() const { return calls_; }
+    static constexpr std::size_t kCallsKept = 2000;
 
     // Delivers the events due by `now` (unscaled seconds). The engine calls it once a frame.
     void update(double now);

@@ -47,6 +47,23 @@ std::string printable(const std::string& text) {
     return out;
 }
 
+// The host part of an address: a name of letters, digits, '-' and '.', or an [IPv6] literal, with
+// an optional :port; no user part, so "https://trusted@other" cannot pass for "trusted".
+bool is_host(const std::string& authority) {
+    std::string host = authority;
+    if (const auto colon = host.rfind(':'); colon != std::string::npos && host.find(']', colon) == std::string::npos) {
+        const std::string port = host.substr(colon + 1);
+        if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
+            return false;
+        host.resize(colon);
+    }
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        return std::all_of(host.begin() + 1, host.end() - 1,
+                           [](unsigned char c) { return std::isxdigit(c) || c == ':' || c == '.'; });
+    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-') return false;
+    return std::all_of(host.begin(), host.end(), [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '.'; });
+}
+
 }  // namespace
 
 Browser::Browser(Log& log, bool headless, std::string opener)
@@ -64,7 +81,7 @@ bool Browser::is_web_address(const std::string& url) {
         return 0;
     };
     const std::size_t host = scheme_length();
-    if (host == 0 || url[host] == '/') return false;
+    if (host == 0 || !is_host(url.substr(host, url.find_first_of("/?#", host) - host))) return false;
     return std::none_of(url.begin(), url.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u < ' ' || u == 0x7f;
@@ -100,7 +117,13 @@ bool Browser::open(const std::string& url) {
     std::string arg = address;
     char* argv[] = {program.data(), arg.data(), nullptr};
     pid_t pid = 0;
-    if (const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ); error != 0) {
+    // The opener gets none of the game's descriptors (the font, the store, the window's).
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    const int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
         log_.write("browser: could not start " + opener_ + ": " + std::strerror(error));
         ++*failures_;
         return false;

@@ -16,7 +16,6 @@ public:
     void on_frame() override;
 
     void set_destination(const Vec3& target);
-    bool has_destination() const { return has_destination_; }
     const Vec3& destination() const { return destination_; }
     // Still on its way.
     bool walking() const;
