@@ -159,6 +159,7 @@ def compress(page_dir):
         made.add(gz)
         if not (os.path.exists(gz) and os.path.getmtime(gz) >= os.path.getmtime(path)):
             write_if_changed(gz, gzip.compress(data, 9, mtime=0))
+            os.utime(gz)  # newer than its file even when the bytes came out the same: not stale
         if brotli:
             br = path + '.br'
             made.add(br)
