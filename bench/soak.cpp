@@ -2,7 +2,9 @@
 // (held keys, axes, presses on whatever button can be pressed now, scene changes included),
 // and the resident memory at the start and the end. Memory that grows from frame to frame
 // shows here long before a player notices. Run: build/soak [FRAMES] [--seed N]
-// (FRAMES in all, default 20000, quick enough for CI; a soak proper is 1000000).
+// (FRAMES in all, default 20000, quick enough for CI; a soak proper is 1000000). --loads N then
+// loads the main menu and every mission of every campaign N times over, two frames each, and
+// prints the resident memory before and after: what a long session of menus and missions costs.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/scene/Assets.h"
+#include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"
 
 namespace {
@@ -77,15 +80,18 @@ private:
 
 int main(int argc, char** argv) {
     long long frames = 20000;
+    long long loads = 0;
     std::uint64_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--seed" && i + 1 < argc)
             seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--loads" && i + 1 < argc)
+            loads = std::atoll(argv[++i]);
         else if (!a.empty() && a[0] != '-')
             frames = std::atoll(a.c_str());
         else {
-            std::fprintf(stderr, "usage: soak [FRAMES] [--seed N]\n");
+            std::fprintf(stderr, "usage: soak [FRAMES] [--seed N] [--loads N]\n");
             return 2;
         }
     }
@@ -140,5 +146,37 @@ int main(int argc, char** argv) {
     std::printf("soak: %lld frames over %zu scenes in %.1f s: RSS %.1f MB at the start, %.1f MB at the end, "
                 "peak %.1f MB\n",
                 run, stops.size(), seconds, start_mb, resident_mb(), peak_mb());
+
+    if (loads <= 0) return 0;
+    engine.reset();
+    double loads_start_mb = 0.0;
+    const auto loads_began = std::chrono::steady_clock::now();
+    for (long long round = 0; round < loads; ++round) {
+        for (const std::string& campaign : cs::Assets(CITYSTRIKE_ASSET_DIR).campaign_names()) {
+            if (!engine || engine->assets().campaign().name != campaign) {
+                engine.reset();
+                cs::EngineOptions options;
+                options.campaign = campaign;
+                options.seed = seed;
+                engine = std::make_unique<cs::Engine>(options);
+            }
+            auto play = [&](const char* scene) {
+                engine->load_scene_now(scene);
+                engine->step(1.0 / 60.0);
+                engine->step(1.0 / 60.0);
+            };
+            play("MainManu");
+            for (int level = 0; level < 15; ++level) {
+                engine->store().set_int("level", level);
+                engine->store().set_int("Level", level + 1);
+                play("GamePlay");
+            }
+        }
+        if (round == 0) loads_start_mb = resident_mb();
+    }
+    std::printf("soak: the main menu and 15 missions of every campaign loaded %lld times in %.1f s: RSS %.1f MB "
+                "after the first round, %.1f MB at the end\n",
+                loads, std::chrono::duration<double>(std::chrono::steady_clock::now() - loads_began).count(),
+                loads_start_mb, resident_mb());
     return 0;
 }
