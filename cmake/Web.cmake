@@ -13,6 +13,10 @@ set(CMAKE_CROSSCOMPILING_EMULATOR "${CITYSTRIKE_NODE};--no-experimental-fetch" C
 
 # One exception model everywhere: the test framework and the game throw through each other.
 add_compile_options(-fwasm-exceptions)
+# The page is downloaded: its code is built for size (mission 14's bench in the README shows
+# what that costs in speed), and the linker's own optimizer shrinks it again (-Oz below).
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
 # This clang takes the coroutines of the older libc++ (std::experimental) but warns about them.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=4MB)
@@ -36,7 +40,8 @@ set(CITYSTRIKE_TEST_DISCOVERY TEST_FILTER "-SimClient.*:BrowserOpenerTest.*:\
 ProgressStoreTest.damaged_file_is_kept_aside_and_the_store_starts_empty:\
 AnimationTest.validate_names_a_track_whose_child_is_missing:AdSettings.sim_refuses_a_bad_ads_option_before_it_runs:\
 ProgressStoreTest.save_survives_being_killed_right_after:ProgressStoreTest.kill_during_saves_leaves_one_whole_save:\
-ProgressStoreFiles.two_processes_keep_each_others_progress:ProgressStoreFiles.a_start_waits_for_another_processes_lock")
+ProgressStoreFiles.two_processes_keep_each_others_progress:ProgressStoreFiles.a_start_waits_for_another_processes_lock:\
+ProgressStoreFiles.two_processes_winning_at_once_both_count")
 
 # What the desktop front-end links natively through pkg-config; its GL header becomes ES 3.0's.
 add_library(PkgConfig::DESKTOP INTERFACE IMPORTED)
@@ -61,31 +66,53 @@ function(citystrike_web_targets)
   target_link_options(citystrike PRIVATE -sMAX_WEBGL_VERSION=2)
 
   # SDL's sound calls back through dynCall and resumes its audio on a touch; the names' "$" go
-  # in a file, out of the shell's reach.
-  file(WRITE "${CMAKE_BINARY_DIR}/page-library.json" "[\"$dynCall\", \"$autoResumeAudioContext\"]\n")
+  # in a file, out of the shell's reach. Written only when it changes: it is a link input.
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/page-library.json" CONTENT [=[["$dynCall", "$autoResumeAudioContext"]
+]=])
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+
+  # What the page packs, made smaller than the files the desktop reads (scripts/web/pack_assets.py):
+  # compact JSON, Ogg sounds, PNG sprites, the font cut to the glyphs the game shows.
+  set(packed_dir "${CMAKE_BINARY_DIR}/page-assets")
+  file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/assets/*")
+  file(GLOB_RECURSE shown_texts CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/src/*.h")
+  set(pack_script "${CMAKE_CURRENT_SOURCE_DIR}/scripts/web/pack_assets.py")
+  add_custom_command(OUTPUT "${packed_dir}/stamp"
+    COMMAND python3 "${pack_script}" "${CMAKE_CURRENT_SOURCE_DIR}" "${font}" "${packed_dir}"
+    COMMAND ${CMAKE_COMMAND} -E touch "${packed_dir}/stamp"
+    DEPENDS ${packed} ${shown_texts} "${pack_script}" "${font}"
+    COMMENT "Packing the page's assets" VERBATIM)
+  add_custom_target(citystrike_page_assets DEPENDS "${packed_dir}/stamp")
   add_executable(citystrike_page ${app_sources} ${web_sources})
   target_link_libraries(citystrike_page PRIVATE ${CITYSTRIKE_GAME_LINK} nlohmann_json::nlohmann_json PkgConfig::DESKTOP)
   set_target_properties(citystrike_page PROPERTIES OUTPUT_NAME citystrike SUFFIX .html
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/page")
   target_link_options(citystrike_page PRIVATE
-    -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sMINIFY_HTML=0
+    -Oz -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sMINIFY_HTML=0
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/page-library.json"
-    "-sEXPORTED_FUNCTIONS=_main,_citystrike_save_progress"
+    "-sEXPORTED_FUNCTIONS=_main,_citystrike_page_hidden,_citystrike_full_screen_at,_citystrike_time_scale"
     -lidbfs.js "SHELL:--shell-file ${web_dir}/shell.html" "SHELL:--pre-js ${web_dir}/pre.js"
     # (SHELL: keeps the repeated option: CMake would fold the copies into one.)
-    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${font}@${font}"
+    "SHELL:--preload-file ${packed_dir}/assets@/assets"
+    "SHELL:--preload-file ${packed_dir}/font.ttf@${font}"
     "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/bench/hero_mission14_fire.sim@/bench/hero_mission14_fire.sim")
-  # The packed files are no inputs CMake knows of: a changed asset relinks the page.
-  file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/assets/*")
-  set_property(TARGET citystrike_page APPEND PROPERTY LINK_DEPENDS ${packed})
-  set_property(TARGET citystrike_page APPEND PROPERTY LINK_DEPENDS
-    "${web_dir}/shell.html" "${web_dir}/pre.js" ${font} "${CMAKE_BINARY_DIR}/page-library.json")
+  add_dependencies(citystrike_page citystrike_page_assets)
+  # The packed files are no inputs CMake knows of: the stamp, touched when they were packed
+  # again, relinks the page.
+  set(finish_script "${CMAKE_CURRENT_SOURCE_DIR}/scripts/web/finish_page.py")
+  set_property(TARGET citystrike_page APPEND PROPERTY LINK_DEPENDS "${packed_dir}/stamp"
+    "${web_dir}/shell.html" "${web_dir}/pre.js" "${CMAKE_BINARY_DIR}/page-library.json" "${finish_script}")
+  # After each link: the icons, the manifest, the service worker that keeps this build's files,
+  # and a gzip and a Brotli copy of each file for the server (scripts/web/serve.py).
+  add_custom_command(TARGET citystrike_page POST_BUILD
+    COMMAND python3 "${finish_script}" "${CMAKE_BINARY_DIR}/page" VERBATIM)
 
   # The front-end's screenshots need a desktop display; the page has its own browser test, in
   # headless Chromium (its pictures go to build-web/screenshots).
   set_tests_properties(screenshot_front_end PROPERTIES DISABLED TRUE)
+  # The generators' check plans scenarios by driving a native citystrike through pipes; the
+  # native suite runs it on the same sources.
+  set_tests_properties(generated_content_is_current PROPERTIES DISABLED TRUE)
   add_test(NAME web_page COMMAND ${CITYSTRIKE_NODE} --experimental-websocket
     "${CMAKE_CURRENT_SOURCE_DIR}/tests/web/page_test.mjs" "${CMAKE_BINARY_DIR}/page" "${CMAKE_BINARY_DIR}/screenshots")
   set_tests_properties(web_page PROPERTIES TIMEOUT 600)

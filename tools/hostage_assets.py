@@ -433,6 +433,13 @@ def button(name, anchor, offset, size, color, label, click=None, down=None, up=N
     return obj(name, components=components, children=children, active=active)
 
 
+def full_screen_button():
+    """The page's full-screen switch, in the panel's top-right corner (hidden off the page)."""
+    b = button("FullScreen", [1, 1], [-110, -56], [200, 88], (0.2, 0.24, 0.32, 0.9), "FULL SCREEN", label_size=22)
+    b["components"].append({"type": "FullScreenButton"})
+    return b
+
+
 def panel(name, children, color=(0, 0, 0, 0.6), active=True, sound=None):
     components = [rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True), image(list(color))]
     if sound:  # heard as the panel opens
@@ -531,7 +538,7 @@ def hud():
                                      text("Take out every guard. Every shot sends the hostage to cover.", 20, (1, 1, 1, 0.85))]),
         # 13
         panel("PauseMenu", [obj("Title", components=[rect([0.5, 0.5], [0, 170], [800, 90]), text("PAUSED", 64, (1, 0.85, 0.3, 1))])]
-              + pause_buttons, color=(0, 0, 0, 0.5), active=False),
+              + pause_buttons + [full_screen_button()], color=(0, 0, 0, 0.5), active=False),
         # 14
         obj("MissShadow", comment="A faint red edge while the guards are alerted would go here; kept empty.",
             components=[rect([0.5, 0.5], [0, 0], [1280, 720], stretch=True)]),

@@ -88,6 +88,13 @@ BLUE = [0.15, 0.45, 0.9, 1]
 GREY = [0.3, 0.32, 0.38, 1]
 
 
+def full_screen_button():
+    """The page's full-screen switch, in the panel's top-right corner (hidden off the page)."""
+    b = button("FullScreen", "FULL SCREEN", [-110, -56], [200, 88], [0.2, 0.24, 0.32, 0.9], anchor=(1, 1), font=22)
+    b["components"].append({"type": "FullScreenButton"})
+    return b
+
+
 def panel(name, title, title_color, buttons, reason=None, sound=None):
     children = [obj("Title", [rect([0.5, 0.5], [0, 170], [900, 90]), text(title, 64, title_color)])]
     if reason:
@@ -188,7 +195,7 @@ def canvas():
         panel("PausePanel", "PAUSED", WHITE, [
             button("Resume", "RESUME", [0, 20], [300, 80], GREEN, action("GameManagerScriptForSniper.Resume")),
             how_to_play.pause_button("GameManager", [0, -200]),
-        ] + restart_home()),
+        ] + restart_home() + [full_screen_button()]),
         how_to_play.card("GameManager", "Canvas/HowToPlayCard"),
     ]
     return obj("Canvas", [rect([0.5, 0.5], [0, 0], [1280, 720]), {"type": "Canvas", "reference_size": [1280, 720]},

@@ -284,6 +284,13 @@ def portrait(o, offset, size):
 GREEN, BLUE, GREY = [0.2, 0.7, 0.3, 1], [0.15, 0.45, 0.9, 1], [0.35, 0.38, 0.45, 1]
 
 
+def full_screen_button():
+    """The page's full-screen switch, in the dialog's top-right corner (hidden off the page)."""
+    b = button("FullScreen", [-110, -56], [200, 88], [0.2, 0.24, 0.32, 0.9], "FULL SCREEN", 22, anchor=(1, 1))
+    b["components"].append({"type": "FullScreenButton"})
+    return b
+
+
 def canvas():
     pad = [0, 0, 0, 0.45]
     return obj("Canvas", components=[rect([0.5, 0.5], [0, 0], [1280, 720]), {"type": "Canvas", "reference_size": [1280, 720]}],
@@ -306,7 +313,7 @@ def canvas():
             button("Resume", [0, -5], [300, 80], GREEN, "RESUME", click="OnGameResume"),
             button("Replay", [-170, -115], [300, 80], BLUE, "RETRY", click="OnGameReplay"),
             button("Menu", [170, -115], [300, 80], GREY, "MAIN MENU", click="MainMenu"),
-            how_to_play.pause_button("GameManager", [0, -225])]),
+            how_to_play.pause_button("GameManager", [0, -225]), full_screen_button()]),
         dialog("GameOverDial", "TIME OUT", (1, 0.4, 0.35, 1), "The clock ran out before you got there.", [
             button("Replay", [-170, -60], [300, 80], BLUE, "RETRY", click="OnGameReplay"),
             button("Menu", [170, -60], [300, 80], GREY, "MAIN MENU", click="MainMenu")], sound="lose"),

@@ -1,34 +1,12 @@
-// A small driver for headless Chromium over the DevTools protocol: it serves a folder on
+// A small driver for headless Chromium over the DevTools protocol: it serves the page folder on
 // 127.0.0.1, starts the browser with a fresh profile, and drives one page (console lines,
 // touches, screenshots, reloads). Needs node's WebSocket (node --experimental-websocket).
 import { spawn } from 'node:child_process';
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, sep } from 'node:path';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
-
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png',
-};
-
-// Serves `root` on 127.0.0.1 at a free port; paths outside it are refused.
-export function serve(root) {
-  const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = normalize(join(root, path));
-    if (!file.startsWith(normalize(root) + sep)) { res.writeHead(403).end(); return; }
-    try {
-      if (!statSync(file).isFile()) throw new Error('not a file');
-      res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-      res.end(readFileSync(file));
-    } catch {
-      res.writeHead(404).end();
-    }
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 export class Browser {
   // Starts Chromium headless on SwiftShader's WebGL with a window of width x height.
@@ -95,7 +73,7 @@ export class Browser {
   }
 
   // Opens a tab of width x height and attaches to it; its console lines collect in `lines`.
-  async open(url, { width = 1280, height = 720 } = {}) {
+  async open(url, { width = 1280, height = 720, network = false } = {}) {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' }, null);
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true }, null);
     this.session = sessionId;
@@ -110,6 +88,7 @@ export class Browser {
     });
     await this.send('Runtime.enable');
     await this.send('Page.enable');
+    if (network) await this.send('Network.enable');
     await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
     await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     await this.send('Page.navigate', { url });
@@ -139,6 +118,12 @@ export class Browser {
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
 
+  // A key pressed and let go (`key` as the page sees it, with its Windows key code).
+  async key(key, code) {
+    for (const type of ['keyDown', 'keyUp'])
+      await this.send('Input.dispatchKeyEvent', { type, key, code: key, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code });
+  }
+
   async evaluate(expression) {
     const r = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
     if (r.exceptionDetails) throw new Error('in the page: ' + JSON.stringify(r.exceptionDetails));
@@ -150,7 +135,9 @@ export class Browser {
     return Buffer.from(data, 'base64');
   }
 
-  async reload() { await this.send('Page.reload', { ignoreCache: true }); }
+  // A reload past the browser's cache, or (`ignoreCache` false) as the player's own, which the
+  // service worker answers.
+  async reload(ignoreCache = true) { await this.send('Page.reload', { ignoreCache }); }
 
   async close() {
     try { await this.send('Browser.close', {}, null); } catch { /* already gone */ }
@@ -164,16 +151,32 @@ export class Browser {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Serves the page folder and starts the browser: the page's address, the browser, and `stop`.
+// Serves the page folder with the game's own server (scripts/web/serve.py, on a free port of
+// 127.0.0.1) and starts the browser: the page's address, the browser, and `stop`.
 export async function startPage(pageDir) {
-  const server = await serve(pageDir);
+  const script = fileURLToPath(new URL('../../scripts/web/serve.py', import.meta.url));
+  const server = spawn('python3', [script, '--port', '0', pageDir], {
+    stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, CITYSTRIKE_WEB_QUIET: '1' },
+  });
+  const origin = await new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error('the page server printed no address:\n' + text)), 20000);
+    const read = (chunk) => {
+      text += chunk;
+      const m = text.match(/(http:\/\/127\.0\.0\.1:\d+)\//);
+      if (m) { clearTimeout(timer); resolve(m[1]); }
+    };
+    server.stdout.on('data', read);
+    server.stderr.on('data', read);
+    server.on('exit', (code) => reject(new Error(`the page server exited (${code}):\n${text}`)));
+  });
   const browser = await Browser.start();
-  const url = `http://127.0.0.1:${server.address().port}/citystrike.html`;
+  const url = `${origin}/citystrike.html`;
   const stop = async () => {
     await browser.close();
-    server.close();
+    server.kill();
   };
-  return { url, browser, stop };
+  return { url, origin, browser, stop };
 }
 
 // Decodes an 8-bit RGB or RGBA PNG (what the browser's screenshots are) into RGBA pixels.

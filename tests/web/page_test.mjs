@@ -1,8 +1,10 @@
 // The web version in headless Chromium, played by touch as on a phone held sideways:
-// the page loads and draws its first frame, the consent question and the menu draw (screenshots
-// with real variety), sound waits for the first touch, touches reach the menu and the level
-// selection and start mission 1, the game follows the phone turned upright, and the consent
-// answer saved to the browser's storage is there after a reload.
+// the page loads compressed behind a loading bar and draws its first frame, it is installable
+// (manifest, icons), the consent question and the menu draw (screenshots with real variety),
+// sound waits for the first touch, touches reach the menu and the level selection and start
+// mission 1, hiding the page pauses it, the game follows the phone turned upright, and with the
+// network cut a reload starts from the service worker's cache with the consent answer saved to
+// the browser's storage.
 //   node --experimental-websocket tests/web/page_test.mjs PAGE_DIR [SCREENSHOT_DIR]
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -20,6 +22,7 @@ const at = {
   noThanks: [470, 510],
   play: [640, 350],
   mission1: [200, 280],
+  fullScreen: [1180, 156],
 };
 
 let failures = 0;
@@ -40,11 +43,44 @@ async function shot(browser, name, width = 1280, height = 720, most = 0.9) {
     `${name} draws (${picture.width}x${picture.height}, ${v.colours} colours, the commonest ${(v.commonest * 100).toFixed(0)}%)`);
 }
 
-const { url, browser, stop } = await startPage(pageDir);
+const { url, origin, browser, stop } = await startPage(pageDir);
 try {
-  await browser.open(url);
+  // Every response of the first load, by file name.
+  const responses = new Map();
+  browser.listeners.push((m) => {
+    if (m.method === 'Network.responseReceived') {
+      const name = new URL(m.params.response.url).pathname.replace(/^.*\//, '');
+      if (!responses.has(name)) responses.set(name, m.params.response);
+    }
+  });
+  await browser.open(url, { network: true });
   const first = await browser.waitFor(/citystrike: first frame at (\d+) ms/, { seconds: 120 });
   console.log(`first frame ${first.match[1]} ms after the page was opened`);
+
+  // Served compressed, typed, with a tag to revalidate against (any header's name in lower case).
+  for (const [name, type] of [['citystrike.html', 'text/html'], ['citystrike.js', 'text/javascript'],
+    ['citystrike.wasm', 'application/wasm'], ['citystrike.data', 'application/octet-stream']]) {
+    const r = responses.get(name);
+    const h = Object.fromEntries(Object.entries(r ? r.headers : {}).map(([k, v]) => [k.toLowerCase(), v]));
+    check(r && r.status === 200 && ['br', 'gzip'].includes(h['content-encoding']) && (h['content-type'] || '').startsWith(type) &&
+      /^"\w+"$/.test(h.etag || '') && h['cache-control'] === 'no-cache',
+      `${name} served compressed (${r ? r.status : 'not loaded'}, ${h['content-encoding']}, ${h['content-type']}, ETag ${h.etag})`);
+  }
+  // The loading bar counted every file of the first download up to the whole.
+  const loaded = await browser.evaluate('document.getElementById("fill").style.width');
+  check(loaded === '100%', `the loading bar reached the end (${loaded})`);
+
+  // Installable: the manifest parses, says full screen, and its icons are there at their sizes.
+  const manifest = await browser.send('Page.getAppManifest');
+  const app = JSON.parse(manifest.data || '{}');
+  check(manifest.errors.length === 0 && app.display === 'fullscreen' && app.orientation === 'any' && app.theme_color,
+    `the web-app manifest (${manifest.errors.map((e) => e.message).join('; ') || 'no errors'}, display ${app.display})`);
+  const icons = await browser.evaluate(`Promise.all(${JSON.stringify((app.icons || []).map((i) => i.src))}.map((src) =>
+    new Promise((done) => { const img = new Image(); img.onload = () => done(src + ' ' + img.naturalWidth);
+      img.onerror = () => done(src + ' failed'); img.src = src; })))`);
+  check(icons.join(',') === 'icon-192.png 192,icon-512.png 512', `the icons load (${icons.join(', ')})`);
+  const favicon = await browser.evaluate('fetch("/favicon.ico").then((r) => r.status + " " + r.headers.get("content-type"))');
+  check(favicon === '200 image/x-icon', `favicon.ico (${favicon})`);
   await browser.waitFor(/citystrike: scene Splash/);
   await browser.waitFor(/log: Consent Value: 0/);
   await sleep(1500);
@@ -64,6 +100,18 @@ try {
   const state = await browser.evaluate(audio);
   check(state === 'running', `sound runs after the first touch (${state})`);
 
+  // The menu's full-screen button asks from the tap's own handler; F11 leaves and comes back by
+  // the same path.
+  const fullScreen = () => browser.evaluate('!!document.fullscreenElement');
+  await browser.tap(...at.fullScreen);
+  await sleep(700);
+  check(await fullScreen(), 'a tap on FULL SCREEN puts the page in full screen');
+  for (const want of [false, true]) {
+    await browser.key('F11', 122);
+    await sleep(700);
+    check(await fullScreen() === want, `F11 ${want ? 'enters' : 'leaves'} full screen`);
+  }
+
   mark = browser.lines.length;
   await browser.tap(...at.play);
   await browser.waitFor(/citystrike: scene LevelSelection/, { from: mark, seconds: 20 });
@@ -74,20 +122,55 @@ try {
   await sleep(3000);
   await shot(browser, 'mission', 1280, 720, 0.6);
 
-  // The phone turned upright: the canvas takes the new shape and the mission draws in it.
-  await browser.send('Emulation.setDeviceMetricsOverride', { width: 720, height: 1280, deviceScaleFactor: 1, mobile: false });
-  await sleep(1500);
+  // The phone (two device pixels to a CSS pixel) turned upright, still in full screen: the
+  // canvas takes the new shape at device pixels and the mission draws in it.
+  await browser.send('Emulation.setDeviceMetricsOverride', { width: 720, height: 1280, deviceScaleFactor: 2, mobile: false });
+  await sleep(2000);
   const canvas = await browser.evaluate('Module.canvas.width + "x" + Module.canvas.height');
-  check(canvas === '720x1280', `the canvas follows the turned screen (${canvas})`);
-  await shot(browser, 'mission_portrait', 720, 1280, 0.6);
+  check(canvas === '1440x2560' && await fullScreen(), `the canvas follows the turned screen at device pixels (${canvas})`);
+  await shot(browser, 'mission_portrait', 1440, 2560, 0.6);
   check(!browser.lines.some((l) => /exception|stopped/.test(l)), 'no exception in the page');
+  await browser.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
+  await sleep(1000);
 
-  // The answer was saved to IndexedDB: after a reload the splash reads it back.
+  // The page hidden (another app, the screen off) pauses the mission and saves; shown again,
+  // it stays paused until the player resumes.
+  const scale = () => browser.evaluate('Module._citystrike_time_scale()');
+  check(await scale() > 0, 'the mission runs');
   mark = browser.lines.length;
-  await browser.reload();
+  const visibility = (state) => browser.evaluate(`Object.defineProperty(document, 'visibilityState',
+    { value: '${state}', configurable: true }); document.dispatchEvent(new Event('visibilitychange')); 1`);
+  await visibility('hidden');
+  await browser.waitFor(/citystrike: page hidden, progress saved/, { from: mark, seconds: 10 });
+  await sleep(300);
+  const hiddenState = [await scale(), await browser.evaluate(audio)];
+  await sleep(500);
+  await visibility('visible');
+  await sleep(1500);
+  const shownState = [await scale(), await browser.evaluate(audio)];
+  check(hiddenState[0] === 0 && hiddenState[1] !== 'running', `hidden: the mission paused, the sound stopped (${hiddenState})`);
+  check(shownState[0] === 0 && shownState[1] === 'running', `shown again: still paused, the sound back (${shownState})`);
+  await shot(browser, 'hidden_then_shown', 1280, 720, 0.6);
+
+  // The service worker has taken over: with the network cut, a reload starts the game from its
+  // cache, and the answer saved to IndexedDB is read back by the splash.
+  const controlled = await browser.evaluate(`navigator.serviceWorker.ready.then(() => new Promise((done) => {
+    const until = Date.now() + 20000;
+    (function wait() { if (navigator.serviceWorker.controller || Date.now() > until) done(!!navigator.serviceWorker.controller);
+      else setTimeout(wait, 100); })(); }))`);
+  check(controlled, 'the service worker controls the page');
+  await browser.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  // (A file the service worker does not keep: its answer can come from the server only.)
+  const offline = await browser.evaluate(`fetch('${origin}/not-kept', { cache: 'no-store' })
+    .then(() => 'reached', () => 'unreachable')`);
+  check(offline === 'unreachable', `the network is cut (the server ${offline})`);
+  mark = browser.lines.length;
+  await browser.reload(false);
   await browser.waitFor(/citystrike: first frame at/, { from: mark, seconds: 120 });
   const consent = await browser.waitFor(/log: Consent Value: (\d)/, { from: mark });
-  check(consent.match[1] === '1', `the consent answer survives a reload (${consent.line})`);
+  check(consent.match[1] === '1', `offline, the game starts and the consent answer is back (${consent.line})`);
+  await browser.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  check(!browser.lines.some((l) => /exception/.test(l)), 'no exception in the page');
 } catch (e) {
   check(false, e.message);
 } finally {

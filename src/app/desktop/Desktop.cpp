@@ -464,7 +464,8 @@ struct Session {
         }
         if (controls.quit_requested() || engine.quit_requested()) return false;
         if (controls.debug_view_requested()) scene.set_debug_view(!scene.debug_view());
-        if (controls.fullscreen_requested()) {
+        // In the page F11 and Alt+Enter are the page's own (it may ask only from the key's handler).
+        if (controls.fullscreen_requested() && !web_page) {
             fullscreen = !fullscreen;
             SDL_SetWindowFullscreen(win->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
@@ -484,9 +485,9 @@ struct Session {
     }
 
 #ifdef __EMSCRIPTEN__
-    static constexpr bool open_sound_at_once = false;
+    static constexpr bool open_sound_at_once = false, web_page = true;
 #else
-    static constexpr bool open_sound_at_once = true;
+    static constexpr bool open_sound_at_once = true, web_page = false;
 #endif
     std::unique_ptr<Window> win;
     const bool offscreen;
@@ -684,7 +685,7 @@ int play(std::unique_ptr<Session> session, const DesktopOptions& o, std::ostream
             try {
                 web_before_frame(r->session->engine, r->session->win->window);
                 r->session->frame(r->options);
-                web_after_frame(r->session->engine);
+                web_after_frame(r->session->engine, r->session->walker);
             } catch (const std::exception& e) {
                 emscripten_cancel_main_loop();
                 web_stopped(e.what());

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/desktop/Png.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -397,13 +399,21 @@ GLuint UiRenderer::sprite(const std::string& name) {
     auto it = sprites_.find(name);
     if (it == sprites_.end()) {
         Sprite s;
-        // Sprites are plain bitmaps: SDL reads them without another library.
-        const std::string path = sprite_dir_ + "/" + name + ".bmp";
-        if (name.find("..") == std::string::npos)
-            if (SDL_Surface* surface = SDL_LoadBMP(path.c_str())) {
-                s.texture = texture_from(surface);
-                SDL_FreeSurface(surface);
-            }
+        // A sprite is a PNG (the page packs them so) or a plain bitmap.
+        const std::string path = sprite_dir_ + "/" + name;
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;
+        std::string error;
+        const bool safe = name.find("..") == std::string::npos;
+        if (safe && std::filesystem::is_regular_file(path + ".png")) {
+            if (read_png(path + ".png", w, h, rgba, error))
+                s.texture = make_texture(w, h, rgba.data(), w);
+            else
+                std::fprintf(stderr, "citystrike: sprite %s\n", error.c_str());
+        } else if (SDL_Surface* surface = safe ? SDL_LoadBMP((path + ".bmp").c_str()) : nullptr) {
+            s.texture = texture_from(surface);
+            SDL_FreeSurface(surface);
+        }
         s.loaded = true;
         it = sprites_.emplace(name, s).first;
     }

@@ -8,16 +8,22 @@
 
 #include "platform/core/Engine.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/ui/FullScreenButton.h"
+#include "platform/ui/UiLayout.h"
 
 namespace cs::desktop {
 
 namespace {
 
-Engine* playing = nullptr;  // for the page's own calls (leaving the page saves)
+// For the page's own calls (a hidden page pauses and saves, a tap is tested for the full-screen
+// button): the engine at play and the walker that laid out its last frame's UI.
+Engine* playing = nullptr;
+UiWalker* laid_out = nullptr;
 
 // clang-format off
 EM_JS(int, viewport_width, (), { return window.innerWidth | 0; });
 EM_JS(int, viewport_height, (), { return window.innerHeight | 0; });
+EM_JS(double, device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 EM_JS(void, after_frame, (), { Module.citystrikeAfterFrame(); });
 // The page's safe area (viewport-fit=cover lets the canvas run under a notch): a hidden probe
 // padded by env(safe-area-inset-*) tells each edge in CSS pixels; side 0 top, 1 right, 2 bottom,
@@ -55,10 +61,15 @@ std::string web_progress_file() { return "/progress/progress.db"; }
 
 void web_before_frame(Engine& engine, SDL_Window* window) {
     playing = &engine;
+    engine.input().full_screen_switch = true;
+    // The canvas is the window's size at device pixels: a new size or a new pixel ratio (full
+    // screen on another display, a zoom) sizes it again.
     const int w = viewport_width(), h = viewport_height();
-    int now_w = 0, now_h = 0;
+    int now_w = 0, now_h = 0, drawn_w = 0;
     SDL_GetWindowSize(window, &now_w, &now_h);
-    if (w > 0 && h > 0 && (w != now_w || h != now_h)) SDL_SetWindowSize(window, w, h);
+    SDL_GL_GetDrawableSize(window, &drawn_w, nullptr);
+    const int device_w = static_cast<int>(w * device_pixel_ratio());
+    if (w > 0 && h > 0 && (w != now_w || h != now_h || device_w != drawn_w)) SDL_SetWindowSize(window, w, h);
     // The HUD keeps clear of a notch: the insets, in the canvas's pixels. A turned phone moves
     // them, so they are read again every half second or so.
     static int frames = 0;
@@ -71,7 +82,8 @@ void web_before_frame(Engine& engine, SDL_Window* window) {
     }
 }
 
-void web_after_frame(Engine& engine) {
+void web_after_frame(Engine& engine, UiWalker& walker) {
+    laid_out = &walker;
     // A line per scene change: the page's console shows where the player is.
     static std::string shown;
     if (engine.scene_name() != shown) {
@@ -91,7 +103,30 @@ std::string web_renderer_name() {
 
 }  // namespace cs::desktop
 
-// The page calls this when it is hidden or left: what is not yet saved is saved, then synced.
-extern "C" EMSCRIPTEN_KEEPALIVE void citystrike_save_progress() {
-    if (cs::desktop::playing) cs::desktop::playing->store().save();
+// The page calls this when it is hidden or left: a mission in play pauses as its pause button
+// would (one frozen already, by a panel or its end, is left as it is), and what is not yet saved
+// is saved; the page then writes it to the browser's storage.
+extern "C" EMSCRIPTEN_KEEPALIVE void citystrike_page_hidden() {
+    cs::Engine* engine = cs::desktop::playing;
+    if (!engine) return;
+    if (cs::SceneObject* pause = engine->find("Canvas/PauseButton"); pause && engine->time().time_scale > 0.0f)
+        if (auto* button = pause->get_component<cs::Button>(); button && button->pressable()) button->press();
+    engine->store().save();
+    std::printf("citystrike: page hidden, progress saved\n");
+}
+
+// The game clock's rate (0 while paused), for the page's console and its tests.
+extern "C" EMSCRIPTEN_KEEPALIVE float citystrike_time_scale() {
+    return cs::desktop::playing ? cs::desktop::playing->time().time_scale : 1.0f;
+}
+
+// Whether a tap lifted at (x, y), in canvas pixels from the top left, lands on a full-screen
+// button no panel covers: the page then asks for full screen from that same event.
+extern "C" EMSCRIPTEN_KEEPALIVE int citystrike_full_screen_at(int x, int y) {
+    cs::Engine* engine = cs::desktop::playing;
+    if (!engine || !cs::desktop::laid_out) return 0;
+    const cs::Vec2 screen = engine->input().screen_size;
+    const cs::Vec2 point{static_cast<float>(x), screen.y - static_cast<float>(y)};
+    const cs::Button* button = cs::button_at(*cs::desktop::laid_out, *engine, screen, point);
+    return button && button->object().get_component<cs::FullScreenButton>() ? 1 : 0;
 }

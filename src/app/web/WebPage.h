@@ -6,6 +6,7 @@ struct SDL_Window;
 
 namespace cs {
 class Engine;
+class UiWalker;
 }
 
 namespace cs::desktop {
@@ -15,9 +16,10 @@ namespace cs::desktop {
 std::string web_progress_file();
 
 // Around each animation frame: the window follows the page's size (a turned phone, a resized
-// browser); after the frame, a save is written through to the browser's storage.
+// browser, full screen); after the frame, a save is written through to the browser's storage,
+// and `walker` (the frame's UI layout) answers the page's taps on the full-screen button.
 void web_before_frame(Engine& engine, SDL_Window* window);
-void web_after_frame(Engine& engine);
+void web_after_frame(Engine& engine, UiWalker& walker);
 
 // The renderer behind the browser's WebGL, as a scratch canvas tells it (the unmasked name
 // where the browser gives it), so that a software one can be told before the game's context.

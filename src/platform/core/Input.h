@@ -69,6 +69,8 @@ public:
         float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
     } safe_area;
     bool keep_screen_awake = false;
+    // The host offers a full-screen switch of its own (the page): full-screen buttons show.
+    bool full_screen_switch = false;
 
     // The input stage of the frame.
     void begin_frame() {

@@ -359,8 +359,11 @@ AudioClip Assets::resource_sound(const std::string& name) const {
 
 std::string Assets::resource_sprite_path(const std::string& name) const {
     if (!is_resource_name(name)) return {};
-    const std::string path = resource_path("resources/sprites/" + name + ".bmp");
-    return is_file(path) ? path : std::string();
+    for (const char* extension : {".png", ".bmp"}) {
+        const std::string path = resource_path("resources/sprites/" + name + extension);
+        if (is_file(path)) return path;
+    }
+    return {};
 }
 
 Template Assets::resource_template(const std::string& name) {

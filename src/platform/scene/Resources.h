@@ -9,7 +9,7 @@ namespace cs {
 
 class Engine;
 
-// Resource lookup by name, from assets/resources: sounds/NAME.wav or .ogg, sprites/NAME.bmp,
+// Resource lookup by name, from assets/resources: sounds/NAME.wav or .ogg, sprites/NAME.png or .bmp,
 // templates/NAME.json. Names may hold spaces ("Button Click") and never leave that folder. Asking
 // for a kind the named resource is not gives none (an empty clip, sprite or template).
 AudioClip load_sound(Engine& engine, const std::string& name);

@@ -14,19 +14,22 @@ namespace hostage {
 
 cs::Vec2 sprite_size(cs::Engine& engine, const std::string& name) {
     if (cs::load_sprite(engine, name).empty()) return cs::Vec2(0.0f);
-    // A BMP keeps its width and height as little-endian 32-bit integers at bytes 18 and 22.
     std::ifstream file(engine.assets().resource_sprite_path(name), std::ios::binary);
     std::array<unsigned char, 26> header{};
-    if (!file.read(reinterpret_cast<char*>(header.data()), header.size()) || header[0] != 'B' || header[1] != 'M')
-        return cs::Vec2(0.0f);
-    const auto int32_at = [&](std::size_t at) {
-        const std::uint32_t u = header[at] | header[at + 1] << 8 | header[at + 2] << 16 |
-                                static_cast<std::uint32_t>(header[at + 3]) << 24;
+    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) return cs::Vec2(0.0f);
+    const auto int32_at = [&](std::size_t at, bool big_endian) {
+        std::uint32_t u = 0;
+        for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(header[at + (big_endian ? 3 - i : i)]) << (8 * i);
         return static_cast<std::int32_t>(u);
     };
-    // A negative height marks a top-down image; its size is the same.
-    const std::int32_t height = int32_at(22);
-    return {static_cast<float>(int32_at(18)), static_cast<float>(height < 0 ? -height : height)};
+    // A PNG's header chunk holds its width and height (big-endian) from byte 16.
+    if (header[0] == 0x89 && header[1] == 'P' && header[2] == 'N' && header[3] == 'G')
+        return {static_cast<float>(int32_at(16, true)), static_cast<float>(int32_at(20, true))};
+    // A BMP keeps its width and height as little-endian 32-bit integers at bytes 18 and 22; a
+    // negative height marks a top-down image, its size the same.
+    if (header[0] != 'B' || header[1] != 'M') return cs::Vec2(0.0f);
+    const std::int32_t height = int32_at(22, false);
+    return {static_cast<float>(int32_at(18, false)), static_cast<float>(height < 0 ? -height : height)};
 }
 
 void end_mission(cs::Engine& engine, cs::SceneObject& hud, int condition) {

@@ -1,0 +1,14 @@
+#include "platform/ui/FullScreenButton.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+
+namespace cs {
+
+CS_REGISTER(FullScreenButton) {}
+
+void FullScreenButton::on_create() {
+    if (!engine().input().full_screen_switch) object().set_active(false);
+}
+
+}  // namespace cs
