@@ -47,7 +47,8 @@ std::string clip_json(float phase) {
         const std::string y = std::to_string(0.2f * c);
         if (c) tracks += ",";
         tracks += "\"Part" + std::to_string(c) + "\": {\"position\": [[0, [0, " + y + ", 0]], [0.5, [0.1, " + y +
-                  ", 0]], [1, [0, " + y + ", 0]]], \"rotation\": [[0, [0, 0, 0]], [0.5, [" + std::to_string(20 * phase) +
+                  ", 0]], [1, [0, " + y + ", 0]]], \"rotation\": [[0, [0, 0, 0]], [0.5, [" +
+                  std::to_string(20 * phase) +
                   ", 10, 0]], [1, [0, 0, 0]]], \"scale\": [[0, [1, 1, 1]], [1, [1, 1.1, 1]]]}";
     }
     return "{\"length\": 1, \"loop\": true, \"tracks\": {" + tracks +

@@ -109,7 +109,8 @@ void busiest_fight_scaled(benchmark::State& state) {
         // The director fires one bolt a frame; the others leave the same muzzle a little apart.
         for (int b = 1; b < bolt_factor; ++b) {
             const cs::Vec3 spread = director->spawnpoint->right() * (0.3f * static_cast<float>(b));
-            engine->clone(director->Bullet, director->spawnpoint->position() + spread, director->spawnpoint->rotation());
+            engine->clone(director->Bullet, director->spawnpoint->position() + spread,
+                          director->spawnpoint->rotation());
         }
         engine->step(1.0 / 60.0);
     };

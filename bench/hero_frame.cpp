@@ -10,14 +10,14 @@
 #include "hero/DestroyByContact.h"
 #include "hero/EnemyRaycastShooting.h"
 #include "hero/GameManager.h"
+#include "physics_anchor.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/store/ProgressStore.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"
-#include "physics_anchor.h"
 
 extern std::atomic<unsigned long long> g_allocations;
 
@@ -80,12 +80,13 @@ struct Fight {
     // size of the scene costs a frame that does not touch it.
     // `bolts`: bolts fired a frame, the director's and the others from the same muzzle a little
     // apart, as bench/engine_scaling.cpp multiplies them.
-    explicit Fight(int warm_up_frames, int crates = 0, int bolts = 1) : engine(start_mission(14)), bolts_per_frame(bolts) {
+    explicit Fight(int warm_up_frames, int crates = 0, int bolts = 1)
+        : engine(start_mission(14)), bolts_per_frame(bolts) {
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(crates))));
         for (int i = 0; i < crates; ++i) {
             cs::SceneObject& crate = engine->create_object("Crate");
-            crate.set_position({-150.0f + 2.0f * static_cast<float>(i % side), 0.5f,
-                                80.0f + 2.0f * static_cast<float>(i / side)});
+            crate.set_position(
+                {-150.0f + 2.0f * static_cast<float>(i % side), 0.5f, 80.0f + 2.0f * static_cast<float>(i / side)});
             crate.add_component<cs::BoxCollider>();
         }
         cs::SceneObject* hero = engine->find_path("Superman");
@@ -106,7 +107,8 @@ struct Fight {
         for (auto* s : soldiers) s->enemyhealth = soldier_health;
         for (int b = 1; b < bolts_per_frame; ++b) {
             const cs::Vec3 spread = director->spawnpoint->right() * (0.3f * static_cast<float>(b));
-            engine->clone(director->Bullet, director->spawnpoint->position() + spread, director->spawnpoint->rotation());
+            engine->clone(director->Bullet, director->spawnpoint->position() + spread,
+                          director->spawnpoint->rotation());
         }
         engine->step(1.0 / 60.0);
     }
@@ -168,11 +170,12 @@ void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
              k < bolts_now.size(); ++k)
             shots.push_back({bolts_now[k]->position(), bolts_now[k]->forward()});
     }
-    const int rays = static_cast<int>(static_cast<double>(engine.physics().query_count() - queries_before) / 60.0 + 0.5);
+    const int rays =
+        static_cast<int>(static_cast<double>(engine.physics().query_count() - queries_before) / 60.0 + 0.5);
     std::vector<anchor::Fight::SoldierRay> soldier_rays;  // cast as the soldier's fire casts them
     for (auto* s : fight.shooters)
-        soldier_rays.push_back({s->cam->viewport_to_world({0.75f, 0.75f, 0.0f}), s->cam->object().forward(), s->weaponRange,
-                                s->hitForce});
+        soldier_rays.push_back(
+            {s->cam->viewport_to_world({0.75f, 0.75f, 0.0f}), s->cam->object().forward(), s->weaponRange, s->hitForce});
     // As many bolts in flight as the game keeps: each lives as long as the game's do on average.
     const double bolt_life = bolts_seen / 60.0 / (60.0 * bolts_per_frame);
     anchor::Fight alone(engine, rays, soldier_rays, shots,
@@ -189,7 +192,8 @@ void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
         bolts += static_cast<double>(alone.bolts_in_flight());
     }
     state.counters["bolts_in_flight"] = bolts / static_cast<double>(frames ? frames : 1);
-    state.counters["hits_per_second"] = static_cast<double>(alone.hits() - hits_before) / static_cast<double>(frames ? frames : 1) * 60.0;
+    state.counters["hits_per_second"] =
+        static_cast<double>(alone.hits() - hits_before) / static_cast<double>(frames ? frames : 1) * 60.0;
     state.counters["rays_per_frame"] = rays;
 }
 
@@ -215,6 +219,11 @@ BENCHMARK(hero_mission_busiest_fight_physics_alone)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(hero_mission_idle)->Arg(0)->Arg(14)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(hero_mission_idle)
+    ->Arg(0)
+    ->Arg(14)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(hero_mission_firing)->Arg(14)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

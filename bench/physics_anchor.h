@@ -12,8 +12,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -63,14 +63,15 @@ public:
         world_.setForceUpdateAllAabbs(false);
         for (cs::Collider* c : engine.find_components<cs::Collider>()) {
             if (c->attached_body() || !c->enabled()) continue;  // the bolts: fired anew here
-            const bool hero = c->layer == 9;  // bolts pass through it; the soldiers' shots strike it
+            const bool hero = c->layer == 9;                    // bolts pass through it; the soldiers' shots strike it
             const cs::ColliderShape s = c->world_shape();
             auto object = std::make_unique<btCollisionObject>();
             shapes_.push_back(cs::make_shape(s));
             object->setCollisionShape(shapes_.back().get());
             const cs::SceneObject& o = c->object();
             object->setWorldTransform(btTransform(bt(o.rotation()), bt(o.position() + o.rotation() * s.center)));
-            if (c->is_trigger) object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            if (c->is_trigger)
+                object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             // A bolt glances off a soldier and flies on; anything else ends it.
             for (const cs::SceneObject* p = &o; p; p = p->parent())
                 if (p->compare_tag("Enemy")) object->setUserIndex(passes_bolts);
@@ -131,7 +132,8 @@ private:
         auto body = std::make_unique<btRigidBody>(info);
         body->setActivationState(DISABLE_DEACTIVATION);
         body->setAngularFactor(0.0f);
-        world_.addRigidBody(body.get(), bolt_group, fixed_group | ray_group);  // bolts pass through one another, as the game's do
+        world_.addRigidBody(body.get(), bolt_group,
+                            fixed_group | ray_group);  // bolts pass through one another, as the game's do
         bolts_.push_back({std::move(body), heading, time_ + bolt_life_});
     }
 
@@ -185,7 +187,8 @@ private:
         for (int i = 0; i < rays_; ++i) {
             const bool soldier = i < static_cast<int>(soldiers_.size());
             const Shot& hero = shots_.front();
-            const SoldierRay ray = soldier ? soldiers_[static_cast<std::size_t>(i)] : SoldierRay{hero.from, hero.heading, 50.0f, 0.0f};
+            const SoldierRay ray =
+                soldier ? soldiers_[static_cast<std::size_t>(i)] : SoldierRay{hero.from, hero.heading, 50.0f, 0.0f};
             const btVector3 a = bt(ray.from), b = bt(ray.from + glm::normalize(ray.direction) * ray.range);
             btCollisionWorld::ClosestRayResultCallback cb(a, b);
             cb.m_collisionFilterGroup = ray_group;

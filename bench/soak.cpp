@@ -43,8 +43,8 @@ public:
     explicit RandomPlayer(std::uint64_t seed) : random_(seed) {}
 
     void act(cs::Engine& engine) {
-        static const char* const keys[] = {"Fire3", "Fire1", "Jump",  "Left",     "Right",    "Forward",
-                                           "Back",  "Rise",  "Sink",  "TurnLeft", "TurnRight"};
+        static const char* const keys[] = {"Fire3", "Fire1", "Jump", "Left",     "Right",    "Forward",
+                                           "Back",  "Rise",  "Sink", "TurnLeft", "TurnRight"};
         static const char* const axes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Turn"};
         cs::Input& input = engine.input();
         if (chance(0.05)) input.set_button(keys[pick(std::size(keys))], chance(0.5));
@@ -143,9 +143,10 @@ int main(int argc, char** argv) {
                     per_stop, engine->scene_name().c_str(), resident_mb());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("soak: %lld frames over %zu scenes in %.1f s: RSS %.1f MB at the start, %.1f MB at the end, "
-                "peak %.1f MB\n",
-                run, stops.size(), seconds, start_mb, resident_mb(), peak_mb());
+    std::printf(
+        "soak: %lld frames over %zu scenes in %.1f s: RSS %.1f MB at the start, %.1f MB at the end, "
+        "peak %.1f MB\n",
+        run, stops.size(), seconds, start_mb, resident_mb(), peak_mb());
 
     if (loads <= 0) return 0;
     engine.reset();
@@ -174,9 +175,10 @@ int main(int argc, char** argv) {
         }
         if (round == 0) loads_start_mb = resident_mb();
     }
-    std::printf("soak: the main menu and 15 missions of every campaign loaded %lld times in %.1f s: RSS %.1f MB "
-                "after the first round, %.1f MB at the end\n",
-                loads, std::chrono::duration<double>(std::chrono::steady_clock::now() - loads_began).count(),
-                loads_start_mb, resident_mb());
+    std::printf(
+        "soak: the main menu and 15 missions of every campaign loaded %lld times in %.1f s: RSS %.1f MB "
+        "after the first round, %.1f MB at the end\n",
+        loads, std::chrono::duration<double>(std::chrono::steady_clock::now() - loads_began).count(), loads_start_mb,
+        resident_mb());
     return 0;
 }

@@ -68,7 +68,8 @@ void run(benchmark::State& state, Kind kind, int sections) {
         thunder.on_frame();
         ++frames;
     }
-    const double per_frame = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames ? frames : 1);
+    const double per_frame =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames ? frames : 1);
     state.counters["allocations_per_frame"] = per_frame;
     const int points = thunder.iThunderNBStrike * thunder.iThunderNbSection;
     state.counters["points"] = points;

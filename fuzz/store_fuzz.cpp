@@ -10,13 +10,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     namespace fs = std::filesystem;
     static const fs::path dir = [] {
         // In memory where there is a tmpfs: the store syncs every save, and a disk makes that slow.
-        std::string pattern = (fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/citystrike-fuzz-XXXXXX");
+        std::string pattern =
+            (fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/citystrike-fuzz-XXXXXX");
         return fs::path(mkdtemp(pattern.data()));
     }();
     const std::string path = (dir / "progress.db").string();
     cs::fuzz::write_file(path, data, size);
     {
-        cs::ProgressStore store(path, [](const std::string&) {}, std::chrono::milliseconds(0));
+        cs::ProgressStore store(
+            path, [](const std::string&) {}, std::chrono::milliseconds(0));
         for (const auto& [key, value] : store.values()) store.has_key(key);
         store.set_int("level", store.get_int("level") + 1);
         store.set_string("fuzz", store.get_string("fuzz") + "x");

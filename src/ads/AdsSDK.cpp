@@ -35,9 +35,7 @@ CS_REGISTER(AdsSDK) {
 namespace {
 
 // The shortest text that reads back as the same double: 10 as "10", 2.5 as "2.5".
-std::string number_text(double value) {
-    return cs::compat::shortest_text(value);
-}
+std::string number_text(double value) { return cs::compat::shortest_text(value); }
 
 }  // namespace
 

@@ -110,7 +110,8 @@ double parse_seconds(const std::string& text) {
 long long parse_integer(const std::string& text, const char* what) {
     long long v = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) malformed(std::string("expected ") + what + ", got \"" + text + "\"");
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+        malformed(std::string("expected ") + what + ", got \"" + text + "\"");
     return v;
 }
 
@@ -143,7 +144,8 @@ public:
         eo.ad_settings = options_.ads;
         owned_ = std::make_unique<Engine>(eo);
         engine_ = owned_.get();
-        engine_->input().screen_size = {static_cast<float>(options_.screen_width), static_cast<float>(options_.screen_height)};
+        engine_->input().screen_size = {static_cast<float>(options_.screen_width),
+                                        static_cast<float>(options_.screen_height)};
         router_ = std::make_unique<PointerRouter>(*engine_, walker_);
         // The sim's screen is a touch screen: the on-screen controls are there in every run.
         engine_->input().touch_screen = true;
@@ -262,7 +264,8 @@ private:
     void restart_command(const Line& l) {
         need(l.tokens, 1, "restart");
         if (!owned_) malformed("restart: this engine is not the sim's own");
-        if (options_.store == ":memory:") malformed("restart needs --store FILE: a restart reads the progress file again");
+        if (options_.store == ":memory:")
+            malformed("restart needs --store FILE: a restart reads the progress file again");
         owned_->store().abandon();
         router_.reset();
         engine_ = nullptr;
@@ -306,7 +309,8 @@ private:
     void dt_command(const Line& l) {
         need(l.tokens, 2, "dt SECONDS");
         const double dt = parse_number(l.tokens[1].text, "seconds");
-        if (!(dt > 0.0 && dt <= kMaxSimDt)) malformed("a frame lasts above 0 and at most 10 s, got " + l.tokens[1].text);
+        if (!(dt > 0.0 && dt <= kMaxSimDt))
+            malformed("a frame lasts above 0 and at most 10 s, got " + l.tokens[1].text);
         options_.dt = dt;
     }
 
@@ -316,8 +320,8 @@ private:
         const double x = parse_number(tx.text, "X");
         const double y = parse_number(ty.text, "Y");
         if (x < 0.0 || y < 0.0 || x > screen.x || y > screen.y)
-            malformed("(" + tx.text + ", " + ty.text + ") is off the " + std::to_string(static_cast<int>(screen.x)) + "x" +
-                      std::to_string(static_cast<int>(screen.y)) + " screen");
+            malformed("(" + tx.text + ", " + ty.text + ") is off the " + std::to_string(static_cast<int>(screen.x)) +
+                      "x" + std::to_string(static_cast<int>(screen.y)) + " screen");
         return {static_cast<float>(x), screen.y - static_cast<float>(y)};
     }
 
@@ -457,8 +461,9 @@ private:
         const double x = parse_number(tokens[3].text, "X");
         const double y = parse_number(tokens[4].text, "Y");
         if (x < 0.0 || y < 0.0 || x > screen.x || y > screen.y)
-            malformed("(" + tokens[3].text + ", " + tokens[4].text + ") is off the " + std::to_string(static_cast<int>(screen.x)) +
-                      "x" + std::to_string(static_cast<int>(screen.y)) + " screen");
+            malformed("(" + tokens[3].text + ", " + tokens[4].text + ") is off the " +
+                      std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)) +
+                      " screen");
         const Vec2 point{static_cast<float>(x), screen.y - static_cast<float>(y)};
         if (phase == "down")
             router_->down(id, point, true);
@@ -734,7 +739,8 @@ private:
             });
             if (found) {
                 const Vec2 size = found->size();
-                r.value = Value(Value::List{Value(found->min.x), Value(screen.y - found->max.y), Value(size.x), Value(size.y)});
+                r.value = Value(
+                    Value::List{Value(found->min.x), Value(screen.y - found->max.y), Value(size.x), Value(size.y)});
             }
         }
         r.absent = !found;
@@ -822,7 +828,8 @@ private:
         double waited = 0.0;
         while (!holds(q, expected, r)) {
             if (waited >= limit - 1e-9)
-                failed("until " + q + " == " + expected + ": not within " + trim(text.substr(within + 8)) + " s; " + r.line);
+                failed("until " + q + " == " + expected + ": not within " + trim(text.substr(within + 8)) + " s; " +
+                       r.line);
             step();
             waited += options_.dt;
         }
@@ -954,7 +961,8 @@ int run_lines(Sim& sim, std::istream& script, std::ostream& out, std::ostream& e
 std::uint64_t parse_seed(const std::string& text) {
     std::uint64_t v = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) malformed("expected a seed (a whole number), got \"" + text + "\"");
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+        malformed("expected a seed (a whole number), got \"" + text + "\"");
     return v;
 }
 
@@ -964,7 +972,8 @@ std::vector<SimCommandHelp> sim_command_help() {
     std::vector<SimCommandHelp> rows;
     for (const auto& c : Sim::kCommands) rows.push_back({c.usage, c.effect, false});
     for (const auto& q : Sim::kQueries) rows.push_back({q.usage, q.effect, true});
-    rows.push_back({"PATH TYPE.FIELD", "PATH TYPE.FIELD = JSON; a reference prints as its object's path, or null", true});
+    rows.push_back(
+        {"PATH TYPE.FIELD", "PATH TYPE.FIELD = JSON; a reference prints as its object's path, or null", true});
     return rows;
 }
 

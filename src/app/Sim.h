@@ -21,7 +21,7 @@ struct SimOptions {
     std::string store = ":memory:";
     std::uint64_t seed = 1;
     double dt = 1.0 / 60.0;
-    std::string scene;  // empty: scene-list position 0
+    std::string scene;        // empty: scene-list position 0
     int screen_width = 1280;  // the screen UI layout and touches use
     int screen_height = 720;
     std::string asset_dir;

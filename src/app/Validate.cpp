@@ -5,13 +5,13 @@
 #include <ostream>
 #include <set>
 
-#include "platform/store/StoreRules.h"
 #include "platform/anim/AnimationStage.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/services/Browser.h"
+#include "platform/store/StoreRules.h"
 
 namespace cs {
 
@@ -20,8 +20,8 @@ namespace {
 std::vector<std::string> names_under(const std::string& dir) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); it != std::filesystem::recursive_directory_iterator();
-         ++it)
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         it != std::filesystem::recursive_directory_iterator(); ++it)
         if (it->path().extension() == ".json") {
             auto rel = std::filesystem::relative(it->path(), dir).replace_extension("");
             names.push_back(rel.generic_string());
@@ -73,7 +73,8 @@ int validate_assets(const std::string& asset_dir, std::ostream& out) {
         check("campaign " + campaign, [&] {
             auto engine = engine_for(asset_dir, campaign);
             const auto& scenes = engine->assets().campaign().scenes;
-            if (scenes.size() < 2) throw AssetError("campaigns/" + campaign + ".json: needs the splash and the main menu");
+            if (scenes.size() < 2)
+                throw AssetError("campaigns/" + campaign + ".json: needs the splash and the main menu");
             for (const auto& [name, file] : scenes) {
                 scene_files.insert(file);
                 check("scene " + name + " of " + campaign, [&, file = file] { build_scene_file(*engine, file); });
@@ -87,7 +88,8 @@ int validate_assets(const std::string& asset_dir, std::ostream& out) {
         for (const auto& name : names_under(asset_dir + "/templates"))
             check("template " + name, [&] {
                 Template t = engine->assets().template_named(name);
-                check_animated_children(*SceneBuilder(*engine, engine->assets()).build(t.spec()), "templates/" + name + ".json");
+                check_animated_children(*SceneBuilder(*engine, engine->assets()).build(t.spec()),
+                                        "templates/" + name + ".json");
             });
         for (const auto& name : names_under(asset_dir + "/clips"))
             check("clip " + name, [&] { engine->assets().clip(name); });

@@ -98,7 +98,8 @@ double number_value(const std::string& text, const std::string& what) {
 int whole_value(const std::string& text, const std::string& what, int low, int high) {
     long long v = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || r.ptr != text.data() + text.size() || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
+    if (text.empty() || r.ptr != text.data() + text.size() ||
+        (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
         throw std::invalid_argument(what + " takes a whole number, got \"" + text + "\"");
     if (r.ec == std::errc::result_out_of_range || v < low || v > high)
         throw std::invalid_argument(what + " must be from " + std::to_string(low) + " to " + std::to_string(high) +
@@ -117,7 +118,8 @@ std::pair<int, int> screen_size(const std::string& size, const std::string& opti
     const auto x = size.find('x');
     if (x == std::string::npos) throw std::invalid_argument(option + " takes WIDTHxHEIGHT, e.g. 1280x720");
     try {
-        return {whole_value(size.substr(0, x), "the width", 160, 8192), whole_value(size.substr(x + 1), "the height", 120, 8192)};
+        return {whole_value(size.substr(0, x), "the width", 160, 8192),
+                whole_value(size.substr(x + 1), "the height", 120, 8192)};
     } catch (const std::invalid_argument&) {
         throw std::invalid_argument(option + " must be between 160x120 and 8192x8192, got " + size);
     }
@@ -134,18 +136,22 @@ int sim_main(const std::vector<std::string>& args) {
                 std::cout << sim_usage;
                 cs::write_sim_commands(std::cout);
                 return 0;
-            }
-            else if (a == "--campaign") options.campaign = value();
-            else if (a == "--store") options.store = store_value(value());
-            else if (a == "--seed") options.seed = seed_value(value());
-            else if (a == "--dt") options.dt = number_value(value(), "--dt");
-            else if (a == "--scene") options.scene = value();
+            } else if (a == "--campaign")
+                options.campaign = value();
+            else if (a == "--store")
+                options.store = store_value(value());
+            else if (a == "--seed")
+                options.seed = seed_value(value());
+            else if (a == "--dt")
+                options.dt = number_value(value(), "--dt");
+            else if (a == "--scene")
+                options.scene = value();
             else if (a == "--screen") {
                 const auto [w, h] = screen_size(value(), "--screen");
                 options.screen_width = w;
                 options.screen_height = h;
-            }
-            else if (a == "--assets") options.asset_dir = value();
+            } else if (a == "--assets")
+                options.asset_dir = value();
             else if (a == "--ads") {
                 const std::string setting = value();
                 const auto eq = setting.find('=');
@@ -158,16 +164,19 @@ int sim_main(const std::vector<std::string>& args) {
                     return fail_usage("--ads " + setting + ": " + e.what());
                 }
                 options.ads.emplace_back(key, text);
-            }
-            else if (!a.empty() && a[0] == '-') return fail_usage("unknown option " + a);
-            else if (script.empty()) script = a;
-            else return fail_usage("one script at most");
+            } else if (!a.empty() && a[0] == '-')
+                return fail_usage("unknown option " + a);
+            else if (script.empty())
+                script = a;
+            else
+                return fail_usage("one script at most");
         } catch (const std::exception& e) {
             return fail_usage(std::string("bad option value: ") + e.what());
         }
     }
     if (!(options.dt > 0.0 && options.dt <= cs::kMaxSimDt))  // NaN fails this too
-        return fail_usage("--dt must be above 0 and at most " + std::to_string(static_cast<int>(cs::kMaxSimDt)) + " seconds");
+        return fail_usage("--dt must be above 0 and at most " + std::to_string(static_cast<int>(cs::kMaxSimDt)) +
+                          " seconds");
     if (script.empty()) return cs::run_sim(options, std::cin, std::cout, std::cerr);
     std::ifstream in(script);
     if (!in) {
@@ -186,27 +195,38 @@ int desktop_main(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& { return option_value(args, i); };
         try {
-            if (a == "--campaign") options.campaign = value();
-            else if (a == "--store") options.store = store_value(value());
-            else if (a == "--scene") options.scene = value();
-            else if (a == "--fullscreen") options.fullscreen = true;
-            else if (a == "--screenshot") options.screenshot = value();
-            else if (a == "--frames") options.frames = whole_value(value(), "--frames", 1, kMaxFrames);
-            else if (a == "--sim") options.sim_script = value();
-            else if (a == "--debug-view") options.debug_view = true;
-            else if (a == "--seed") options.seed = seed_value(value());
-            else if (a == "--record") options.record = value();
-            else if (a == "--bench-frames") options.bench_frames = whole_value(value(), "--bench-frames", 1, kMaxFrames);
+            if (a == "--campaign")
+                options.campaign = value();
+            else if (a == "--store")
+                options.store = store_value(value());
+            else if (a == "--scene")
+                options.scene = value();
+            else if (a == "--fullscreen")
+                options.fullscreen = true;
+            else if (a == "--screenshot")
+                options.screenshot = value();
+            else if (a == "--frames")
+                options.frames = whole_value(value(), "--frames", 1, kMaxFrames);
+            else if (a == "--sim")
+                options.sim_script = value();
+            else if (a == "--debug-view")
+                options.debug_view = true;
+            else if (a == "--seed")
+                options.seed = seed_value(value());
+            else if (a == "--record")
+                options.record = value();
+            else if (a == "--bench-frames")
+                options.bench_frames = whole_value(value(), "--bench-frames", 1, kMaxFrames);
             else if (a == "--render-scale") {
                 options.render_scale = static_cast<float>(number_value(value(), "--render-scale"));
                 if (!(options.render_scale >= 0.25f && options.render_scale <= 1.0f))
                     throw std::invalid_argument("--render-scale takes a number from 0.25 to 1");
-            }
-            else if (a == "--window") {
+            } else if (a == "--window") {
                 const auto [w, h] = screen_size(value(), "--window");
                 options.width = w;
                 options.height = h;
-            } else return fail_usage("unknown option " + a);
+            } else
+                return fail_usage("unknown option " + a);
         } catch (const std::exception& e) {
             return fail_usage(std::string("bad option value: ") + e.what());
         }
@@ -214,7 +234,8 @@ int desktop_main(const std::vector<std::string>& args) {
     if (!options.screenshot.empty() && options.bench_frames > 0)
         return fail_usage("--screenshot and --bench-frames do not go together");
     if (!options.record.empty() && (!options.screenshot.empty() || options.bench_frames > 0 || !options.scene.empty()))
-        return fail_usage("--record writes a played session from the first scene: not with --screenshot, --bench-frames or --scene");
+        return fail_usage(
+            "--record writes a played session from the first scene: not with --screenshot, --bench-frames or --scene");
     if (!options.sim_script.empty() && options.screenshot.empty() && options.bench_frames == 0)
         return fail_usage("--sim goes with --screenshot or --bench-frames");
     return cs::desktop::run_desktop(options, std::cout, std::cerr);
@@ -238,8 +259,10 @@ int main(int argc, char** argv) {
     if (command == "sim") return sim_main(args);
     if (command == "validate") {
         std::string dir = CITYSTRIKE_ASSET_DIR;
-        if (args.size() == 2 && args[0] == "--assets") dir = args[1];
-        else if (!args.empty()) return fail_usage("validate takes --assets DIR at most");
+        if (args.size() == 2 && args[0] == "--assets")
+            dir = args[1];
+        else if (!args.empty())
+            return fail_usage("validate takes --assets DIR at most");
         return cs::validate_assets(dir, std::cout) == 0 ? 0 : 1;
     }
     if (!command.empty() && command[0] == '-') {

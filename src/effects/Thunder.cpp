@@ -162,7 +162,8 @@ void Thunder::UpdateVertices() {
         cs::Vec3 side = glm::cross(first - eye, first - last);
         const float length = glm::length(side);
         side = length > side_min_length ? side / length : cs::Vec3(0.0f);
-        const float half_width = strike.m_fParticularThicknees == -1.0f ? fThunderThickness : strike.m_fParticularThicknees;
+        const float half_width =
+            strike.m_fParticularThicknees == -1.0f ? fThunderThickness : strike.m_fParticularThicknees;
 
         for (std::size_t j = 0; j < n; ++j) {
             const cs::Vec3& point = strike.m_vPathPointArray[j];
@@ -207,7 +208,8 @@ void Thunder::place_at_world_origin() {
     cs::Vec3 scale(1.0f);
     if (const cs::SceneObject* parent = self.parent()) {
         const cs::Mat4 m = parent->local_to_world();
-        const cs::Vec3 parent_scale{glm::length(cs::Vec3(m[0])), glm::length(cs::Vec3(m[1])), glm::length(cs::Vec3(m[2]))};
+        const cs::Vec3 parent_scale{glm::length(cs::Vec3(m[0])), glm::length(cs::Vec3(m[1])),
+                                    glm::length(cs::Vec3(m[2]))};
         for (int axis = 0; axis < 3; ++axis)
             if (parent_scale[axis] > 0.0f) scale[axis] = 1.0f / parent_scale[axis];
     }

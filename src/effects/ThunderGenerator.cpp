@@ -19,7 +19,8 @@ void ThunderGenerator::SetThunder(Thunder& thunder) {
 }
 
 std::vector<ThunderStrike>& ThunderGenerator::strikes() const {
-    if (!oThunderStrikeArray) throw cs::PlatformError("'" + object().path() + "' has no strikes: no Thunder has attached itself");
+    if (!oThunderStrikeArray)
+        throw cs::PlatformError("'" + object().path() + "' has no strikes: no Thunder has attached itself");
     return *oThunderStrikeArray;
 }
 

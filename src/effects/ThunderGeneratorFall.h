@@ -29,7 +29,7 @@ public:
     cs::Ref<cs::SceneObject> TargetMesh;  // carries a MeshFilter
     float MovementSpeed = 30.0f;
     float MovementAmplitude = 1.0f;
-    float ThunderTreeLeafPosition = 0.5f;  // where children leave their parent: 0 its start, 1 its end
+    float ThunderTreeLeafPosition = 0.5f;     // where children leave their parent: 0 its start, 1 its end
     std::int32_t ThunderTreeConcentrate = 5;  // extra draws per end choice: higher lands nearer
 
     std::int32_t iNbTotalLeaf = 0;

@@ -5,12 +5,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/store/ProgressStore.h"
-#include "shell/MissionProgress.h"
 #include "shell/GameKeys.h"
+#include "shell/MissionProgress.h"
 
 CS_REGISTER(DestroyByContact) {
     cls.field("manager", &DestroyByContact::manager)

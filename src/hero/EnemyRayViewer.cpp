@@ -4,7 +4,9 @@
 #include "platform/core/Registry.h"
 #include "platform/render/DebugDraw.h"
 
-CS_REGISTER(EnemyRayViewer) { cls.field("weaponRange", &EnemyRayViewer::weaponRange).field("cam", &EnemyRayViewer::cam); }
+CS_REGISTER(EnemyRayViewer) {
+    cls.field("weaponRange", &EnemyRayViewer::weaponRange).field("cam", &EnemyRayViewer::cam);
+}
 
 void EnemyRayViewer::on_frame() {
     const cs::Vec3 lineOrigin = cam->viewport_to_world({0.75f, 0.75f, 0.0f});

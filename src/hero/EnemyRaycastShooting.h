@@ -54,5 +54,5 @@ private:
     float nextFire = 0.0f;
     std::vector<double> beam_off_times_;  // oldest first, from `beam_off_next_`
     std::size_t beam_off_next_ = 0;
-    std::uint64_t beam_timer_ = 0;        // the live timer's ticket; 0: none pending
+    std::uint64_t beam_timer_ = 0;  // the live timer's ticket; 0: none pending
 };

@@ -2,8 +2,6 @@
 
 #include "platform/core/Registry.h"
 
-CS_REGISTER(ReadytoAttack) {
-    cls.field("player", &ReadytoAttack::player).field("distance", &ReadytoAttack::distance);
-}
+CS_REGISTER(ReadytoAttack) { cls.field("player", &ReadytoAttack::player).field("distance", &ReadytoAttack::distance); }
 
 void ReadytoAttack::on_frame() { distance = glm::distance(object().position(), player->position()); }

@@ -27,8 +27,10 @@ void HowToPlay::on_frame() {
         // start steps aside for it; one the pause panel's HOW TO PLAY opened stays.
         // A result panel of a kind that does not freeze takes the card down too: it would
         // cover the panel's buttons.
-        if ((engine().time().time_scale == 0.0f && !shown_frozen_) || a_result_shows()) Hide();
-        else write_body();
+        if ((engine().time().time_scale == 0.0f && !shown_frozen_) || a_result_shows())
+            Hide();
+        else
+            write_body();
     }
     if (engine().store().get_int(keys::how_to_play) != 0) return;
     for (const auto& panel : win_panels)

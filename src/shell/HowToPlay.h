@@ -34,6 +34,6 @@ public:
 private:
     void write_body();
     bool a_result_shows() const;
-    int shown_for_ = -1;  // which text the body holds: 0 keys, 1 touch, -1 none yet
+    int shown_for_ = -1;         // which text the body holds: 0 keys, 1 touch, -1 none yet
     bool shown_frozen_ = false;  // opened while the game stood still (from the pause panel)
 };

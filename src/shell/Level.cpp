@@ -7,7 +7,11 @@
 #include "shell/GameKeys.h"
 
 CS_REGISTER(Level) {
-    cls.field("LeveLId", &Level::LeveLId).field("xLock", &Level::xLock).field("xWon", &Level::xWon).field("Locked", &Level::Locked).field("unlockKey", &Level::unlockKey);
+    cls.field("LeveLId", &Level::LeveLId)
+        .field("xLock", &Level::xLock)
+        .field("xWon", &Level::xWon)
+        .field("Locked", &Level::Locked)
+        .field("unlockKey", &Level::unlockKey);
 }
 
 void Level::on_start() {

@@ -42,7 +42,8 @@ void MissionKindChoice::on_start() {
         if (!shown) continue;
         button.require_component<cs::UiRect>().offset.x = x;
         x += spacing;
-        if (auto* image = button.get_component<cs::Image>()) image->color = kinds[i] == running ? chosen_color : other_color;
+        if (auto* image = button.get_component<cs::Image>())
+            image->color = kinds[i] == running ? chosen_color : other_color;
         // A mark by shape as well as colour, where the card has one.
         if (cs::SceneObject* chosen = button.find_child("Chosen")) chosen->set_active(kinds[i] == running);
         if (kinds[i] == running && tagline && i < taglines.size() && !taglines[i].empty())

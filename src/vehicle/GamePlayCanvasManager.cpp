@@ -8,8 +8,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 #include "platform/store/ProgressStore.h"
-#include "shell/MissionProgress.h"
 #include "shell/GameKeys.h"
+#include "shell/MissionProgress.h"
 #include "vehicle/PlayerTasks.h"
 
 bool GamePlayCanvasManager::left = false;

@@ -6,7 +6,9 @@
 #include "shell/GameKeys.h"
 
 CS_REGISTER(TargetPlaces) {
-    cls.field("targets", &TargetPlaces::targets).field("markers", &TargetPlaces::markers).field("places", &TargetPlaces::places);
+    cls.field("targets", &TargetPlaces::targets)
+        .field("markers", &TargetPlaces::markers)
+        .field("places", &TargetPlaces::places);
 }
 
 void TargetPlaces::on_start() {

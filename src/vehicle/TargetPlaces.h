@@ -9,8 +9,8 @@
 // targets beyond the spots are put away. A number with no place keeps the scene's own layout.
 class TargetPlaces : public cs::Component {
 public:
-    cs::Ref<cs::SceneObject> targets;  // the parent of the targets, in order
-    cs::Ref<cs::SceneObject> markers;  // the parent of their markers, in the same order
+    cs::Ref<cs::SceneObject> targets;              // the parent of the targets, in order
+    cs::Ref<cs::SceneObject> markers;              // the parent of their markers, in the same order
     std::vector<cs::Ref<cs::SceneObject>> places;  // one per mission number, from 0
 
     void on_start() override;

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "Steps.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AdServices.h"
-#include "Steps.h"
 
 namespace {
 

@@ -55,7 +55,8 @@ protected:
                                "rotation": [[0, [0, 0, 0]], [1, [0, 90, 0]]]}}})");
         write("clips/rest.json", R"({"length": 1, "tracks": {"Arm": {"position": [[0, [0, 0, 0]]]},
                                                                "Leg": {"position": [[0, [5, 0, 0]]]}}})");
-        write("clips/fall.json", R"({"length": 0.5, "tracks": {"Arm": {"scale": [[0, [1, 1, 1]], [0.5, [1, 0.2, 1]]]}}})");
+        write("clips/fall.json",
+              R"({"length": 0.5, "tracks": {"Arm": {"scale": [[0, [1, 1, 1]], [0.5, [1, 0.2, 1]]]}}})");
         write("clips/walk.json", R"({"length": 1, "loop": true, "curves": {"Speed": [[0, 2], [1, 2]]}})");
         write("controllers/figure.json", R"({
             "parameters": {"Fire": "trigger", "Death": "bool", "Walk": "bool", "Speed": "float"},
@@ -147,19 +148,36 @@ TEST_F(AnimationTest, events_fire_once_per_pass_at_frame_boundaries) {
         std::vector<std::string> heard;
     };
     const Case cases[] = {
-        {"exactly at a frame's end", R"({"length": 1, "events": [{"time": 0.5, "call": "Hit"}]})", 0.25, 3,
+        {"exactly at a frame's end",
+         R"({"length": 1, "events": [{"time": 0.5, "call": "Hit"}]})",
+         0.25,
+         3,
          {"Figure.Hit@2"}},
         {"two in one frame, in time order",
          R"({"length": 1, "events": [{"time": 0.2, "call": "Count", "argument": 2}, {"time": 0.1, "call": "Count", "argument": 1}]})",
-         0.25, 2, {"Figure.Count1", "Figure.Count2"}},
-        {"at time 0, on entry only", R"({"length": 1, "events": [{"time": 0, "call": "Hit"}]})", 0.25, 8, {"Figure.Hit@1"}},
+         0.25,
+         2,
+         {"Figure.Count1", "Figure.Count2"}},
+        {"at time 0, on entry only",
+         R"({"length": 1, "events": [{"time": 0, "call": "Hit"}]})",
+         0.25,
+         8,
+         {"Figure.Hit@1"}},
         {"at 0 and at the end of a loop, every loop",
          R"({"length": 0.5, "loop": true, "events": [{"time": 0, "call": "Count", "argument": 0}, {"time": 0.5, "call": "Count", "argument": 5}]})",
-         0.25, 4, {"Figure.Count0", "Figure.Count5", "Figure.Count0", "Figure.Count5", "Figure.Count0"}},
-        {"a looping clip shorter than a frame", R"({"length": 0.1, "loop": true, "events": [{"time": 0.05, "call": "Count", "argument": 7}]})",
-         0.25, 1, {"Figure.Count7", "Figure.Count7", "Figure.Count7"}},
-        {"a clip shorter than a frame that does not loop", R"({"length": 0.1, "events": [{"time": 0.05, "call": "Hit"}]})",
-         0.25, 3, {"Figure.Hit@1"}},
+         0.25,
+         4,
+         {"Figure.Count0", "Figure.Count5", "Figure.Count0", "Figure.Count5", "Figure.Count0"}},
+        {"a looping clip shorter than a frame",
+         R"({"length": 0.1, "loop": true, "events": [{"time": 0.05, "call": "Count", "argument": 7}]})",
+         0.25,
+         1,
+         {"Figure.Count7", "Figure.Count7", "Figure.Count7"}},
+        {"a clip shorter than a frame that does not loop",
+         R"({"length": 0.1, "events": [{"time": 0.05, "call": "Hit"}]})",
+         0.25,
+         3,
+         {"Figure.Hit@1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +192,8 @@ TEST_F(AnimationTest, events_fire_once_per_pass_at_frame_boundaries) {
 }
 
 TEST_F(AnimationTest, a_cross_fade_fires_the_entered_clips_events_only) {
-    write("clips/rest.json", R"({"length": 1, "loop": true, "events": [{"time": 0.3, "call": "Count", "argument": 1}]})");
+    write("clips/rest.json",
+          R"({"length": 1, "loop": true, "events": [{"time": 0.3, "call": "Count", "argument": 1}]})");
     write("clips/swing.json", R"({"length": 1, "events": [{"time": 0.1, "call": "Count", "argument": 2}]})");
     cs::Animator& a = figure();
     frames(1, 0.2);
@@ -272,13 +291,16 @@ TEST_F(AnimationTest, a_scene_file_sets_up_a_clip_player_that_plays_on_start) {
     frames(2, 0.25);
     EXPECT_EQ(engine().find_path("Figure")->get_component<cs::ClipPlayer>()->playing(), "swing");
     EXPECT_NEAR(arm().local_position().x, 5.0f, 1e-4);
-    write("scenes/a.json", R"({"objects": [{"name": "F", "components": [{"type": "ClipPlayer", "clips": ["nowhere"]}]}]})");
+    write("scenes/a.json",
+          R"({"objects": [{"name": "F", "components": [{"type": "ClipPlayer", "clips": ["nowhere"]}]}]})");
     engine_.reset();
     try {
         engine().load_scene_now("A");
         ADD_FAILURE() << "loaded a clip player of a missing clip";
     } catch (const cs::AssetError& e) {
-        EXPECT_NE(std::string(e.what()).find("scenes/a.json: /objects/0/components/0/clips: no clip named \"nowhere\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("scenes/a.json: /objects/0/components/0/clips: no clip named \"nowhere\""),
+                  std::string::npos)
+            << e.what();
     }
 }
 
@@ -343,7 +365,8 @@ TEST_F(AnimationTest, clip_and_controller_faults_name_the_file_and_place) {
          "clips/bad.json: /events/0/time: time outside the clip"},
         {"clips/bad.json", R"({"length": 1, "tracks": {"Arm": {"position": [[0.5, [0, 0, 0]], [0.2, [1, 1, 1]]]}}})",
          "clips/bad.json: /tracks/Arm/position/1/0: keys go back in time"},
-        {"clips/bad.json", R"({"length": 1, "tracks": {"Arm": {"wobble": []}}})", "clips/bad.json: /tracks/Arm/wobble: unknown key"},
+        {"clips/bad.json", R"({"length": 1, "tracks": {"Arm": {"wobble": []}}})",
+         "clips/bad.json: /tracks/Arm/wobble: unknown key"},
         {"controllers/bad.json", R"({"parameters": {}, "states": {"A": {"clip": "nowhere"}}})",
          "controllers/bad.json: /states/A/clip: no clip named \"nowhere\""},
         {"controllers/bad.json", R"({"parameters": {"Speed": "bool"}, "states": {"A": {"clip": "walk"}}})",
@@ -354,7 +377,8 @@ TEST_F(AnimationTest, clip_and_controller_faults_name_the_file_and_place) {
         {"controllers/bad.json", R"({"parameters": {"Speed": "float"}, "states": {"A": {"clip": "rest"}},
             "transitions": [{"from": "any", "to": "A", "when": ["Speed"]}]})",
          "the float \"Speed\" needs '>' or '<' and a number"},
-        {"controllers/bad.json", R"({"parameters": {}, "states": {"A": {"clip": "rest"}}, "transitions": [{"from": "A", "to": "B", "exit_time": 1}]})",
+        {"controllers/bad.json",
+         R"({"parameters": {}, "states": {"A": {"clip": "rest"}}, "transitions": [{"from": "A", "to": "B", "exit_time": 1}]})",
          "controllers/bad.json: /transitions/0/to: expected the name of a state"},
     };
     for (const auto& c : cases) {
@@ -387,8 +411,9 @@ TEST_F(AnimationTest, validate_names_a_track_whose_child_is_missing) {
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
     EXPECT_NE(pclose(pipe), 0);
-    EXPECT_NE(out.find("templates/one_armed.json: \"OneArmed\": clip \"rest\" animates \"Leg\", which it does not have"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("templates/one_armed.json: \"OneArmed\": clip \"rest\" animates \"Leg\", which it does not have"),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("1 faults"), std::string::npos) << out;
 }

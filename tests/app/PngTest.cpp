@@ -46,15 +46,16 @@ Bytes png_file(int width, int height, int colour, const Bytes& rows, int depth =
 }
 
 void save(const std::string& path, const Bytes& data) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                static_cast<std::streamsize>(data.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
 // What the screenshot writer writes, the sprite reader reads back, pixel for pixel.
 TEST(Png, reads_back_what_is_written) {
     const std::string path = scratch("round.png");
     Bytes rgb;
-    for (int i = 0; i < 5 * 3; ++i) rgb.insert(rgb.end(), {static_cast<std::uint8_t>(i * 17), 200, static_cast<std::uint8_t>(255 - i)});
+    for (int i = 0; i < 5 * 3; ++i)
+        rgb.insert(rgb.end(), {static_cast<std::uint8_t>(i * 17), 200, static_cast<std::uint8_t>(255 - i)});
     std::string error;
     ASSERT_TRUE(cs::desktop::write_png(path, 5, 3, rgb, error)) << error;
     int w = 0, h = 0;
@@ -88,7 +89,11 @@ TEST(Png, undoes_each_row_filter) {
         Bytes coded(8);
         for (int i = 0; i < 8; ++i) {
             const int a = i >= 4 ? want_second[i - 4] : 0, b = top[i], c = i >= 4 ? top[i - 4] : 0;
-            const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? paeth(a, b, c) : 0;
+            const int predicted = filter == 1   ? a
+                                  : filter == 2 ? b
+                                  : filter == 3 ? (a + b) / 2
+                                  : filter == 4 ? paeth(a, b, c)
+                                                : 0;
             coded[i] = static_cast<std::uint8_t>(want_second[i] - predicted);
         }
         Bytes rows = {0};

@@ -23,8 +23,8 @@ struct SimRun {
 SimRun sim(const std::string& script, const std::string& options = "--scene GamePlay") {
     // One file per run: ctest runs the tests of this file in parallel processes.
     static int runs = 0;
-    const std::string path = testing::TempDir() + "citystrike-sim-" + std::to_string(getpid()) + "-" +
-                             std::to_string(runs++) + ".sim";
+    const std::string path =
+        testing::TempDir() + "citystrike-sim-" + std::to_string(getpid()) + "-" + std::to_string(runs++) + ".sim";
     std::ofstream(path) << script;
     const std::string command = std::string(CITYSTRIKE_BINARY) + " sim " + options + " " + path + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
@@ -67,7 +67,8 @@ TEST(SimClient, exit_codes_tell_a_failed_check_from_a_malformed_script) {
         // Floats past float's range would be kept as infinity.
         {"move Superman 1e300 0 0\n", 2, "error: line 1: X is beyond a float's range, got 1e300"},
         {"pref set speed float -1e39\n", 2, "error: line 1: a float is beyond a float's range, got -1e39"},
-        {"set @GameManager GameManager.Health 1e300\n", 2, "GameManager.Health: expected a number within a float's range"},
+        {"set @GameManager GameManager.Health 1e300\n", 2,
+         "GameManager.Health: expected a number within a float's range"},
         {"touch 1 tap 10 10\n", 2, "error: line 1: usage: touch ID down|move|up X Y"},
         {"touch 1 down 1281 10\n", 2, "error: line 1: (1281, 10) is off the 1280x720 screen"},
         {"touch one down 1 1\n", 2, "error: line 1: expected a finger id, got \"one\""},
@@ -129,7 +130,8 @@ TEST(SimClient, stored_numbers_at_the_top_of_the_int_range_do_not_overflow) {
          "pref set Coins int 2147483647\nload GamePlay\nframes 1\nset @GameManager GameManager.counter 1\n"
          "call @DestroyByContact DestroyByContact.Die\npref Coins\n",
          "pref Coins = 2147483647\n"},
-        {"hostage", "pref set level int 2147483647\nload GamePlay\nframes 1\npref Level\n", "pref Level = 2147483647\n"},
+        {"hostage", "pref set level int 2147483647\nload GamePlay\nframes 1\npref Level\n",
+         "pref Level = 2147483647\n"},
         {"vehicle",
          "pref set TotalEarning int 2147483647\npref set Earning int 250\nload GamePlay\nframes 1\n"
          "set @PlayerTasks PlayerTasks.levelcomplete true\nframes 2\npref TotalEarning\n",
@@ -169,29 +171,30 @@ TEST(SimClient, printed_lines_cannot_be_forged_or_stretched) {
 }
 
 TEST(SimClient, queries_print_one_line_each) {
-    const SimRun r = sim(
-        "frames 1\nscene\ntimescale\npref Coins\npref nothing\ntext Canvas/ScoreText\nactive Canvas/PausePanel\n"
-        "position Superman\nGhost GameManager.time\n@GameManager.Superman Animator.Laser\n"
-        "tagged Bullet\nvolume\naudiopaused\ncall @GameManager GameManager.OnPause\n");
+    const SimRun r =
+        sim("frames 1\nscene\ntimescale\npref Coins\npref nothing\ntext Canvas/ScoreText\nactive Canvas/PausePanel\n"
+            "position Superman\nGhost GameManager.time\n@GameManager.Superman Animator.Laser\n"
+            "tagged Bullet\nvolume\naudiopaused\ncall @GameManager GameManager.OnPause\n");
     EXPECT_EQ(r.code, 0) << r.out;
     for (const char* line : {"scene GamePlay\n", "timescale = 1.0\n", "pref Coins = 800\n", "pref nothing absent\n",
                              "text Canvas/ScoreText = \"1  \"\n", "active Canvas/PausePanel = false\n",
                              "position Superman = [55.0, 12.0, 11.0]\n", "Ghost GameManager.time absent\n",
                              "@GameManager.Superman Animator.Laser = false\n", "tagged Bullet = 0\n", "volume = 1.0\n",
-                             "audiopaused = false\n",
-                             "log: AdsSDK: ShowInterstitialAds skipped, no ad is loaded\n"})
+                             "audiopaused = false\n", "log: AdsSDK: ShowInterstitialAds skipped, no ad is loaded\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
 }
 
 TEST(SimClient, the_mission_kind_chosen_in_the_menu_is_where_the_next_run_starts) {
     const std::string store = testing::TempDir() + "citystrike-kind-" + std::to_string(getpid()) + ".db";
     std::remove(store.c_str());
-    const SimRun chose = sim("frames 1\npress Canvas/GDPR_panel/Accept\nuntil scene == MainManu within 2.1\nframes 1\n"
-                             "press Canvas/MissionKinds/Vehicle\nframes 1\ncampaign\npref save\n",
-                             "--store " + store);
+    const SimRun chose =
+        sim("frames 1\npress Canvas/GDPR_panel/Accept\nuntil scene == MainManu within 2.1\nframes 1\n"
+            "press Canvas/MissionKinds/Vehicle\nframes 1\ncampaign\npref save\n",
+            "--store " + store);
     EXPECT_EQ(chose.code, 0) << chose.out;
     EXPECT_NE(chose.out.find("campaign vehicle\n"), std::string::npos) << chose.out;
-    const SimRun next = sim("campaign\npref campaign\nframes 1\nexpect active Canvas/GDPR_panel == false\n", "--store " + store);
+    const SimRun next =
+        sim("campaign\npref campaign\nframes 1\nexpect active Canvas/GDPR_panel == false\n", "--store " + store);
     EXPECT_EQ(next.code, 0) << next.out;
     EXPECT_NE(next.out.find("campaign vehicle\n"), std::string::npos) << next.out;
     EXPECT_NE(next.out.find("pref campaign = \"vehicle\"\n"), std::string::npos) << next.out;
@@ -235,13 +238,15 @@ TEST(SimClient, touches_land_where_the_screen_lays_the_buttons_out) {
     for (const Case& c : {Case{"1280x720", "[1075.0, 515.0, 170.0, 170.0]", "1160 600"},
                           Case{"720x1280", "[515.0, 1075.0, 170.0, 170.0]", "600 1160"}}) {
         SCOPED_TRACE(c.screen);
-        const SimRun r = sim(std::string("frames 1\nrect Canvas/FireButton\nrect Canvas/ScoreIcon/Nothing\n"
-                                         "rect Superman\ntouch 4 down ") +
-                                 c.fire_centre + "\nframes 1\nexpect @GameManager GameManager.fire == true\ntouch 4 up " +
-                                 c.fire_centre + "\nexpect @GameManager GameManager.fire == false\n",
-                             std::string("--scene GamePlay --screen ") + c.screen);
+        const SimRun r =
+            sim(std::string("frames 1\nrect Canvas/FireButton\nrect Canvas/ScoreIcon/Nothing\n"
+                            "rect Superman\ntouch 4 down ") +
+                    c.fire_centre + "\nframes 1\nexpect @GameManager GameManager.fire == true\ntouch 4 up " +
+                    c.fire_centre + "\nexpect @GameManager GameManager.fire == false\n",
+                std::string("--scene GamePlay --screen ") + c.screen);
         EXPECT_EQ(r.code, 0) << r.out;
-        EXPECT_NE(r.out.find(std::string("rect Canvas/FireButton = ") + c.fire_rect + "\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string("rect Canvas/FireButton = ") + c.fire_rect + "\n"), std::string::npos)
+            << r.out;
         EXPECT_NE(r.out.find("Canvas/ScoreIcon/Nothing absent\n"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("Superman absent\n"), std::string::npos) << "no UI rectangle: " << r.out;
     }
@@ -263,12 +268,12 @@ TEST(SimClient, tag_and_active_paths_find_the_kth_object_in_scene_order) {
         {"name": "B", "tag": "T", "rotation": [10, 20, 30],
          "components": [{"type": "Text", "text": "b", "enabled": false}], "children": [{"name": "Child", "tag": "T"}]},
         {"name": "C", "components": [{"type": "Text", "text": "c"}]}]})";
-    const SimRun r = sim(
-        "expect text @Text == a\nexpect text @+Text == b\nexpect text @+Text[1] == c\nexpect text #T == b\n"
-        "expect position #T[1] == [0, 0, 0]\nexpect active #T/Child == true\nexpect rotation B == [10, 20, 30]\n"
-        "expect enabled B Text == false\nexpect enabled A Text == true\nexpect enabled C Image == absent\n"
-        "active #T[2]\nenabled B Text # a comment after a blank\n",
-        "--assets " + dir + " --campaign test");
+    const SimRun r =
+        sim("expect text @Text == a\nexpect text @+Text == b\nexpect text @+Text[1] == c\nexpect text #T == b\n"
+            "expect position #T[1] == [0, 0, 0]\nexpect active #T/Child == true\nexpect rotation B == [10, 20, 30]\n"
+            "expect enabled B Text == false\nexpect enabled A Text == true\nexpect enabled C Image == absent\n"
+            "active #T[2]\nenabled B Text # a comment after a blank\n",
+            "--assets " + dir + " --campaign test");
     std::filesystem::remove_all(dir);
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("#T[2] absent\n"), std::string::npos) << r.out;
@@ -294,11 +299,12 @@ TEST(SimClient, help_lists_every_option) {
 // A recorded session's top lines set the run up before its first scene, as the window's was;
 // below the top, seed and campaign are refused.
 TEST(SimClient, a_script_top_sets_up_the_run_as_a_recorded_session_does) {
-    const SimRun r = sim("# recorded\nseed 18446744073709551615\ncampaign vehicle\nscreen 720x1280\n"
-                         "stored vehicle/level int 3\nstored \"odd key\" string \"a \\\"b\\\"\"\ntouchscreen false\n"
-                         "campaign\nstored vehicle/level\nstored \"odd key\"\nstored hero/level\n"
-                         "dt 0.5\nframes 1\nexpect pref level == 3\n",
-                         "");
+    const SimRun r =
+        sim("# recorded\nseed 18446744073709551615\ncampaign vehicle\nscreen 720x1280\n"
+            "stored vehicle/level int 3\nstored \"odd key\" string \"a \\\"b\\\"\"\ntouchscreen false\n"
+            "campaign\nstored vehicle/level\nstored \"odd key\"\nstored hero/level\n"
+            "dt 0.5\nframes 1\nexpect pref level == 3\n",
+            "");
     EXPECT_EQ(r.code, 0) << r.out;
     for (const char* line : {"campaign vehicle\n", "stored vehicle/level = 3\n", "stored odd key = \"a \\\"b\\\"\"\n",
                              "stored hero/level absent\n"})
@@ -340,9 +346,12 @@ TEST(SimClient, help_and_the_architecture_page_list_the_same_commands) {
     std::string page_rows, line;
     bool inside = false;
     while (std::getline(page, line)) {
-        if (line == "<!-- sim commands: begin -->") inside = true;
-        else if (line == "<!-- sim commands: end -->") inside = false;
-        else if (inside && line.rfind("| `", 0) == 0) page_rows += line + "\n";
+        if (line == "<!-- sim commands: begin -->")
+            inside = true;
+        else if (line == "<!-- sim commands: end -->")
+            inside = false;
+        else if (inside && line.rfind("| `", 0) == 0)
+            page_rows += line + "\n";
     }
     EXPECT_EQ(page_rows, help_rows) << "docs/architecture.md's sim tables should hold:\n" << help_rows;
 }

@@ -45,8 +45,8 @@ protected:
 };
 
 TEST_F(AudioClipTest, a_named_clip_is_found_by_name_and_played) {
-    for (const auto& [name, file] : {std::pair{"ui/tick", "resources/sounds/ui/tick.wav"},
-                                     std::pair{"hum", "resources/sounds/hum.ogg"}}) {
+    for (const auto& [name, file] :
+         {std::pair{"ui/tick", "resources/sounds/ui/tick.wav"}, std::pair{"hum", "resources/sounds/hum.ogg"}}) {
         auto engine = engine_with_clip(name);
         engine->load_scene_now("Room");
         auto& source = engine->find("Speaker")->require_component<AudioSource>();

@@ -17,12 +17,23 @@ TEST(CompatTest, shortest_text_by_printf_matches_to_chars_forms) {
         const char* text;
     };
     const Case cases[] = {
-        {0.1, true, "0.1"},         {94.99985, true, "94.99985"}, {1e20, true, "1e+20"},
-        {1e5, false, "1e+05"},      {123450.0, false, "123450"}, {123456789.0, false, "123456789"},
-        {1e-7, false, "1e-07"},     {1e-4, false, "1e-04"},     {0.00012345, false, "0.00012345"},
-        {-22531205120.0, true, "-22531205120"}, {-2.5, false, "-2.5"},
-        {1.5e300, false, "1.5e+300"}, {0.0, false, "0"},          {-0.0, true, "-0"},
-        {1e22, false, "1e+22"},     {12345.678, false, "12345.678"}, {0.30000000000000004, false, "0.30000000000000004"},
+        {0.1, true, "0.1"},
+        {94.99985, true, "94.99985"},
+        {1e20, true, "1e+20"},
+        {1e5, false, "1e+05"},
+        {123450.0, false, "123450"},
+        {123456789.0, false, "123456789"},
+        {1e-7, false, "1e-07"},
+        {1e-4, false, "1e-04"},
+        {0.00012345, false, "0.00012345"},
+        {-22531205120.0, true, "-22531205120"},
+        {-2.5, false, "-2.5"},
+        {1.5e300, false, "1.5e+300"},
+        {0.0, false, "0"},
+        {-0.0, true, "-0"},
+        {1e22, false, "1e+22"},
+        {12345.678, false, "12345.678"},
+        {0.30000000000000004, false, "0.30000000000000004"},
     };
     for (const Case& c : cases) {
         const std::string got = c.as_float ? cs::compat::shortest_text_by_printf(static_cast<float>(c.value))

@@ -65,7 +65,9 @@ public:
 
 }  // namespace
 
-CS_REGISTER(Recorder) { cls.field("missing", &Recorder::missing).op("Ping", &Recorder::Ping).op("PingNow", &Recorder::PingNow); }
+CS_REGISTER(Recorder) {
+    cls.field("missing", &Recorder::missing).op("Ping", &Recorder::Ping).op("PingNow", &Recorder::PingNow);
+}
 
 namespace {
 

@@ -18,7 +18,9 @@ TEST(Printable, escapes_what_could_forge_a_line_and_keeps_the_rest) {
         {"a\r\tb", "a\\r\\tb"},
         {"\x1b[31mred\x1b[0m\x07", "\\x1b[31mred\\x1b[0m\\x07"},
         {"del\x7f", "del\\x7f"},
-        {"next line\xc2\x85" "c1 csi\xc2\x9b", "next line\\u0085c1 csi\\u009b"},
+        {"next line\xc2\x85"
+         "c1 csi\xc2\x9b",
+         "next line\\u0085c1 csi\\u009b"},
         {"caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80"},
         {"lone \xff, cut \xe2\x9c, surrogate \xed\xa0\x80", "lone \\xff, cut \\xe2\\x9c, surrogate \\xed\\xa0\\x80"},
     };

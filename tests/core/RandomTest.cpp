@@ -19,11 +19,7 @@ TEST(Random, integer_ranges_include_the_first_bound_and_exclude_the_second_in_ei
         int first, second, lowest, highest;
     };
     const Case cases[] = {
-        {0, 3, 0, 2},
-        {-34, 67, -34, 66},
-        {680, 580, 581, 680},
-        {1, 0, 1, 1},
-        {5, 5, 5, 5},
+        {0, 3, 0, 2}, {-34, 67, -34, 66}, {680, 580, 581, 680}, {1, 0, 1, 1}, {5, 5, 5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << ", " << c.second);

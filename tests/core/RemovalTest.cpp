@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/anim/Animator.h"
 #include "platform/anim/AnimationStage.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -204,10 +204,8 @@ struct Row {
 };
 
 const Row rows[] = {
-    {Path::destroy_object, "destroy its object", true},
-    {Path::destroy_component, "destroy the component", true},
-    {Path::switch_off, "switch its object off", false},
-    {Path::unload_scene, "unload the scene", true},
+    {Path::destroy_object, "destroy its object", true}, {Path::destroy_component, "destroy the component", true},
+    {Path::switch_off, "switch its object off", false}, {Path::unload_scene, "unload the scene", true},
     {Path::end_engine, "end the engine", true},
 };
 

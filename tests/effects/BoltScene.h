@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "Steps.h"
 #include "effects/Thunder.h"
 #include "effects/ThunderGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
-#include "Steps.h"
 
 namespace effects_test {
 
@@ -54,7 +54,8 @@ protected:
     // Log lines written since the scene was built: a failing hook writes one.
     std::vector<std::string> failures() {
         std::vector<std::string> out;
-        for (auto i = engine.log().first_index(); i < engine.log().next_index(); ++i) out.push_back(engine.log().line(i));
+        for (auto i = engine.log().first_index(); i < engine.log().next_index(); ++i)
+            out.push_back(engine.log().line(i));
         return out;
     }
 };

@@ -1,5 +1,5 @@
-#include "platform/core/Registry.h"
 #include "BoltScene.h"
+#include "platform/core/Registry.h"
 
 namespace effects_test {
 

@@ -48,7 +48,8 @@ TEST(PerlinNoise, same_seed_same_pattern) {
     cs::Random r2(11);
     const PerlinNoise a(r1);
     const PerlinNoise b(r2);
-    for (int k = 0; k < 100; ++k) EXPECT_EQ(a.noise(static_cast<float>(k) * 0.71f), b.noise(static_cast<float>(k) * 0.71f));
+    for (int k = 0; k < 100; ++k)
+        EXPECT_EQ(a.noise(static_cast<float>(k) * 0.71f), b.noise(static_cast<float>(k) * 0.71f));
 }
 
 }  // namespace

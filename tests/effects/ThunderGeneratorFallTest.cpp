@@ -83,13 +83,14 @@ TEST_P(FallTreeTest, tree_grows_level_by_level_up_to_the_strike_count) {
     EXPECT_EQ(describe_children(fall), c.children);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, FallTreeTest,
-    ::testing::Values(TreeCase{1, {0}, ""}, TreeCase{2, {0, 1}, "0:1"}, TreeCase{3, {0, 1, 1}, "0:1-2"},
-                      TreeCase{5, {0, 1, 1, 2, 2}, "0:1-2; 1:3-4"},
-                      TreeCase{10, {0, 1, 1, 2, 2, 2, 2, 2, 2, 2}, "0:1-2; 1:3-6; 2:7-9"},
-                      TreeCase{20, {0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3},
-                               "0:1-2; 1:3-6; 2:7-10; 3:11-16; 4:17-19"}));
+INSTANTIATE_TEST_SUITE_P(Shapes, FallTreeTest,
+                         ::testing::Values(TreeCase{1, {0}, ""}, TreeCase{2, {0, 1}, "0:1"},
+                                           TreeCase{3, {0, 1, 1}, "0:1-2"},
+                                           TreeCase{5, {0, 1, 1, 2, 2}, "0:1-2; 1:3-4"},
+                                           TreeCase{10, {0, 1, 1, 2, 2, 2, 2, 2, 2, 2}, "0:1-2; 1:3-6; 2:7-9"},
+                                           TreeCase{20,
+                                                    {0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3},
+                                                    "0:1-2; 1:3-6; 2:7-10; 3:11-16; 4:17-19"}));
 
 TEST_F(FallTest, strikes_thin_with_depth_and_children_leave_part_way_along_their_parent) {
     Thunder& thunder = add_bolt(10, 2);
@@ -167,7 +168,8 @@ TEST_F(FallTest, higher_concentrate_lands_nearer_the_start) {
         fall.ThunderTreeConcentrate = concentrate;
         float sum = 0.0f;
         for (int i = 0; i < 400; ++i)
-            sum += glm::length(fall.MeshVertices[static_cast<std::size_t>(fall.GetRandomIndexOfVertexNearPosition(corner))]);
+            sum += glm::length(
+                fall.MeshVertices[static_cast<std::size_t>(fall.GetRandomIndexOfVertexNearPosition(corner))]);
         return sum / 400.0f;
     };
     EXPECT_GT(mean_distance(0), 2.0f * mean_distance(8));

@@ -56,19 +56,22 @@ TEST_F(SimpleTest, base_line_follows_an_end_only_past_the_move_threshold) {
 TEST_F(SimpleTest, no_amplitude_or_two_points_draw_straight_strands) {
     Thunder& thunder = add_bolt(3, 2);
     frames(5);
-    for (const ThunderStrike& s : *thunder.oThunderStrikeArray) EXPECT_EQ(s.m_vPathPointArray, s.m_vOriginPathPointArray);
+    for (const ThunderStrike& s : *thunder.oThunderStrikeArray)
+        EXPECT_EQ(s.m_vPathPointArray, s.m_vOriginPathPointArray);
 
     thunder.iThunderNbSection = 6;
     simple.MovementAmplitude = 0.0f;
     frames(5);
-    for (const ThunderStrike& s : *thunder.oThunderStrikeArray) EXPECT_EQ(s.m_vPathPointArray, s.m_vOriginPathPointArray);
+    for (const ThunderStrike& s : *thunder.oThunderStrikeArray)
+        EXPECT_EQ(s.m_vPathPointArray, s.m_vOriginPathPointArray);
 }
 
 TEST_F(SimpleTest, ends_at_one_point_give_zero_width_strands) {
     end.set_position(start.position());
     Thunder& thunder = add_bolt(2, 4);
     frames(2);
-    for (std::size_t v = 0; v < thunder.vertices.size(); v += 2) EXPECT_EQ(thunder.vertices[v], thunder.vertices[v + 1]);
+    for (std::size_t v = 0; v < thunder.vertices.size(); v += 2)
+        EXPECT_EQ(thunder.vertices[v], thunder.vertices[v + 1]);
     EXPECT_TRUE(failures().empty());
 }
 

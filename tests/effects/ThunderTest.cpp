@@ -181,7 +181,9 @@ TEST_F(ThunderTest, strike_in_line_with_the_camera_or_with_equal_ends_has_zero_w
     generator.end = {0.0f, 0.0f, 10.0f};
     Thunder& thunder = add_bolt(1, 3);
     frames(1);
-    for (int j = 0; j < 3; ++j) EXPECT_EQ(thunder.vertices[static_cast<std::size_t>(2 * j)], thunder.vertices[static_cast<std::size_t>(2 * j + 1)]);
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(thunder.vertices[static_cast<std::size_t>(2 * j)],
+                  thunder.vertices[static_cast<std::size_t>(2 * j + 1)]);
 
     generator.end = generator.start;
     frames(1);

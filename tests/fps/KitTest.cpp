@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Steps.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/fps/FirstPersonController.h"
@@ -17,7 +18,6 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
-#include "Steps.h"
 
 namespace {
 

@@ -30,10 +30,10 @@ TEST(GameManager, each_mission_takes_its_row_of_the_table) {
         bool gamecomplete;
     };
     const Row rows[] = {
-        {0, 1, 180, nullptr, false},    {1, 1, 200, "two", false},       {2, 1, 250, "three", false},
-        {3, 1, 280, "four", false},     {4, 1, 290, "five", false},      {5, 2, 290, "six", false},
-        {6, 2, 290, "seven", false},    {7, 3, 300, "eight", false},     {8, 4, 300, "nine", false},
-        {9, 3, 400, "ten", false},      {10, 4, 400, "eleven", false},   {11, 5, 400, "twelwe", false},
+        {0, 1, 180, nullptr, false},     {1, 1, 200, "two", false},       {2, 1, 250, "three", false},
+        {3, 1, 280, "four", false},      {4, 1, 290, "five", false},      {5, 2, 290, "six", false},
+        {6, 2, 290, "seven", false},     {7, 3, 300, "eight", false},     {8, 4, 300, "nine", false},
+        {9, 3, 400, "ten", false},       {10, 4, 400, "eleven", false},   {11, 5, 400, "twelwe", false},
         {12, 6, 400, "thirteen", false}, {13, 4, 400, "fourteen", false}, {14, 7, 500, "fifteen", true},
     };
     for (const Row& row : rows) {
@@ -52,7 +52,8 @@ TEST(GameManager, each_mission_takes_its_row_of_the_table) {
             EXPECT_TRUE(animator.get_bool(row.animer_bool));
         }
         EXPECT_TRUE(s.director->Levels[static_cast<std::size_t>(row.mission)]->active_self());
-        EXPECT_EQ(s.director->Superman->position(), s.director->SpawnPoints[static_cast<std::size_t>(row.mission)]->position());
+        EXPECT_EQ(s.director->Superman->position(),
+                  s.director->SpawnPoints[static_cast<std::size_t>(row.mission)]->position());
     }
 }
 

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Steps.h"
 #include "hero/GameManager.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/store/ProgressStore.h"
-#include "Steps.h"
 
 namespace {
 

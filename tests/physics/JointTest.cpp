@@ -90,8 +90,8 @@ TEST_F(JointTest, a_joint_outlasts_shape_and_mode_changes_and_goes_with_its_coll
     EXPECT_FALSE(physics.add_fixed(foot.physics_id(), foot.physics_id()).valid());
     EXPECT_FALSE(physics.add_fixed(foot.physics_id(), cs::PhysicsId{99, 1}).valid());
 
-    leg.height = 1.2f;              // a new shape
-    leg_body.is_kinematic = true;   // and a new mode, then back
+    leg.height = 1.2f;             // a new shape
+    leg_body.is_kinematic = true;  // and a new mode, then back
     engine.step(0.02);
     leg_body.is_kinematic = false;
     for (int i = 0; i < 25; ++i) engine.step(0.02);

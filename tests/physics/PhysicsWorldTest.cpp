@@ -6,11 +6,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace {
 

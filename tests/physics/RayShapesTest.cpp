@@ -14,8 +14,7 @@ namespace {
 // closed forms are checked against.
 float distance_to(const btCollisionShape& shape, const btVector3& p) {
     switch (shape.getShapeType()) {
-        case SPHERE_SHAPE_PROXYTYPE:
-            return p.length() - static_cast<const btSphereShape&>(shape).getRadius();
+        case SPHERE_SHAPE_PROXYTYPE: return p.length() - static_cast<const btSphereShape&>(shape).getRadius();
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto& c = static_cast<const btCapsuleShape&>(shape);
             const btScalar h = c.getHalfHeight();
@@ -81,9 +80,10 @@ TEST(RayShapes, find_the_entry_a_walk_along_the_segment_finds) {
             const btVector3 p = a + (b - a) * got->fraction;
             EXPECT_NEAR(distance_to(shape, p), 0.0f, 1e-4f) << "case " << i;
             const float e = 1e-3f;
-            const btVector3 gradient(distance_to(shape, p + btVector3(e, 0, 0)) - distance_to(shape, p - btVector3(e, 0, 0)),
-                                     distance_to(shape, p + btVector3(0, e, 0)) - distance_to(shape, p - btVector3(0, e, 0)),
-                                     distance_to(shape, p + btVector3(0, 0, e)) - distance_to(shape, p - btVector3(0, 0, e)));
+            const btVector3 gradient(
+                distance_to(shape, p + btVector3(e, 0, 0)) - distance_to(shape, p - btVector3(e, 0, 0)),
+                distance_to(shape, p + btVector3(0, e, 0)) - distance_to(shape, p - btVector3(0, e, 0)),
+                distance_to(shape, p + btVector3(0, 0, e)) - distance_to(shape, p - btVector3(0, 0, e)));
             EXPECT_GT(got->normal.dot(gradient.normalized()), 0.99f) << "case " << i;
             EXPECT_NEAR(got->normal.length(), 1.0f, 1e-4f);
         }
@@ -124,7 +124,7 @@ TEST(RayShapes, head_on_hits_land_on_the_surface) {
     btBoxShape brick(btVector3(1, 2, 3));
     const Case cases[] = {
         {&ball, {-5, 0, 0}, {5, 0, 0}, 0.4f, {-1, 0, 0}},
-        {&pill, {0, 5, 0}, {0, -5, 0}, 0.35f, {0, 1, 0}},      // into the top cap
+        {&pill, {0, 5, 0}, {0, -5, 0}, 0.35f, {0, 1, 0}},         // into the top cap
         {&pill, {-5, 0.5f, 0}, {5, 0.5f, 0}, 0.45f, {-1, 0, 0}},  // into the side
         {&brick, {0, 0, 10}, {0, 0, -10}, 0.35f, {0, 0, 1}},
         {&brick, {0, -6, 0}, {0, 6, 0}, 1.0f / 3.0f, {0, -1, 0}},
@@ -182,7 +182,7 @@ TEST(RayShapes, world_ray_finds_the_hit_a_whole_walk_finds) {
         objects.push_back(std::move(o));
     }
     for (int i = 0; i < 4; ++i) world.performDiscreteCollisionDetection();  // most move to the resting tree
-    for (std::size_t i = 0; i < objects.size(); i += 7) {  // and a few move again
+    for (std::size_t i = 0; i < objects.size(); i += 7) {                   // and a few move again
         objects[i]->getWorldTransform().getOrigin() += btVector3(0.5f, 0.0f, 0.0f);
         world.updateSingleAabb(objects[i].get());
     }

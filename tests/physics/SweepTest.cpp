@@ -51,8 +51,7 @@ TEST_F(SweepTest, each_shape_stops_where_its_leading_face_meets_the_wall) {
         {"upright capsule", shape_of(Kind::capsule, 0.5f, 3.0f, {}), straight, 4.0f},
         {"capsule lying along the sweep", shape_of(Kind::capsule, 0.5f, 3.0f, {}), lying, 3.0f},
         {"box", shape_of(Kind::box, 0, 0, {1, 1, 1}), straight, 4.0f},
-        {"box turned to lead with an edge", shape_of(Kind::box, 0, 0, {1, 1, 1}), quarter_turn,
-         4.5f - std::sqrt(0.5f)},
+        {"box turned to lead with an edge", shape_of(Kind::box, 0, 0, {1, 1, 1}), quarter_turn, 4.5f - std::sqrt(0.5f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,7 +87,9 @@ TEST_F(SweepTest, filters_leave_out_the_mover_triggers_layers_and_moving_bodies)
     auto& far = wall("Far", {0, 0, 10});
 
     cs::QueryFilter f;
-    auto first = [&] { return sweep(shape_of(cs::ColliderShape::Kind::sphere, 0.25f, 0, {}), {0, 0, 0}, {1, 0, 0, 0}, f)->collider; };
+    auto first = [&] {
+        return sweep(shape_of(cs::ColliderShape::Kind::sphere, 0.25f, 0, {}), {0, 0, 0}, {1, 0, 0, 0}, f)->collider;
+    };
     EXPECT_EQ(first(), &own);
     f.ignore = &own.object();
     EXPECT_EQ(first(), &layered);  // triggers are left out by default

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <memory>
 
+#include "Steps.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/Vehicle.h"
-#include "Steps.h"
 
 struct VehicleRig {
     std::unique_ptr<cs::Engine> engine = std::make_unique<cs::Engine>();
@@ -32,7 +32,8 @@ struct VehicleRig {
         body = &car->add_component<cs::PhysicsBody>();
         body->mass = 1000.0f;
         vehicle = &car->add_component<cs::RaycastVehicle>();
-        const cs::Vec3 places[] = {{-0.9f, 0.45f, 1.4f}, {0.9f, 0.45f, 1.4f}, {-0.9f, 0.45f, -1.4f}, {0.9f, 0.45f, -1.4f}};
+        const cs::Vec3 places[] = {
+            {-0.9f, 0.45f, 1.4f}, {0.9f, 0.45f, 1.4f}, {-0.9f, 0.45f, -1.4f}, {0.9f, 0.45f, -1.4f}};
         for (const cs::Vec3& at : places) {
             cs::SceneObject& wheel = engine->create_object("Wheel", car);
             wheel.set_local_position(at);

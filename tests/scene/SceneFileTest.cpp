@@ -19,7 +19,8 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/citystrike-assets-XXXXXX";
         dir = mkdtemp(pattern);
-        write("campaigns/test.json", R"({"scenes": [{"name": "Good", "file": "good"}, {"name": "Bad", "file": "bad"}]})");
+        write("campaigns/test.json",
+              R"({"scenes": [{"name": "Good", "file": "good"}, {"name": "Bad", "file": "bad"}]})");
         write("scenes/good.json", R"({"objects": [
             {"name": "Canvas", "children": [
               {"name": "Label", "components": [{"type": "Text", "text": "hello"}]},
@@ -79,7 +80,8 @@ TEST_F(SceneFileTest, faults_name_the_file_and_the_place) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Button",
              "on_click": [{"target": "A", "call": "Button.fly"}]}]}]})",
          "/objects/0/components/0/on_click: item 0: Button has no operation \"fly\""},
-        {R"({"objects": [{"name": "A", "template": "missing"}]})", "/objects/0/template: no template named \"missing\""},
+        {R"({"objects": [{"name": "A", "template": "missing"}]})",
+         "/objects/0/template: no template named \"missing\""},
         {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position: expected a list of 3 numbers"},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour: unknown key"},
         {R"({"generated_by": 1, "objects": []})", "scenes/bad.json: /generated_by: expected the path of the tool"},
@@ -131,12 +133,14 @@ TEST_F(SceneFileTest, a_campaign_reaches_only_scene_files) {
         engine.load_scene_now("F");
         ADD_FAILURE() << "loaded a folder";
     } catch (const cs::AssetError& e) {
-        EXPECT_NE(std::string(e.what()).find("scenes/folder.json: is a folder, not a file"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("scenes/folder.json: is a folder, not a file"), std::string::npos)
+            << e.what();
     }
     for (const char* file : {"../../outside/evil", "/etc/passwd", "a/../../b"}) {
         SCOPED_TRACE(file);
-        write("campaigns/test.json", std::string(R"({"scenes": [{"name": "Good", "file": "good"}, {"name": "E", "file": ")") +
-                                         file + R"("}]})");
+        write(
+            "campaigns/test.json",
+            std::string(R"({"scenes": [{"name": "Good", "file": "good"}, {"name": "E", "file": ")") + file + R"("}]})");
         try {
             cs::Engine outside(options());
             ADD_FAILURE() << "a campaign reached outside scenes/";
@@ -158,7 +162,8 @@ TEST_F(SceneFileTest, nesting_and_multiplying_stop_at_a_limit) {
     write("templates/t0.json", R"({"object": {"name": "Leaf"}})");
     for (int k = 1; k <= 9; ++k) {
         std::string children;
-        for (int i = 0; i < 10; ++i) children += std::string(i ? ", " : "") + R"({"template": "t)" + std::to_string(k - 1) + "\"}";
+        for (int i = 0; i < 10; ++i)
+            children += std::string(i ? ", " : "") + R"({"template": "t)" + std::to_string(k - 1) + "\"}";
         write("templates/t" + std::to_string(k) + ".json",
               R"({"object": {"name": "N", "children": [)" + children + "]}}");
     }

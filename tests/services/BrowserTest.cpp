@@ -93,8 +93,8 @@ protected:
 
 TEST_F(BrowserOpenerTest, shell_characters_reach_the_opener_as_one_argument) {
     const std::string marker = (dir_ / "pwned").string();
-    const std::string url = "https://example.org/a b;touch " + marker + "&x=$(touch " + marker + ")`touch " + marker +
-                            "`|cat '\"";
+    const std::string url =
+        "https://example.org/a b;touch " + marker + "&x=$(touch " + marker + ")`touch " + marker + "`|cat '\"";
     Log log;
     Browser browser(log, false, opener_.string());
     ASSERT_TRUE(browser.open(url));

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Steps.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
-#include "Steps.h"
 
 namespace {
 
@@ -18,7 +18,9 @@ struct Chase {
     Chase() { car.set_tag("Player"); }
     void seconds(double s) { cs::test::seconds(engine, s); }
     // Where the camera rests behind a car facing `back`'s opposite.
-    cs::Vec3 rest(cs::Vec3 back) const { return car.position() + cs::Vec3(0.0f, chase.height, 0.0f) + back * chase.distance; }
+    cs::Vec3 rest(cs::Vec3 back) const {
+        return car.position() + cs::Vec3(0.0f, chase.height, 0.0f) + back * chase.distance;
+    }
 };
 
 void expect_near(const cs::Vec3& a, const cs::Vec3& b, float within) {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Steps.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "Steps.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ TEST_F(Chase, pitches_about_the_pivot_within_its_limits) {
     EXPECT_LT(camera.position().y, 3.0f) << "looking up lowers the camera behind the hero";
     EXPECT_GT(camera.forward().y, 0.2f);
     // Still as far from the pivot as the scene put it.
-    EXPECT_NEAR(glm::distance(camera.local_position(), follow.pivot), glm::distance(cs::Vec3(0, 3, -8), follow.pivot), 1e-3f);
+    EXPECT_NEAR(glm::distance(camera.local_position(), follow.pivot), glm::distance(cs::Vec3(0, 3, -8), follow.pivot),
+                1e-3f);
     engine.input().set_axis("Mouse Y", -100.0f);
     frames(1);
     EXPECT_FLOAT_EQ(follow.pitch(), follow.pitch_min);

@@ -53,9 +53,7 @@ TEST_F(Aim, holds_a_soldier_drawn_near_the_crosshair_and_turns_the_muzzle_to_it)
     EXPECT_GT(glm::dot(muzzle.forward(), to), 0.999f);
 }
 
-TEST_F(Aim, lets_go_of_a_soldier_far_off_the_crosshair) {
-    EXPECT_EQ(locked_at({12.0f, 0.0f, 30.0f}), nullptr);
-}
+TEST_F(Aim, lets_go_of_a_soldier_far_off_the_crosshair) { EXPECT_EQ(locked_at({12.0f, 0.0f, 30.0f}), nullptr); }
 
 TEST_F(Aim, a_near_soldier_counts_when_its_body_is_under_the_crosshair) {
     // 3 ahead of the hero and 1.6 to its right: its origin is drawn well off the crosshair, its

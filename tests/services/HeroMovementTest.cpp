@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "Steps.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterMover.h"
-#include "Steps.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST_F(HeroMovementTest, the_hero_stops_at_walls_roofs_and_the_ground) {
 TEST_F(HeroMovementTest, the_hero_slides_along_a_wall_it_flies_into_at_an_angle) {
     hero->set_position({-10, 10, 0});
     hero->look_at({0, 10, 10});  // 45 degrees into the block's face
-    hold("Forward", 60);  // 14 m: about 9.9 along x and as much along z, the face stops z
+    hold("Forward", 60);         // 14 m: about 9.9 along x and as much along z, the face stops z
     EXPECT_NEAR(hero->position().z, 9.5f, 0.05f);
     EXPECT_GT(hero->position().x, -10.0f + 9.0f);
 }

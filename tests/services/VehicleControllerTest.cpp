@@ -53,14 +53,33 @@ TEST(VehicleController, keys_pad_and_arrows_each_give_throttle_and_steering) {
     const Row rows[] = {
         {"nothing", [](Driven&) {}, 0.0f, 0.0f},
         {"Forward", [](Driven& d) { d.key("Forward", true); }, 1.0f, 0.0f},
-        {"Back and Left", [](Driven& d) { d.key("Back", true); d.key("Left", true); }, -1.0f, -1.0f},
+        {"Back and Left",
+         [](Driven& d) {
+             d.key("Back", true);
+             d.key("Left", true);
+         },
+         -1.0f, -1.0f},
         {"TurnRight", [](Driven& d) { d.key("TurnRight", true); }, 0.0f, 1.0f},
-        {"Forward and Back", [](Driven& d) { d.key("Forward", true); d.key("Back", true); }, 0.0f, 0.0f},
-        {"stick", [](Driven& d) { d.engine->input().set_axis("Vertical", 0.5f); d.engine->input().set_axis("Horizontal", -0.25f); },
+        {"Forward and Back",
+         [](Driven& d) {
+             d.key("Forward", true);
+             d.key("Back", true);
+         },
+         0.0f, 0.0f},
+        {"stick",
+         [](Driven& d) {
+             d.engine->input().set_axis("Vertical", 0.5f);
+             d.engine->input().set_axis("Horizontal", -0.25f);
+         },
          0.5f, -0.25f},
         {"arrows up and right", [](Driven&) { ArrowPad::up = ArrowPad::right = true; }, 1.0f, 1.0f},
         {"arrows down and left", [](Driven&) { ArrowPad::down = ArrowPad::left = true; }, -1.0f, -1.0f},
-        {"arrow up and key Forward", [](Driven& d) { ArrowPad::up = true; d.key("Forward", true); }, 1.0f, 0.0f},
+        {"arrow up and key Forward",
+         [](Driven& d) {
+             ArrowPad::up = true;
+             d.key("Forward", true);
+         },
+         1.0f, 0.0f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -131,7 +150,8 @@ TEST(VehicleController, arrows_on_an_object_without_their_class_or_flags_are_a_l
         d.key("Forward", true);
         d.seconds(0.1);
         ASSERT_FALSE(d.log.empty());
-        EXPECT_NE(d.log.front().find("\"Pad\" has no " + std::string(cls) + " for the arrows"), std::string::npos) << d.log.front();
+        EXPECT_NE(d.log.front().find("\"Pad\" has no " + std::string(cls) + " for the arrows"), std::string::npos)
+            << d.log.front();
         EXPECT_FLOAT_EQ(d.controller->throttle(), 1.0f) << "the keys still drive";
     }
 }
@@ -157,7 +177,8 @@ TEST(VehicleRecovery, a_vehicle_pushing_against_a_wall_is_put_back_on_its_track_
     EXPECT_LT(waited, 3.2);
     EXPECT_NEAR(d.car->position().z, stuck_at - 8.0f, 2.5f) << "on the track, about 8 m back";
     EXPECT_NEAR(d.heading(), 0.0f, 1.0f) << "facing the way it drove";
-    EXPECT_TRUE(std::any_of(d.log.begin(), d.log.end(), [](const std::string& l) { return l.find("put back") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(d.log.begin(), d.log.end(),
+                            [](const std::string& l) { return l.find("put back") != std::string::npos; }));
 
     // Released, it rests where it was put.
     d.key("Forward", false);

@@ -24,13 +24,15 @@ struct Kinds {
 
     explicit Kinds(std::initializer_list<const char*> campaigns) {
         static int made = 0;
-        dir = fs::temp_directory_path() / ("citystrike_kinds_" + std::to_string(::getpid()) + "_" + std::to_string(made++));
+        dir = fs::temp_directory_path() /
+              ("citystrike_kinds_" + std::to_string(::getpid()) + "_" + std::to_string(made++));
         fs::remove_all(dir);
         fs::create_directories(dir / "campaigns");
         const fs::path real = CITYSTRIKE_ASSET_DIR;
         for (const char* sub : {"scenes", "templates", "controllers", "resources", "settings"})
             fs::create_directory_symlink(real / sub, dir / sub);
-        for (const char* name : campaigns) fs::copy_file(real / "campaigns/hero.json", dir / "campaigns" / (std::string(name) + ".json"));
+        for (const char* name : campaigns)
+            fs::copy_file(real / "campaigns/hero.json", dir / "campaigns" / (std::string(name) + ".json"));
         store = dir / "progress.db";
     }
     ~Kinds() { fs::remove_all(dir); }
@@ -90,7 +92,8 @@ TEST(MissionKindChoice, a_choice_switches_to_that_menu_at_once_and_the_next_star
         EXPECT_EQ(engine->store().get_string("campaign"), "vehicle");
         // The new menu marks its own kind once it starts.
         engine->step(1.0 / 60.0);
-        EXPECT_EQ(button(*engine, "Vehicle").require_component<cs::Image>().color, (cs::Color{0.12f, 0.6f, 0.7f, 1.0f}));
+        EXPECT_EQ(button(*engine, "Vehicle").require_component<cs::Image>().color,
+                  (cs::Color{0.12f, 0.6f, 0.7f, 1.0f}));
     }
     EXPECT_EQ(kinds.start()->assets().campaign().name, "vehicle");
     // A campaign named at the start wins over the kept one, and keeps it.
@@ -120,7 +123,8 @@ TEST(MissionKindChoice, a_kept_kind_that_is_no_campaign_here_starts_the_hero_mis
 
 TEST(MissionKindChoice, a_switch_to_a_campaign_that_cannot_start_keeps_the_running_one) {
     Kinds kinds{"hero"};
-    std::ofstream(kinds.dir / "campaigns/vehicle.json") << R"({"scenes": [{"name": "Splash", "file": "shell/Splash"}]})";
+    std::ofstream(kinds.dir / "campaigns/vehicle.json")
+        << R"({"scenes": [{"name": "Splash", "file": "shell/Splash"}]})";
     auto engine = kinds.start();
     std::vector<std::string> lines;
     engine->log().add_listener([&](const std::string& line) { lines.push_back(line); });
@@ -129,12 +133,15 @@ TEST(MissionKindChoice, a_switch_to_a_campaign_that_cannot_start_keeps_the_runni
     EXPECT_EQ(engine->assets().campaign().name, "hero");
     EXPECT_EQ(engine->scene_name(), "MainManu");
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "cannot switch to campaign \"vehicle\": campaigns/vehicle.json: has no main menu (position 1)");
+    EXPECT_EQ(lines.back(),
+              "cannot switch to campaign \"vehicle\": campaigns/vehicle.json: has no main menu (position 1)");
 }
 
 TEST(MissionKindChoice, campaign_names_are_plain_words) {
-    for (const char* name : {"hero", "hostage", "check-point_2"}) EXPECT_TRUE(cs::Assets::is_campaign_name(name)) << name;
-    for (const char* name : {"", "../hero", "a/b", "hero.json", "with space"}) EXPECT_FALSE(cs::Assets::is_campaign_name(name)) << name;
+    for (const char* name : {"hero", "hostage", "check-point_2"})
+        EXPECT_TRUE(cs::Assets::is_campaign_name(name)) << name;
+    for (const char* name : {"", "../hero", "a/b", "hero.json", "with space"})
+        EXPECT_FALSE(cs::Assets::is_campaign_name(name)) << name;
 }
 
 }  // namespace

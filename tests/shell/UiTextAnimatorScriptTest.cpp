@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Steps.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
-#include "Steps.h"
 
 namespace {
 
@@ -44,7 +44,9 @@ TEST(UiTextAnimatorScript, waits_for_its_panel_and_reveals_a_unit_every_eighth_o
 }
 
 TEST(UiTextAnimatorScript, a_surrogate_pair_takes_two_steps_and_shows_whole) {
-    Typewriter t("\xF0\x9F\x9A\x80" "!");  // rocket (two units), then "!"
+    Typewriter t(
+        "\xF0\x9F\x9A\x80"
+        "!");  // rocket (two units), then "!"
     t.panel->set_active(true);
     EXPECT_EQ(t.text->text, "") << "half a character shows nothing";
     t.frames(8);

@@ -5,8 +5,9 @@
 #include <memory>
 #include <set>
 
-#include "platform/core/Engine.h"
+#include "Steps.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/core/Engine.h"
 #include "platform/fps/ScoreKeeper.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -19,7 +20,6 @@
 #include "sniper/checkpoint/Enemy.h"
 #include "sniper/checkpoint/GameManagerScriptForSniper.h"
 #include "sniper/checkpoint/LevelFailEnemy.h"
-#include "Steps.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Steps.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
@@ -20,7 +21,6 @@
 #include "sniper/hostage/Hostage.h"
 #include "sniper/hostage/SniperBody.h"
 #include "sniper/hostage/SniperControl.h"
-#include "Steps.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ protected:
     std::uint64_t played(const std::string& clip) { return engine.audio().play_count(clip); }
     int logged(const std::string& line) {
         int n = 0;
-        for (std::uint64_t i = engine.log().first_index(); i < engine.log().next_index(); ++i) n += engine.log().line(i) == line;
+        for (std::uint64_t i = engine.log().first_index(); i < engine.log().next_index(); ++i)
+            n += engine.log().line(i) == line;
         return n;
     }
 
@@ -109,8 +110,10 @@ TEST_F(HostageMission, each_level_places_the_rifle_switches_its_group_and_counts
         start(c.level);
         EXPECT_EQ(engine.store().get_int("Level"), c.level + 1);
         expect_near(rifle->position(), c.position);
-        if (c.yaw_degrees < 0) expect_near(rifle->euler_angles(), cs::Vec3(0.0f), 1e-3f);
-        else EXPECT_NEAR(rifle->euler_angles().y, c.yaw_degrees, 0.01f);
+        if (c.yaw_degrees < 0)
+            expect_near(rifle->euler_angles(), cs::Vec3(0.0f), 1e-3f);
+        else
+            EXPECT_NEAR(rifle->euler_angles().y, c.yaw_degrees, 0.01f);
         for (int k = 1; k <= 15; ++k) EXPECT_EQ(group(k)->active_self(), k == c.group) << "group " << k;
         const int guards = c.guards < 0 ? 0 : c.guards;
         EXPECT_EQ(control->totallEnemies, guards);
@@ -332,7 +335,8 @@ TEST_F(HostageMission, a_shot_guard_falls_as_a_jointed_body_away_from_the_rifle_
     EXPECT_LT(torso.position().y - stood.y, 0.5f);
     EXPECT_GT(glm::dot(torso.position() - stood, glm::normalize(away)), 0.3f);
     for (const char* limb : {"Head", "ArmL", "ArmR", "LegL", "LegR"})
-        EXPECT_LT(glm::length(engine.find_path(std::string("RagDollMarine/") + limb)->position() - torso.position()), 1.0f)
+        EXPECT_LT(glm::length(engine.find_path(std::string("RagDollMarine/") + limb)->position() - torso.position()),
+                  1.0f)
             << limb;
 }
 

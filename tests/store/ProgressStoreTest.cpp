@@ -492,16 +492,20 @@ TEST_F(ProgressStoreFiles, two_processes_keep_each_others_progress) {
     // and what is tested here is that the two never lose each other's keys.
     constexpr std::chrono::milliseconds patient{30'000};
     const auto game = [&](const std::string& me) {
-        ProgressStore store(path, [](const std::string& line) {
-            std::fprintf(stderr, "%s\n", line.c_str());
-            _exit(5);  // the store had something to say: a lock it gave up on
-        }, patient);
+        ProgressStore store(
+            path,
+            [](const std::string& line) {
+                std::fprintf(stderr, "%s\n", line.c_str());
+                _exit(5);  // the store had something to say: a lock it gave up on
+            },
+            patient);
         for (int round = 1; round <= kRounds; ++round) {
             store.set_int(me + ".round", round);
             store.set_string(me + ".name", me + std::to_string(round));
             store.save();
             // A second start in the same process, as a game launched again would do.
-            ProgressStore again(path, [](const std::string&) { _exit(6); }, patient);
+            ProgressStore again(
+                path, [](const std::string&) { _exit(6); }, patient);
             if (again.get_int("start") != 1 || again.get_int(me + ".round") != round) _exit(7);
         }
         _exit(0);
@@ -787,7 +791,8 @@ TEST(ProgressStoreDefaultFile, follows_the_xdg_rule) {
         {"/data", "/home/p", "/data/citystrike/progress.db", ""},
         {nullptr, "/home/p", "/home/p/.local/share/citystrike/progress.db", ""},
         {"", "/home/p", "/home/p/.local/share/citystrike/progress.db", ""},
-        {"rel/data", "/home/p", "/home/p/.local/share/citystrike/progress.db", "XDG_DATA_HOME (rel/data) is not an absolute path"},
+        {"rel/data", "/home/p", "/home/p/.local/share/citystrike/progress.db",
+         "XDG_DATA_HOME (rel/data) is not an absolute path"},
         {nullptr, nullptr, ":memory:", "neither XDG_DATA_HOME nor HOME is set: progress is kept in memory only"},
         {"", "", ":memory:", "neither XDG_DATA_HOME nor HOME is set"},
         {"rel", nullptr, ":memory:", "and HOME is not set: progress is kept in memory only"},

@@ -22,13 +22,14 @@ struct Shape {
     float banner;  // the strip kept clear at the bottom
 };
 constexpr Shape shapes[] = {
-    {"1280x720", {1280, 720}, 0},      {"720x1280", {720, 1280}, 0},     {"2400x1080", {2400, 1080}, 0},
-    {"720x1280 banner", {720, 1280}, 72}, {"2400x1080 banner", {2400, 1080}, 108},
+    {"1280x720", {1280, 720}, 0},
+    {"720x1280", {720, 1280}, 0},
+    {"2400x1080", {2400, 1080}, 0},
+    {"720x1280 banner", {720, 1280}, 72},
+    {"2400x1080 banner", {2400, 1080}, 108},
 };
 
-std::string path_of(const SceneObject& o) {
-    return o.parent() ? path_of(*o.parent()) + "/" + o.name() : o.name();
-}
+std::string path_of(const SceneObject& o) { return o.parent() ? path_of(*o.parent()) + "/" + o.name() : o.name(); }
 
 bool overlap(const ScreenRect& a, const ScreenRect& b) {
     constexpr float slack = 0.5f;
@@ -60,10 +61,13 @@ std::map<std::string, Laid> check_screen(Engine& engine, const Shape& shape, con
     const ScreenRect safe = walker.safe_rect(shape.size);
     std::map<std::string, Laid> laid;
     std::vector<Laid> buttons;
-    walker.walk(engine, shape.size, [&](SceneObject& o, const ScreenRect& r, float scale) {
-        laid[path_of(o)] = {&o, r, scale};
-        if (o.get_component<Button>()) buttons.push_back({&o, r, scale});
-    }, UiSpaces::screen_only);
+    walker.walk(
+        engine, shape.size,
+        [&](SceneObject& o, const ScreenRect& r, float scale) {
+            laid[path_of(o)] = {&o, r, scale};
+            if (o.get_component<Button>()) buttons.push_back({&o, r, scale});
+        },
+        UiSpaces::screen_only);
     const std::string where = what + " at " + shape.name;
     for (const auto& [path, l] : laid) {
         const bool readable = l.object->get_component<Text>() && !l.object->get_component<Text>()->text.empty();
@@ -82,7 +86,8 @@ std::map<std::string, Laid> check_screen(Engine& engine, const Shape& shape, con
         for (std::size_t j = i + 1; j < buttons.size(); ++j)
             if (buttons[i].object->parent() == buttons[j].object->parent()) {
                 EXPECT_FALSE(overlap(buttons[i].rect, buttons[j].rect))
-                    << where << ": " << path_of(*buttons[i].object) << " and " << path_of(*buttons[j].object) << " overlap";
+                    << where << ": " << path_of(*buttons[i].object) << " and " << path_of(*buttons[j].object)
+                    << " overlap";
             }
     }
     return laid;
@@ -152,14 +157,15 @@ TEST(VehicleHud, time_up_and_its_dialog_never_overlap) {
     engine.find_path("Canvas/GameOverDial")->set_active(true);
     for (const Shape& shape : shapes) {
         auto laid = check_screen(engine, shape, "time-out");
-        const char* names[] = {"TimeUp", "TimeBox", "GameOverDial/Title", "GameOverDial/Message", "GameOverDial/Replay",
-                               "GameOverDial/Menu"};
+        const char* names[] = {
+            "TimeUp",           "TimeBox", "GameOverDial/Title", "GameOverDial/Message", "GameOverDial/Replay",
+            "GameOverDial/Menu"};
         for (std::size_t i = 0; i < std::size(names); ++i)
             for (std::size_t j = i + 1; j < std::size(names); ++j) {
                 const ScreenRect a = laid.at(std::string("Canvas/") + names[i]).rect;
                 const ScreenRect b = laid.at(std::string("Canvas/") + names[j]).rect;
-                EXPECT_FALSE(overlap(a, b)) << shape.name << ": " << names[i] << " " << show(a) << " and " << names[j]
-                                            << " " << show(b);
+                EXPECT_FALSE(overlap(a, b))
+                    << shape.name << ": " << names[i] << " " << show(a) << " and " << names[j] << " " << show(b);
             }
     }
 }

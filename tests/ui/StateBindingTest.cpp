@@ -49,11 +49,12 @@ TEST(StateBinding, the_file_names_an_operation_that_takes_a_bool_and_gives_no_ar
         const char* json;
         const char* error;
     };
-    for (const Case& c : {Case{R"({"target": "Arrow", "call": "HeldProbe.Tap"})",
-                               "HeldProbe.Tap takes no argument, not the button's state (a bool)"},
-                          Case{R"({"target": "Arrow", "call": "HeldProbe.Hold", "arg": true})",
-                               "a state binding takes no \"arg\": the button gives its state"},
-                          Case{R"({"target": "Arrow", "call": "HeldProbe.Fly"})", "HeldProbe has no operation \"Fly\""}}) {
+    for (const Case& c :
+         {Case{R"({"target": "Arrow", "call": "HeldProbe.Tap"})",
+               "HeldProbe.Tap takes no argument, not the button's state (a bool)"},
+          Case{R"({"target": "Arrow", "call": "HeldProbe.Hold", "arg": true})",
+               "a state binding takes no \"arg\": the button gives its state"},
+          Case{R"({"target": "Arrow", "call": "HeldProbe.Fly"})", "HeldProbe has no operation \"Fly\""}}) {
         SCOPED_TRACE(c.json);
         const auto error = Codec::check(parse(c.json));
         ASSERT_TRUE(error);

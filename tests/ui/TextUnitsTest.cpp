@@ -18,9 +18,15 @@ TEST(TextUnits, utf8_reads_as_utf16_units) {
         {"empty", "", u""},
         {"ascii", "Go!", u"Go!"},
         {"two-byte letter", "caf\xC3\xA9", u"caf\u00E9"},
-        {"three-byte sign", "\xE2\x82\xAC" "5", u"\u20AC5"},
+        {"three-byte sign",
+         "\xE2\x82\xAC"
+         "5",
+         u"\u20AC5"},
         {"four-byte emoji is a surrogate pair", "a\xF0\x9F\x9A\x80", u"a\U0001F680"},
-        {"stray continuation byte", "a\x80" "b", u"a\uFFFDb"},
+        {"stray continuation byte",
+         "a\x80"
+         "b",
+         u"a\uFFFDb"},
         {"truncated sequence at the end", "a\xE2\x82", u"a\uFFFD"},
         {"overlong encoding", "\xC0\xAF", u"\uFFFD\uFFFD"},
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},

@@ -45,9 +45,12 @@ void check_buttons(Engine& engine, const std::string& what) {
             ScreenRect rect;
         };
         std::vector<Seen> buttons;
-        walker.walk(engine, screen, [&](SceneObject& o, const ScreenRect& r, float) {
-            if (auto* b = o.get_component<Button>(); b && b->pressable()) buttons.push_back({&o, r});
-        }, UiSpaces::screen_only);
+        walker.walk(
+            engine, screen,
+            [&](SceneObject& o, const ScreenRect& r, float) {
+                if (auto* b = o.get_component<Button>(); b && b->pressable()) buttons.push_back({&o, r});
+            },
+            UiSpaces::screen_only);
         const std::string where = what + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             const Vec2 size = buttons[i].rect.size();
@@ -85,13 +88,13 @@ TEST_P(ThumbTargets, every_button_is_a_thumb_s_target_apart_from_its_neighbours)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Phones, ThumbTargets,
-    ::testing::Values(Screen{"hero", "Splash"}, Screen{"hero", "MainManu"}, Screen{"hero", "LevelSelection"},
-                      Screen{"hero", "Loading"}, Screen{"hero", "GamePlay"}, Screen{"hostage", "GamePlay"},
-                      Screen{"hostage", "GameOver"}, Screen{"checkpoint", "GamePlay"}, Screen{"vehicle", "GamePlay"},
-                      Screen{"vehicle", "Loading"}),
-    [](const auto& info) { return std::string(info.param.campaign) + "_" + info.param.scene; });
+INSTANTIATE_TEST_SUITE_P(Phones, ThumbTargets,
+                         ::testing::Values(Screen{"hero", "Splash"}, Screen{"hero", "MainManu"},
+                                           Screen{"hero", "LevelSelection"}, Screen{"hero", "Loading"},
+                                           Screen{"hero", "GamePlay"}, Screen{"hostage", "GamePlay"},
+                                           Screen{"hostage", "GameOver"}, Screen{"checkpoint", "GamePlay"},
+                                           Screen{"vehicle", "GamePlay"}, Screen{"vehicle", "Loading"}),
+                         [](const auto& info) { return std::string(info.param.campaign) + "_" + info.param.scene; });
 
 }  // namespace
 }  // namespace cs

@@ -14,7 +14,8 @@ TEST(UiLayout, canvas_matches_the_short_side_without_overflowing_the_long_one) {
     EXPECT_FLOAT_EQ(canvas_scale(reference, {2560.0f, 1440.0f}), 2.0f);
     EXPECT_FLOAT_EQ(canvas_scale(reference, {720.0f, 1280.0f}), 1.0f) << "portrait phone";
     EXPECT_FLOAT_EQ(canvas_scale(reference, {2400.0f, 1080.0f}), 1.5f) << "wide phone";
-    EXPECT_FLOAT_EQ(canvas_scale(reference, {1000.0f, 1000.0f}), 1000.0f / 1280.0f) << "square: the long side bounds it";
+    EXPECT_FLOAT_EQ(canvas_scale(reference, {1000.0f, 1000.0f}), 1000.0f / 1280.0f)
+        << "square: the long side bounds it";
     EXPECT_FLOAT_EQ(canvas_scale({0.0f, 720.0f}, {800.0f, 600.0f}), 1.0f);
 }
 
@@ -210,7 +211,8 @@ TEST_F(HudFixture, walk_visits_canvases_by_sort_order_and_trees_depth_first) {
     overlay.add_component<Canvas>().sort_order = -1;
     UiWalker walker;
     std::vector<std::string> order;
-    walker.walk(engine, {1280.0f, 720.0f}, [&](SceneObject& o, const ScreenRect&, float) { order.push_back(o.name()); });
+    walker.walk(engine, {1280.0f, 720.0f},
+                [&](SceneObject& o, const ScreenRect&, float) { order.push_back(o.name()); });
     EXPECT_EQ(order, (std::vector<std::string>{"Overlay", "Canvas", "FireButton", "Label"}));
 }
 

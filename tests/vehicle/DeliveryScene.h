@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Steps.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Text.h"
 #include "vehicle/GamePlayCanvasManager.h"
 #include "vehicle/PlayerTasks.h"
-#include "Steps.h"
 
 struct DeliveryScene {
     std::unique_ptr<cs::Engine> engine = std::make_unique<cs::Engine>();

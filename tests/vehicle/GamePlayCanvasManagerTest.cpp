@@ -14,8 +14,8 @@ TEST(GamePlayCanvasManager, missions_1_to_15_take_the_time_table_and_the_others_
         std::int32_t time, checkpoint;
     };
     // The scene asks for 90 s and the third target; only 1..15 override it.
-    const Row rows[] = {{0, 90, 2},   {1, 250, 0}, {3, 250, 0},  {4, 200, 0},  {6, 200, 0},
-                        {7, 280, 0},  {15, 280, 0}, {16, 90, 2}, {-1, 90, 2}};
+    const Row rows[] = {{0, 90, 2},  {1, 250, 0},  {3, 250, 0}, {4, 200, 0}, {6, 200, 0},
+                        {7, 280, 0}, {15, 280, 0}, {16, 90, 2}, {-1, 90, 2}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mission);
         DeliveryScene s;
@@ -70,8 +70,8 @@ TEST(GamePlayCanvasManager, the_chosen_vehicle_comes_out_and_a_number_that_names
         int driven;
         bool logged;
     };
-    for (const Row& row : {Row{std::nullopt, 0, false}, Row{1, 0, false}, Row{2, 1, false}, Row{3, 0, true},
-                           Row{-4, 0, true}}) {
+    for (const Row& row :
+         {Row{std::nullopt, 0, false}, Row{1, 0, false}, Row{2, 1, false}, Row{3, 0, true}, Row{-4, 0, true}}) {
         SCOPED_TRACE(row.vehicle.value_or(99));
         DeliveryScene s;
         if (row.vehicle) s.store().set_int("Vehicle", *row.vehicle);

@@ -121,7 +121,8 @@ TEST(PlayerTasks, without_the_tagged_parents_the_set_up_stops_with_a_log_line) {
         (std::string(missing) == "noob" ? *s.markers[0]->parent() : *s.targets[0]->parent()).set_tag("Untagged");
         s.frames(1);
         ASSERT_FALSE(s.log.empty());
-        EXPECT_NE(s.log.back().find(std::string("no object tagged \"") + missing + "\""), std::string::npos) << s.log.back();
+        EXPECT_NE(s.log.back().find(std::string("no object tagged \"") + missing + "\""), std::string::npos)
+            << s.log.back();
     }
 }
 

@@ -10,8 +10,8 @@ namespace {
 TEST(TargetPlaces, each_mission_moves_and_brings_out_as_many_targets_as_its_place_has_spots) {
     struct Row {
         int mission;
-        int shown;          // targets (and markers) out
-        float first_x;      // where the first target stands
+        int shown;      // targets (and markers) out
+        float first_x;  // where the first target stands
     };
     // Place 0 has three spots at x = 10, 20, 30; place 1 one spot at x = 50. The scene itself
     // keeps all three out at x = 0, 1, 2.
@@ -27,7 +27,8 @@ TEST(TargetPlaces, each_mission_moves_and_brings_out_as_many_targets_as_its_plac
             engine.create_object("Marker", &markers).set_position({static_cast<float>(i), 0, 0});
         }
         cs::SceneObject& place0 = engine.create_object("Mission0", &places);
-        for (int i = 0; i < 3; ++i) engine.create_object("Spot", &place0).set_position({10.0f * static_cast<float>(i + 1), 0, 5});
+        for (int i = 0; i < 3; ++i)
+            engine.create_object("Spot", &place0).set_position({10.0f * static_cast<float>(i + 1), 0, 5});
         cs::SceneObject& place1 = engine.create_object("Mission1", &places);
         engine.create_object("Spot", &place1).set_position({50, 0, 5});
         auto& layout = engine.create_object("Missions").add_component<TargetPlaces>();

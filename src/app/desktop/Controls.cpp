@@ -156,7 +156,9 @@ void Controls::handle(const SDL_Event& e, int width, int height, float scale) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0, e.key.keysym.mod); break;
         case SDL_CONTROLLERDEVICEADDED:
-        case SDL_CONTROLLERDEVICEREMOVED: controller_device(e.cdevice.which, e.type == SDL_CONTROLLERDEVICEADDED); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            controller_device(e.cdevice.which, e.type == SDL_CONTROLLERDEVICEADDED);
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: controller_button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN); break;
         default: break;
@@ -172,7 +174,8 @@ void Controls::mouse_button(const SDL_MouseButtonEvent& e, bool down) {
     if (e.which == SDL_TOUCH_MOUSEID) return;  // fingers come as their own events
     if (e.button == SDL_BUTTON_LEFT) {
         mouse_down_ = down;
-        route(down ? "down" : "up", mouse_id, static_cast<float>(e.x) * scale_, static_cast<float>(e.y) * scale_, false);
+        route(down ? "down" : "up", mouse_id, static_cast<float>(e.x) * scale_, static_cast<float>(e.y) * scale_,
+              false);
     }
     if (e.button == SDL_BUTTON_RIGHT) {  // turns while dragged, and fires the eye ray
         right_held_ = down;

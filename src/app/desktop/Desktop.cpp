@@ -3,18 +3,18 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <chrono>
-#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <memory>
-#include <random>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -51,7 +51,6 @@ void keep_screen_awake(bool awake) {
     if (awake && saver_on) SDL_DisableScreenSaver();
     if (!awake && !saver_on) SDL_EnableScreenSaver();
 }
-
 
 constexpr double fixed_dt = 1.0 / 60.0;  // screenshots and benchmarks run in steady steps
 
@@ -131,8 +130,10 @@ SDL_Window* open_window(const DesktopOptions& o, bool hidden, bool own_view = fa
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, own_view ? 0 : 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (hidden) flags |= SDL_WINDOW_HIDDEN;
-    else if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (hidden)
+        flags |= SDL_WINDOW_HIDDEN;
+    else if (o.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Edges stay smooth where multisampling is to be had; without it the window still opens.
     if (!hidden && !own_view) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
@@ -375,8 +376,13 @@ namespace {
 struct Session {
     Session(const DesktopOptions& o, const EngineOptions& eo, std::unique_ptr<Window> window, float scale,
             std::ostream& err)
-        : win(std::move(window)), offscreen(!o.screenshot.empty() || o.bench_frames > 0), fullscreen(o.fullscreen),
-          engine(eo), ui(eo.asset_dir + "/resources/sprites"), controls(engine, walker), render_scale(scale) {
+        : win(std::move(window)),
+          offscreen(!o.screenshot.empty() || o.bench_frames > 0),
+          fullscreen(o.fullscreen),
+          engine(eo),
+          ui(eo.asset_dir + "/resources/sprites"),
+          controls(engine, walker),
+          render_scale(scale) {
         Log& log = engine.log();
         for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) err << "log: " << log.line(i) << "\n";
         log.add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
@@ -459,7 +465,8 @@ struct Session {
             const float scale = window_width > 0 ? static_cast<float>(width) / static_cast<float>(window_width) : 1.0f;
             controls.handle(event, width, height, scale);
             // A browser lets a page make sound only once the player has touched it.
-            if (!sound && (event.type == SDL_FINGERDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN))
+            if (!sound &&
+                (event.type == SDL_FINGERDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN))
                 sound = std::make_unique<Sound>(engine);
         }
         if (controls.quit_requested() || engine.quit_requested()) return false;
@@ -659,9 +666,9 @@ int run_bench(Session& session, const DesktopOptions& o, std::ostream& out) {
     out << std::fixed << std::setprecision(2) << "scene " << engine.scene_name() << ", " << width << "x" << height
         << ", " << o.bench_frames << " frames: " << (o.bench_frames / seconds) << " frames per second, "
         << (seconds * 1000.0 / o.bench_frames) << " ms per frame, " << allocations << " heap allocations per frame ("
-        << static_cast<double>(session.drawing_allocations) / static_cast<double>(o.bench_frames)
-        << " while drawing), " << session.scene.draw_calls() << " 3D draw calls for " << session.scene.drawn_objects()
-        << " objects, " << session.scene.triangles() << " triangles, 3D view at " << session.render_scale << "\n";
+        << static_cast<double>(session.drawing_allocations) / static_cast<double>(o.bench_frames) << " while drawing), "
+        << session.scene.draw_calls() << " 3D draw calls for " << session.scene.drawn_objects() << " objects, "
+        << session.scene.triangles() << " triangles, 3D view at " << session.render_scale << "\n";
     const FloorTimes floor = time_the_floor(width, height, std::min(o.bench_frames, 200));
     out << "floor at " << width << "x" << height << ": clear " << floor.clear_ms
         << " ms, clear and one full-screen triangle " << floor.triangle_ms << " ms\n";
@@ -698,7 +705,7 @@ int play(std::unique_ptr<Session> session, const DesktopOptions& o, std::ostream
     if (session->recorder) {
         session->recorder->finish(session->engine);
         err << "citystrike: the session is in " << session->recorder->path() << " ('citystrike sim "
-                  << session->recorder->path() << "' plays it again)\n";
+            << session->recorder->path() << "' plays it again)\n";
     }
 #endif
     return 0;

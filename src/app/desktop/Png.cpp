@@ -151,7 +151,11 @@ bool read_png(const std::string& path, int& width, int& height, std::vector<std:
             const int a = i >= static_cast<std::size_t>(channels) ? row[i - channels] : 0;
             const int b = prior ? prior[i] : 0;
             const int c = prior && i >= static_cast<std::size_t>(channels) ? prior[i - channels] : 0;
-            const int add = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? paeth(a, b, c) : 0;
+            const int add = filter == 1   ? a
+                            : filter == 2 ? b
+                            : filter == 3 ? (a + b) / 2
+                            : filter == 4 ? paeth(a, b, c)
+                                          : 0;
             row[i] = static_cast<std::uint8_t>(row[i] + add);
         }
         std::uint8_t* out = &rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4];

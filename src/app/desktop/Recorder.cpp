@@ -96,9 +96,12 @@ void Recorder::finish(Engine& engine) {
     line("expect timescale == " + number(engine.time().time_scale));
     for (const auto& [key, value] : engine.store().values()) {
         std::string text;
-        if (const auto* i = std::get_if<std::int32_t>(&value)) text = std::to_string(*i);
-        else if (const auto* f = std::get_if<float>(&value)) text = number(*f);
-        else text = Value(std::get<std::string>(value)).to_json();
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            text = std::to_string(*i);
+        else if (const auto* f = std::get_if<float>(&value))
+            text = number(*f);
+        else
+            text = Value(std::get<std::string>(value)).to_json();
         line("expect stored " + token(key) + " == " + text);
     }
     out_.flush();

@@ -476,7 +476,8 @@ SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
                 glVertexAttribDivisor(a_model + column, 1);
             }
             glEnableVertexAttribArray(a_tint);
-            glVertexAttribPointer(a_tint, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, tint)));
+            glVertexAttribPointer(a_tint, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(Instance, tint)));
             glVertexAttribDivisor(a_tint, 1);
             glEnableVertexAttribArray(a_params);
             glVertexAttribPointer(a_params, 4, GL_FLOAT, GL_FALSE, stride,
@@ -566,8 +567,13 @@ void SceneRenderer::set_frame_uniforms(const WorldProgram& p, const Mat4& view_p
 void SceneRenderer::take_look(const Environment* environment) {
     const Environment defaults;
     const Environment& e = environment ? *environment : defaults;
-    look_ = {Vec3(e.sky_top), Vec3(e.sky_horizon), Vec3(e.fog_color), std::max(e.fog_start, 0.0f),
-             std::max(e.fog_end, std::max(e.fog_start, 0.0f) + 0.01f), Vec3(e.ambient), Vec3(e.ground_ambient)};
+    look_ = {Vec3(e.sky_top),
+             Vec3(e.sky_horizon),
+             Vec3(e.fog_color),
+             std::max(e.fog_start, 0.0f),
+             std::max(e.fog_end, std::max(e.fog_start, 0.0f) + 0.01f),
+             Vec3(e.ambient),
+             Vec3(e.ground_ambient)};
 }
 
 void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
@@ -622,9 +628,10 @@ void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model
     const auto* filter = renderer.object().get_component<MeshFilter>();
     if (filter && filter->enabled() && filter->mesh_or_null()) {
         const bool additive = draws_additive(renderer);
-        const Instance instance{model, additive ? Color{1.0f} : renderer.color,
-                                {renderer.emissive || additive ? 1.0f : 0.0f, additive ? 1.0f : 0.0f,
-                                                        additive ? 1.0f : 0.0f, 0.0f}};
+        const Instance instance{
+            model,
+            additive ? Color{1.0f} : renderer.color,
+            {renderer.emissive || additive ? 1.0f : 0.0f, additive ? 1.0f : 0.0f, additive ? 1.0f : 0.0f, 0.0f}};
         HeldMesh& held = held_mesh(*filter, *filter->mesh_or_null());
         (additive ? held_additive_ : held_opaque_).push_back({&held, instance});
         return;
@@ -648,8 +655,8 @@ void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model
         batch = &shape.blended[near_points];
     } else {
         // The near plane's corners lie within a few near distances of the eye.
-        const bool both = !shape.closed || distance < reach + 4.0f * sight.near_plane ||
-                          glm::dot(glm::cross(x, y), z) < 0.0f;
+        const bool both =
+            !shape.closed || distance < reach + 4.0f * sight.near_plane || glm::dot(glm::cross(x, y), z) < 0.0f;
         if (pattern > 0.0f)
             batch = &shape.patterned[static_cast<std::size_t>(pattern) - 1][near_points + (both ? 2 : 0)];
         else if (both && shape.closed)

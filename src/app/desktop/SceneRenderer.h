@@ -117,8 +117,8 @@ private:
     // A program that draws the world, with the places of the uniforms every frame sets.
     struct WorldProgram {
         GLuint id = 0;
-        GLint view_proj = -1, eye = -1, fog_color = -1, fog = -1, ambient_sky = -1, ambient_ground = -1,
-              dir_count = -1, dir = -1, dir_color = -1, point_count = -1, point = -1, point_color = -1;
+        GLint view_proj = -1, eye = -1, fog_color = -1, fog = -1, ambient_sky = -1, ambient_ground = -1, dir_count = -1,
+              dir = -1, dir_color = -1, point_count = -1, point = -1, point_color = -1;
     };
 
     void make_world_program(WorldProgram& p, const char* name, const std::string& vertex, const std::string& fragment);

@@ -72,7 +72,8 @@ void Sound::play(const AudioMixer::Played& played) {
     voice.serial = ++serial_;
     voice.source.reset();
     if (!played.one_shot && source) voice.source = source->weak_from_this();
-    const float volume = std::clamp(source ? source->volume : 1.0f, 0.0f, 1.0f) * std::clamp(engine_.audio().volume, 0.0f, 1.0f);
+    const float volume =
+        std::clamp(source ? source->volume : 1.0f, 0.0f, 1.0f) * std::clamp(engine_.audio().volume, 0.0f, 1.0f);
     Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
     if (paused_) Mix_Pause(channel);
     if (loop) loops_.push_back({source->shared_from_this(), channel, voice.serial});
@@ -92,8 +93,10 @@ void Sound::update() {
     const AudioMixer& mixer = engine_.audio();
     if (mixer.paused != paused_) {
         paused_ = mixer.paused;
-        if (paused_) Mix_Pause(-1);
-        else Mix_Resume(-1);
+        if (paused_)
+            Mix_Pause(-1);
+        else
+            Mix_Resume(-1);
     }
     const float master = std::clamp(mixer.volume, 0.0f, 1.0f);
     loops_.erase(std::remove_if(loops_.begin(), loops_.end(),
@@ -101,9 +104,9 @@ void Sound::update() {
                                     auto component = l.source.lock();
                                     auto* source = static_cast<AudioSource*>(component.get());
                                     if (source && source->is_playing() && source->active_and_enabled()) {
-                                        Mix_Volume(l.channel, static_cast<int>(std::lround(
-                                                                  std::clamp(source->volume, 0.0f, 1.0f) * master *
-                                                                  MIX_MAX_VOLUME)));
+                                        Mix_Volume(l.channel,
+                                                   static_cast<int>(std::lround(std::clamp(source->volume, 0.0f, 1.0f) *
+                                                                                master * MIX_MAX_VOLUME)));
                                         return false;
                                     }
                                     // Only if the channel still plays this loop, not a sound that took it over.

@@ -10,7 +10,8 @@ void TestAdOverlay::draw(Engine& engine, UiRenderer& ui, int width, int height) 
     const float s = canvas_scale({1280.0f, 720.0f}, screen_size);
     if (const auto b = ad_overlay::banner(engine, screen_size)) {
         ui.begin_overlay(width, height);
-        if (const auto band = ad_overlay::strip(engine, screen_size)) ui.panel(*band, {0.04f, 0.05f, 0.08f, 1.0f}, 0.0f);
+        if (const auto band = ad_overlay::strip(engine, screen_size))
+            ui.panel(*band, {0.04f, 0.05f, 0.08f, 1.0f}, 0.0f);
         ui.panel(*b, {0.98f, 0.92f, 0.35f, 1.0f}, 6.0f * s);
         ui.label(*b, banner_text_, 24.0f * s, {0.2f, 0.15f, 0.05f, 1.0f});
         ui.end_overlay();

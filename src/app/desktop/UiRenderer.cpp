@@ -67,10 +67,8 @@ void main() {
 )";
 
 const char* font_candidates[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/local/share/fonts/DejaVuSans-Bold.ttf",
 };
 
@@ -133,8 +131,11 @@ UiRenderer::UiRenderer(std::string sprite_dir) : sprite_dir_(std::move(sprite_di
         GLuint location;
         GLint size;
         std::size_t offset;
-    } attributes[] = {{0, 2, offsetof(Vertex, position)}, {1, 2, offsetof(Vertex, uv)}, {2, 4, offsetof(Vertex, color)},
-                      {3, 2, offsetof(Vertex, local)},    {4, 3, offsetof(Vertex, shape)}};
+    } attributes[] = {{0, 2, offsetof(Vertex, position)},
+                      {1, 2, offsetof(Vertex, uv)},
+                      {2, 4, offsetof(Vertex, color)},
+                      {3, 2, offsetof(Vertex, local)},
+                      {4, 3, offsetof(Vertex, shape)}};
     for (const auto& a : attributes) {
         glEnableVertexAttribArray(a.location);
         glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a.offset));
@@ -178,8 +179,10 @@ void UiRenderer::prepare(const Engine& engine, UiWalker& walker, int width, int 
                 [&](SceneObject& o, const ScreenRect& r, float scale) {
                     for (const auto& c : o.components()) {
                         if (!c->enabled()) continue;
-                        if (auto* image = dynamic_cast<const Image*>(c.get())) draw_image(*image, r, scale, pointer);
-                        else if (auto* text = dynamic_cast<const Text*>(c.get())) draw_text(*text, r, scale);
+                        if (auto* image = dynamic_cast<const Image*>(c.get()))
+                            draw_image(*image, r, scale, pointer);
+                        else if (auto* text = dynamic_cast<const Text*>(c.get()))
+                            draw_text(*text, r, scale);
                     }
                 });
     forget_unseen_texts();
@@ -189,8 +192,7 @@ void UiRenderer::draw_image(const Image& image, const ScreenRect& r, float scale
     Color color = image.color;
     ScreenRect rect = r;
     const auto* button = image.object().get_component<Button>();
-    const bool full_screen = image.object().get_component<UiRect>() &&
-                             image.object().get_component<UiRect>()->stretch;
+    const bool full_screen = image.object().get_component<UiRect>() && image.object().get_component<UiRect>()->stretch;
     const float radius = full_screen ? 0.0f : std::min(12.0f * scale, 0.5f * std::min(r.size().x, r.size().y));
     if (button) {
         color = button_look(color, *button, pointer.hovered == button);
@@ -210,8 +212,10 @@ void UiRenderer::draw_image(const Image& image, const ScreenRect& r, float scale
     quad(rect, {0, 0}, {fill, 1}, color, radius, texture);
     float low = 0.0f, high = static_cast<float>(height_);  // the rows it must cover
     if (const auto& s = painted_strip_; s && s->min.x <= 0.0f && s->max.x >= static_cast<float>(width_)) {
-        if (s->min.y <= 0.0f) low = std::min(s->max.y, high);
-        else if (s->max.y >= high) high = std::max(s->min.y, low);
+        if (s->min.y <= 0.0f)
+            low = std::min(s->max.y, high);
+        else if (s->max.y >= high)
+            high = std::max(s->min.y, low);
     }
     if (texture == white_ && color.w >= 1.0f && radius <= 0.0f && rect.min.x <= 0.0f && rect.min.y <= low &&
         rect.max.x >= static_cast<float>(width_) && rect.max.y >= high)
@@ -220,7 +224,8 @@ void UiRenderer::draw_image(const Image& image, const ScreenRect& r, float scale
 
 void UiRenderer::draw_text(const Text& text, const ScreenRect& r, float scale) {
     if (text.text.empty() || text.color.w <= 0.0f) return;
-    const int pixel_size = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.font_size) * scale)), 6, 300);
+    const int pixel_size =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(text.font_size) * scale)), 6, 300);
     // Lines break at newlines and wrap at the box's width; what still does not fit (a long word,
     // too many lines) is shrunk into the box rather than spilling out.
     const int align = text.align == "left"    ? TTF_WRAPPED_ALIGN_LEFT
@@ -233,12 +238,16 @@ void UiRenderer::draw_text(const Text& text, const ScreenRect& r, float scale) {
                                 std::max(r.size().y, 1.0f) / std::max(t.size.y, 1.0f)});
     const Vec2 size = t.size * fit;
     float x = r.min.x + (r.size().x - size.x) * 0.5f;
-    if (text.align == "left") x = r.min.x;
-    else if (text.align == "right") x = r.max.x - size.x;
+    if (text.align == "left")
+        x = r.min.x;
+    else if (text.align == "right")
+        x = r.max.x - size.x;
     // Screen pixels with y up: "top" puts the first line at the box's upper edge.
     float y = r.min.y + (r.size().y - size.y) * 0.5f;
-    if (text.valign == "top") y = r.max.y - size.y;
-    else if (text.valign == "bottom") y = r.min.y;
+    if (text.valign == "top")
+        y = r.max.y - size.y;
+    else if (text.valign == "bottom")
+        y = r.min.y;
     const ScreenRect box{{std::round(x), std::round(y)}, {std::round(x) + size.x, std::round(y) + size.y}};
     const Vec2 shadow{std::max(1.0f, 1.5f * scale), -std::max(1.0f, 1.5f * scale)};
     quad({box.min + shadow, box.max + shadow}, {0, 0}, {1, 1}, {0, 0, 0, 0.45f * text.color.w}, 0.0f, t.texture);

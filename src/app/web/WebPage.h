@@ -7,7 +7,7 @@ struct SDL_Window;
 namespace cs {
 class Engine;
 class UiWalker;
-}
+}  // namespace cs
 
 namespace cs::desktop {
 

@@ -38,10 +38,14 @@ CS_REGISTER(Animator) {
         auto& a = static_cast<Animator&>(c);
         for (const auto& p : a.parameters())
             if (p.name == name) {
-                if (p.kind == kind_float && v.is_number()) a.set_float(name, static_cast<float>(v.as_number()));
-                else if (p.kind == kind_bool && v.is_bool()) a.set_bool(name, v.as_bool());
-                else if (p.kind == kind_trigger && v.is_bool()) v.as_bool() ? a.set_trigger(name) : a.reset_trigger(name);
-                else return false;
+                if (p.kind == kind_float && v.is_number())
+                    a.set_float(name, static_cast<float>(v.as_number()));
+                else if (p.kind == kind_bool && v.is_bool())
+                    a.set_bool(name, v.as_bool());
+                else if (p.kind == kind_trigger && v.is_bool())
+                    v.as_bool() ? a.set_trigger(name) : a.reset_trigger(name);
+                else
+                    return false;
                 return true;
             }
         return false;
@@ -136,8 +140,10 @@ Animator::Parameter* Animator::find(const std::string& name, int kind) {
     for (auto& p : parameters_)
         if (p.name == name && p.kind == kind) return &p;
     engine().log().write("Animator on \"" + object().path() + "\" has no " +
-                         (kind == kind_float ? "float" : kind == kind_bool ? "bool" : "trigger") + " parameter \"" +
-                         name + "\"");
+                         (kind == kind_float  ? "float"
+                          : kind == kind_bool ? "bool"
+                                              : "trigger") +
+                         " parameter \"" + name + "\"");
     return nullptr;
 }
 

@@ -51,8 +51,8 @@ private:
     struct Playback {
         int clip = -1;
         float time = 0.0f;
-        int passes = 0;       // completed loops
-        bool fresh = true;    // nothing played yet: events at time 0 still ahead
+        int passes = 0;     // completed loops
+        bool fresh = true;  // nothing played yet: events at time 0 still ahead
     };
     struct Slot {
         std::weak_ptr<SceneObject> object;

@@ -78,7 +78,8 @@ void ClipPlayer::animate(float dt) {
     mixer_.advance(dt, dt, passed_);
     fire(passed_, mixer_.clip(mixer_.current())->name);
     if (!active_and_enabled() || object().destroy_pending()) return;
-    const bool ended = mixer_.finished() || std::floor(mixer_.normalized_time()) > static_cast<float>(queued_after_pass_);
+    const bool ended =
+        mixer_.finished() || std::floor(mixer_.normalized_time()) > static_cast<float>(queued_after_pass_);
     if (!queue_.empty() && ended) {
         const int next = queue_.front();
         queue_.erase(queue_.begin());

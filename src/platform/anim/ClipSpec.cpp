@@ -79,7 +79,8 @@ std::optional<std::string> check_event_operation(const std::string& operation, c
         takes = arg_kind_name(op->arg);
     }
     if (!named) return "no component has an operation \"" + operation + "\"";
-    return "\"" + operation + "\" takes " + takes + ", not " + (argument.is_null() ? std::string("none") : argument.to_json());
+    return "\"" + operation + "\" takes " + takes + ", not " +
+           (argument.is_null() ? std::string("none") : argument.to_json());
 }
 
 }  // namespace cs

@@ -23,7 +23,7 @@ struct ClipSpec {
         std::string path;  // from the animated object, names joined by '/'
         Channel channel = Channel::position;
         std::vector<float> times;
-        std::vector<Vec3> vectors;  // position and scale keys
+        std::vector<Vec3> vectors;    // position and scale keys
         std::vector<Quat> rotations;  // rotation keys (written as Euler degrees)
     };
 
@@ -39,7 +39,7 @@ struct ClipSpec {
         Value argument;  // null: the operation takes none
     };
 
-    std::string name;  // the file's name under assets/clips, without .json
+    std::string name;        // the file's name under assets/clips, without .json
     std::string short_name;  // what a clip player plays it by: the name after its last '/'
     float length = 1.0f;
     bool loop = false;

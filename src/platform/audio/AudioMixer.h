@@ -19,7 +19,7 @@ public:
         std::string source;  // path of the object whose audio source played
         std::string clip;    // the clip's name
         bool one_shot = false;
-        std::string file;    // the sound file to play
+        std::string file;  // the sound file to play
     };
     // The newest play request, or nullptr before the first.
     const Played* last_played() const { return play_count_ == 0 ? nullptr : &recent_[(play_count_ - 1) % kept]; }

@@ -4,9 +4,9 @@
 // to_chars and from_chars, std::bit_cast, and coroutines outside std::experimental. Where the
 // library has them these are the library's own, so the native builds behave as before.
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

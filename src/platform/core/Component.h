@@ -102,7 +102,7 @@ private:
     bool enable_called_ = false;  // on_enable ran and on_disable has not since
     bool started_ = false;
     bool start_queued_ = false;
-    int routine_count_ = 0;  // live routines it owns, so most removals skip the routine list
+    int routine_count_ = 0;    // live routines it owns, so most removals skip the routine list
     std::uint64_t order_ = 0;  // when it was added to its object: its place among the object's
 };
 

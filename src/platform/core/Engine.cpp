@@ -43,7 +43,8 @@ void set_live(SceneObject& object, bool live, const std::function<void(SceneObje
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), random_(options_.seed), audio_(std::make_unique<AudioMixer>()) {
     if (options_.asset_dir.empty()) options_.asset_dir = CITYSTRIKE_ASSET_DIR;
-    store_ = std::make_unique<ProgressStore>(options_.store_path, [this](const std::string& line) { log_.write(line); });
+    store_ =
+        std::make_unique<ProgressStore>(options_.store_path, [this](const std::string& line) { log_.write(line); });
     assets_ = std::make_unique<Assets>(options_.asset_dir);
     browser_ = std::make_unique<Browser>(log_, options_.headless);
     ads_ = std::make_unique<AdServices>(
@@ -558,8 +559,8 @@ void Engine::component_enabled_changed(Component& c) {
 
 void Engine::log_failure(const Component& component, const char* hook, const std::string& what) {
     const std::string where = component.object_ ? component.object_->path() : std::string("?");
-    log_.write("[" + (component.info_ ? component.info_->name : std::string("?")) + "." + hook + " on " + where +
-               "] " + what);
+    log_.write("[" + (component.info_ ? component.info_->name : std::string("?")) + "." + hook + " on " + where + "] " +
+               what);
 }
 
 bool Engine::call(Component& component, std::string_view operation, const Value& arg) {
@@ -579,11 +580,11 @@ void Engine::call(Component& component, const OperationInfo& operation, const Va
     guarded(component, operation.name.c_str(), [&] { operation.call(component, *coerced); });
 }
 
-
 void Engine::invoke(Component& component, std::string_view operation, float delay, float period) {
     const OperationInfo* op = component.info().operation(operation);
     if (!op || op->arg != ArgKind::none) {
-        log_.write(component.info().name + " has no operation \"" + std::string(operation) + "\" without arguments to call");
+        log_.write(component.info().name + " has no operation \"" + std::string(operation) +
+                   "\" without arguments to call");
         return;
     }
     scheduler_.invoke(component, *op, delay, period);

@@ -17,8 +17,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
-#include "platform/core/Scheduler.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Scheduler.h"
 #include "platform/core/TagIndex.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
@@ -44,13 +44,13 @@ struct ObjectSpec;
 enum class DevicePlatform { desktop, android, ios };
 
 struct EngineOptions {
-    std::string asset_dir;            // empty: the assets of this build
-    std::string campaign;             // empty: the one the store keeps (Engine::campaign_key), else hero
+    std::string asset_dir;  // empty: the assets of this build
+    std::string campaign;   // empty: the one the store keeps (Engine::campaign_key), else hero
     std::string store_path = ":memory:";
     std::uint64_t seed = 1;
-    bool headless = true;             // no window: pages are recorded, not opened
+    bool headless = true;  // no window: pages are recorded, not opened
     DevicePlatform device = DevicePlatform::desktop;
-    bool can_quit = false;            // a desktop window, which the player may close from the game
+    bool can_quit = false;  // a desktop window, which the player may close from the game
     // Ad-service settings over those of assets/settings/ads.json: key, value as written.
     std::vector<std::pair<std::string, std::string>> ad_settings;
 };
@@ -127,7 +127,9 @@ public:
     std::uint64_t call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t)) {
         return scheduler_.call_at(component, game_time, fire);
     }
-    void start_routine(Component& component, Routine routine) { scheduler_.start_routine(component, std::move(routine)); }
+    void start_routine(Component& component, Routine routine) {
+        scheduler_.start_routine(component, std::move(routine));
+    }
     Scheduler& scheduler() { return scheduler_; }
     // Runs `body` as hook `hook` of `component`, in the failure convention: a PlatformError
     // is logged against the component and the frame goes on.
@@ -235,7 +237,7 @@ private:
     MovedList moved_;                        // before the scene: objects list themselves until they go
     std::unique_ptr<PhysicsWorld> physics_;  // before the scene, so that it outlives every collider
     std::unique_ptr<DebugDraw> debug_draw_;
-    std::unique_ptr<DrawList> draw_list_;  // before the scene, so that it outlives every renderer
+    std::unique_ptr<DrawList> draw_list_;        // before the scene, so that it outlives every renderer
     std::unique_ptr<AnimationStage> animation_;  // before the scene, so that it outlives every animator
     HookList frame_hooks_;                       // before the scene: components leave them as they go
     HookList physics_step_hooks_;

@@ -7,9 +7,7 @@
 
 namespace cs {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bool HookList::before(const Component* a, const Component* b) {
     const SceneObject& oa = *a->object_;

@@ -93,7 +93,8 @@ private:
         TouchPhase phase;
     };
     void begin_touches() {
-        std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled; });
+        std::erase_if(touches_,
+                      [](const Touch& t) { return t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled; });
         for (Touch& t : touches_) {
             t.phase = TouchPhase::stationary;
             t.delta = Vec2(0.0f);

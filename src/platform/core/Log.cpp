@@ -55,10 +55,14 @@ std::string printable(std::string_view text, std::size_t limit) {
         if (n == 0) {
             append_hex(piece, "\\x", c, 2);  // not UTF-8
         } else if (n == 1 && (c < 0x20 || c == 0x7f)) {
-            if (c == '\n') piece = "\\n";
-            else if (c == '\r') piece = "\\r";
-            else if (c == '\t') piece = "\\t";
-            else append_hex(piece, "\\x", c, 2);
+            if (c == '\n')
+                piece = "\\n";
+            else if (c == '\r')
+                piece = "\\r";
+            else if (c == '\t')
+                piece = "\\t";
+            else
+                append_hex(piece, "\\x", c, 2);
         } else if (n == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
             append_hex(piece, "\\u", static_cast<unsigned char>(text[i + 1]), 4);  // C1 controls
         } else {
@@ -71,7 +75,6 @@ std::string printable(std::string_view text, std::size_t limit) {
     if (i < text.size()) out += " [" + std::to_string(text.size() - i) + " more bytes cut]";
     return out;
 }
-
 
 void Log::write(const std::string& line) {
     lines_.push_back(printable(line));

@@ -16,8 +16,8 @@ namespace cs {
 inline constexpr std::size_t kMaxLineBytes = 4096;
 std::string printable(std::string_view text, std::size_t limit = kMaxLineBytes);
 
-// The debug log: plain lines, no levels; each line goes through printable as it is written. Listeners see each line as it is written; the last
-// lines are kept so that tests can look back at them.
+// The debug log: plain lines, no levels; each line goes through printable as it is written. Listeners see each line as
+// it is written; the last lines are kept so that tests can look back at them.
 class Log {
 public:
     using Listener = std::function<void(const std::string&)>;

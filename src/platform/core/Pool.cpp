@@ -50,8 +50,10 @@ std::size_t block_size(std::size_t size_class) { return (size_class + 1) * pool_
 void refill(std::size_t size_class) {
     // Chunks start on a granule; where new's own alignment is less (wasm32), they ask for it.
     void* memory = nullptr;
-    if constexpr (__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= pool_granule) memory = ::operator new(chunk_bytes);
-    else memory = ::operator new(chunk_bytes, std::align_val_t{pool_granule});
+    if constexpr (__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= pool_granule)
+        memory = ::operator new(chunk_bytes);
+    else
+        memory = ::operator new (chunk_bytes, std::align_val_t{pool_granule});
     auto* chunk = static_cast<Chunk*>(memory);
     chunk->previous = newest_chunk;
     newest_chunk = chunk;
@@ -67,13 +69,13 @@ void refill(std::size_t size_class) {
 }
 
 void* heap_allocate(std::size_t size, std::size_t alignment) {
-    if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__) return ::operator new(size, std::align_val_t{alignment});
+    if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__) return ::operator new (size, std::align_val_t{alignment});
     return ::operator new(size);
 }
 
 void heap_free(void* block, std::size_t alignment) noexcept {
     if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
-        ::operator delete(block, std::align_val_t{alignment});
+        ::operator delete (block, std::align_val_t{alignment});
     else
         ::operator delete(block);
 }

@@ -138,9 +138,8 @@ public:
     }
 
     ClassBuilder& op(const char* name, void (T::*method)()) {
-        info_->operations.push_back({name, ArgKind::none, [method](Component& c, const Value&) {
-                                         (static_cast<T&>(c).*method)();
-                                     }});
+        info_->operations.push_back(
+            {name, ArgKind::none, [method](Component& c, const Value&) { (static_cast<T&>(c).*method)(); }});
         return *this;
     }
     ClassBuilder& op(const char* name, void (T::*method)(int)) {
@@ -185,13 +184,13 @@ private:
 #define CS_CONCAT_INNER(a, b) a##b
 #define CS_CONCAT(a, b) CS_CONCAT_INNER(a, b)
 // Registers class T under the name written: CS_REGISTER(GameManager) { cls.field(...).op(...); }
-#define CS_REGISTER(T)                                                   \
-    static void CS_CONCAT(cs_register_, T)(::cs::ClassBuilder<T> & cls); \
+#define CS_REGISTER(T)                                                     \
+    static void CS_CONCAT(cs_register_, T)(::cs::ClassBuilder<T> & cls);   \
     [[maybe_unused]] static const bool CS_CONCAT(cs_registered_, T) = [] { \
-        ::cs::ClassBuilder<T> builder(#T);                               \
-        CS_CONCAT(cs_register_, T)(builder);                             \
-        return true;                                                     \
-    }();                                                                 \
+        ::cs::ClassBuilder<T> builder(#T);                                 \
+        CS_CONCAT(cs_register_, T)(builder);                               \
+        return true;                                                       \
+    }();                                                                   \
     static void CS_CONCAT(cs_register_, T)([[maybe_unused]] ::cs::ClassBuilder<T> & cls)
 
 // ---- codecs ---------------------------------------------------------------------------
@@ -257,7 +256,10 @@ struct VecCodec {
         bool ok = v.is_list() && v.as_list().size() == static_cast<std::size_t>(N);
         if (ok)
             for (const auto& e : v.as_list()) ok = ok && fits_float(e);
-        return expect_kind(v, ok, N == 2 ? "a list of 2 numbers" : N == 3 ? "a list of 3 numbers" : "a list of 4 numbers");
+        return expect_kind(v, ok,
+                           N == 2   ? "a list of 2 numbers"
+                           : N == 3 ? "a list of 3 numbers"
+                                    : "a list of 4 numbers");
     }
 };
 
@@ -299,7 +301,9 @@ struct FieldCodec<Template> {
     static std::optional<std::string> check(const Value& v) {
         return expect_kind(v, v.is_string() || v.is_null(), "a template name");
     }
-    static Template decode(const Value& v, RefResolver& r) { return v.is_null() ? Template{} : r.template_named(v.as_string()); }
+    static Template decode(const Value& v, RefResolver& r) {
+        return v.is_null() ? Template{} : r.template_named(v.as_string());
+    }
     static Value encode(const Template& t) { return t ? Value(t.name()) : Value(); }
 };
 

@@ -131,9 +131,7 @@ Vec3 SceneObject::transform_point(const Vec3& local) const {
     return Vec3(world_matrix_ * Vec4(local, 1.0f));
 }
 
-Vec3 SceneObject::inverse_transform_point(const Vec3& world) const {
-    return Vec3(world_inverse() * Vec4(world, 1.0f));
-}
+Vec3 SceneObject::inverse_transform_point(const Vec3& world) const { return Vec3(world_inverse() * Vec4(world, 1.0f)); }
 
 void SceneObject::look_at(const Vec3& target) { set_rotation(look_rotation(target - position(), rotation())); }
 
@@ -196,9 +194,7 @@ void SceneObject::write_path(std::string& out) const {
     out += name_;
 }
 
-std::string SceneObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 Component& SceneObject::add_component(std::shared_ptr<Component> component) {
     if (!component->info_) {

@@ -160,8 +160,8 @@ private:
     }
     void compute_world() const;
     const Mat4& world_inverse() const;
-    void collect_components_in_children(const std::type_info& type, bool include_inactive,
-                                        std::vector<Component*>& out, bool (*match)(Component*)) const;
+    void collect_components_in_children(const std::type_info& type, bool include_inactive, std::vector<Component*>& out,
+                                        bool (*match)(Component*)) const;
     // The index of the first component that is a T (-1: none) and it as a T, remembered for the
     // last few types asked while the components stay the same: the hot lookups (what a ray hit,
     // a bolt's body) cost a compare instead of a type test of every component.

@@ -123,7 +123,6 @@ void Scheduler::end_routine(RoutineEntry& entry) {
     }
 }
 
-
 std::uint64_t Scheduler::call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t)) {
     const std::uint64_t ticket = next_sequence_++;
     push({component.weak_from_this(), nullptr, fire, game_time, 0.0f, ticket});
@@ -142,7 +141,8 @@ void Scheduler::start_routine(Component& component, Routine routine) {
         handle.destroy();  // an inactive object runs no routines
         return;
     }
-    routines_.push_back({component.weak_from_this(), &component, handle, engine_.time().game_time, next_sequence_++, 0, false, false});
+    routines_.push_back(
+        {component.weak_from_this(), &component, handle, engine_.time().game_time, next_sequence_++, 0, false, false});
     ++component.routine_count_;
     resume_routine(routines_.back());
 }

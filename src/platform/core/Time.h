@@ -10,7 +10,7 @@ struct Time {
     float frame_delta = 0.0f;    // scaled seconds since the previous frame
     float unscaled_delta = 0.0f;
     float time_scale = 1.0f;
-    float fixed_step = 0.02f;    // physics step length, in game time
+    float fixed_step = 0.02f;  // physics step length, in game time
     bool in_physics_step = false;
 
     // Frame time as a hook sees it: the fixed step inside a physics-step hook.

@@ -1,8 +1,8 @@
 #include "platform/core/Value.h"
 
 #include <cmath>
-#include <unordered_map>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "platform/core/Compat.h"
 
@@ -75,7 +75,7 @@ public:
 private:
     struct Frame {
         Value value;
-        std::string key;                                // the key whose value comes next
+        std::string key;                                     // the key whose value comes next
         std::unordered_map<std::string, std::size_t> index;  // key to place, once an object is big
     };
     static constexpr std::size_t kIndexFrom = 16;
@@ -145,7 +145,9 @@ namespace {
 std::string dump_text(const nlohmann::ordered_json& j) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
-std::string dump_text(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string dump_text(const nlohmann::json& j) {
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 void write_json(const Value& v, std::string& out) {
     if (std::holds_alternative<double>(v.data)) {
@@ -154,8 +156,10 @@ void write_json(const Value& v, std::string& out) {
         const double d = std::get<double>(v.data);
         const float f = static_cast<float>(d);
         std::string text = static_cast<double>(f) == d ? compat::shortest_text(f) : compat::shortest_text(d);
-        if (!std::isfinite(d)) text = "null";
-        else if (text.find_first_of(".e") == std::string::npos) text += ".0";
+        if (!std::isfinite(d))
+            text = "null";
+        else if (text.find_first_of(".e") == std::string::npos)
+            text += ".0";
         out += text;
     } else if (v.is_list()) {
         out += '[';
@@ -198,8 +202,10 @@ std::optional<std::size_t> too_deep(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (in_string) {
-            if (c == '\\') ++i;
-            else if (c == '"') in_string = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
         } else if (c == '"') {
             in_string = true;
         } else if (c == '[' || c == '{') {
@@ -216,7 +222,8 @@ std::optional<std::size_t> too_deep(const std::string& text) {
 std::optional<Value> Value::parse_json(const std::string& text, std::string* error) {
     if (const auto at = too_deep(text)) {
         if (error)
-            *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels (at byte " + std::to_string(*at) + ")";
+            *error =
+                "nested deeper than " + std::to_string(kMaxDepth) + " levels (at byte " + std::to_string(*at) + ")";
         return std::nullopt;
     }
     ValueBuilder builder;

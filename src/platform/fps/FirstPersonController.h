@@ -18,19 +18,19 @@ namespace cs {
 class FirstPersonController : public Component {
 public:
     Ref<SceneObject> head;
-    float walk_speed = 4.0f;      // metres per second
-    float turn_speed = 80.0f;     // degrees per second at full key or stick
-    float mouse_look = 3.0f;      // degrees per unit of pointer axis
-    float min_pitch = -70.0f;     // pitch is the head's Euler x: negative looks up
+    float walk_speed = 4.0f;   // metres per second
+    float turn_speed = 80.0f;  // degrees per second at full key or stick
+    float mouse_look = 3.0f;   // degrees per unit of pointer axis
+    float min_pitch = -70.0f;  // pitch is the head's Euler x: negative looks up
     float max_pitch = 70.0f;
-    float look_scale = 1.0f;      // a scope slows the look to its narrower view
+    float look_scale = 1.0f;  // a scope slows the look to its narrower view
     float breath_hold_target = 1.0f;
     float sway_strength = 1.0f;
-    float sway_ease = 1.5f;       // fraction of the way to the target per second
-    float sway_degrees = 1.5f;    // how far the aim drifts at strength 1
-    float yaw = 0.0f;             // degrees about the vertical, read back for tests and HUDs
+    float sway_ease = 1.5f;     // fraction of the way to the target per second
+    float sway_degrees = 1.5f;  // how far the aim drifts at strength 1
+    float yaw = 0.0f;           // degrees about the vertical, read back for tests and HUDs
     float pitch = 0.0f;
-    float gravity = 20.0f;        // with a character mover on the object: a step off a roof falls
+    float gravity = 20.0f;  // with a character mover on the object: a step off a roof falls
     float fall_speed = 0.0f;
 
     void on_start() override;

@@ -5,7 +5,9 @@
 namespace cs {
 
 CS_REGISTER(CapsuleCollider) {
-    cls.inherits<Collider>().field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height)
+    cls.inherits<Collider>()
+        .field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height)
         .field("direction", &CapsuleCollider::direction);
 }
 

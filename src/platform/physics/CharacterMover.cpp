@@ -52,8 +52,8 @@ float CharacterMover::pass(Vec3& position, const Vec3& offset, std::optional<Ray
     const Vec3 from = position + object().rotation() * shape_.center;
     ColliderShape upright = shape_;
     upright.center = Vec3(0.0f);
-    const auto hit = engine().physics().sweep(upright, from, Quat(1.0f, 0.0f, 0.0f, 0.0f), direction,
-                                              length + skin_width, filter_);
+    const auto hit =
+        engine().physics().sweep(upright, from, Quat(1.0f, 0.0f, 0.0f, 0.0f), direction, length + skin_width, filter_);
     const float travel = hit ? std::clamp(hit->distance - skin_width, 0.0f, length) : length;
     position += direction * travel;
     if (hit_out) *hit_out = hit;

@@ -33,12 +33,8 @@ PhysicsBody* Collider::attached_body() const {
 ColliderShape ColliderShape::scaled(const Vec3& scale) const {
     ColliderShape s = *this;
     switch (kind) {
-        case Kind::box:
-            s.size = glm::abs(size) * scale;
-            break;
-        case Kind::sphere:
-            s.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
-            break;
+        case Kind::box: s.size = glm::abs(size) * scale; break;
+        case Kind::sphere: s.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z}); break;
         case Kind::capsule:
             s.axis = std::clamp(axis, 0, 2);
             s.radius = std::abs(radius) * std::max(scale[(s.axis + 1) % 3], scale[(s.axis + 2) % 3]);

@@ -16,7 +16,7 @@ public:
     bool use_gravity = true;
     Watched<bool> is_kinematic = false;
     Watched<bool> freeze_rotation = false;  // contacts push it but never turn it
-    Vec3 velocity{0.0f};  // world units per second; read and written back by every physics step
+    Vec3 velocity{0.0f};                    // world units per second; read and written back by every physics step
 
     void on_enable() override;
     void on_disable() override;

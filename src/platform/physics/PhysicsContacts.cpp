@@ -49,7 +49,8 @@ void PhysicsWorld::Impl::collect_touches() {
     touching.swap(touching_now);
 }
 
-void PhysicsWorld::Impl::tell(Collider& receiver, Collider& other, const Vec3& point, const Vec3& normal, bool trigger) {
+void PhysicsWorld::Impl::tell(Collider& receiver, Collider& other, const Vec3& point, const Vec3& normal,
+                              bool trigger) {
     SceneObject& o = receiver.object();
     const Collision contact{&other, other.attached_body(), point, normal};
     for (std::size_t i = 0; i < o.components().size(); ++i) {

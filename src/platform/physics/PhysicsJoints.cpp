@@ -38,8 +38,7 @@ static JointId add_joint(PhysicsWorld::Impl& impl, PhysicsId a, PhysicsId b, std
     return joint.id;
 }
 
-JointId PhysicsWorld::add_hinge(PhysicsId a, PhysicsId b, const Vec3& pivot, const Vec3& axis, float low,
-                                float high) {
+JointId PhysicsWorld::add_hinge(PhysicsId a, PhysicsId b, const Vec3& pivot, const Vec3& axis, float low, float high) {
     // A hinge turns about its frame's z.
     return add_joint(*impl_, a, b, world_frame(pivot, axis, world_forward),
                      [&](btRigidBody& ra, btRigidBody& rb, const btTransform& in_a, const btTransform& in_b) {

@@ -77,7 +77,8 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
     Closest cb(*impl_, to_bt(origin), to_bt(to), filter);
     ray_test(impl_->world, to_bt(origin), to_bt(to), cb);
     if (!cb.hasHit()) return std::nullopt;
-    return impl_->hit_of(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * range);
+    return impl_->hit_of(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                         cb.m_closestHitFraction * range);
 }
 
 std::optional<RayHit> PhysicsWorld::sweep(const ColliderShape& shape, const Vec3& from, const Quat& rotation,
@@ -97,7 +98,7 @@ std::optional<RayHit> PhysicsWorld::sweep(const ColliderShape& shape, const Vec3
     impl_->world.convexSweepTest(static_cast<btConvexShape*>(cast.get()), a, b, cb);
     if (!cb.hasHit()) return std::nullopt;
     return impl_->hit_of(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
-                        cb.m_closestHitFraction * range);
+                         cb.m_closestHitFraction * range);
 }
 
 std::optional<RayHit> PhysicsWorld::sweep_sphere(float radius, const Vec3& from, const Vec3& direction,
@@ -144,8 +145,8 @@ int PhysicsWorld::overlap(const ColliderShape& shape, const Vec3& position, cons
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                  const btCollisionObjectWrapper* w1, int, int) override {
             if (cp.getDistance() >= 0.0f) return 0;
-            const btCollisionObject* other = w0->getCollisionObject() == &probe ? w1->getCollisionObject()
-                                                                                 : w0->getCollisionObject();
+            const btCollisionObject* other =
+                w0->getCollisionObject() == &probe ? w1->getCollisionObject() : w0->getCollisionObject();
             Collider* c = impl.entry_of(other)->collider;
             for (std::size_t i = 0; i < count; ++i)
                 if (out[i] == c) return 0;

@@ -45,8 +45,8 @@ void PhysicsWorld::Impl::configure(Entry& e) {
     const ColliderShape shape = c.world_shape();
     e.scale_seen = o.lossy_scale();
     const bool fresh = !e.object;
-    if (!fresh && body == e.body && shape == e.built && mode == e.mode && c.is_trigger == e.trigger &&
-        mass == e.mass && freeze == e.freeze_rotation && c.layer == e.layer && c.ignore_layers == e.ignore_layers)
+    if (!fresh && body == e.body && shape == e.built && mode == e.mode && c.is_trigger == e.trigger && mass == e.mass &&
+        freeze == e.freeze_rotation && c.layer == e.layer && c.ignore_layers == e.ignore_layers)
         return;
 
     if (fresh) {

@@ -20,8 +20,7 @@ std::unique_ptr<btCollisionShape> make_shape(const ColliderShape& s) {
             box->setMargin(std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z})));
             return box;
         }
-        case ColliderShape::Kind::sphere:
-            return std::make_unique<btSphereShape>(std::max(s.radius, min_size));
+        case ColliderShape::Kind::sphere: return std::make_unique<btSphereShape>(std::max(s.radius, min_size));
         case ColliderShape::Kind::capsule: {
             const float r = std::max(s.radius, min_size);
             const float cylinder = s.height - 2.0f * r;
@@ -57,7 +56,8 @@ void* bullet_allocate(std::size_t size, int alignment) {
 
 void bullet_free(void* block) {
     if (!block) return;
-    const auto* header = reinterpret_cast<const BulletBlockHeader*>(static_cast<char*>(block) - sizeof(BulletBlockHeader));
+    const auto* header =
+        reinterpret_cast<const BulletBlockHeader*>(static_cast<char*>(block) - sizeof(BulletBlockHeader));
     const BulletBlockHeader h = *header;
     pool_free(static_cast<char*>(block) - bullet_offset(h.alignment), h.size, h.alignment);
 }
@@ -82,7 +82,7 @@ PhysicsWorld::Impl::Impl(Engine& e, const Vec3& world_gravity)
     filter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, 0, 0));  // per body, so that use_gravity can switch it
-    world.setForceUpdateAllAabbs(false);    // only the awake ones: see configure()
+    world.setForceUpdateAllAabbs(false);   // only the awake ones: see configure()
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -57,8 +57,8 @@ struct QueryFilter {
 };
 
 // The physics of the running scene, on Bullet. Colliders register themselves while enabled;
-// the world follows the objects on the engine's moved list (never the whole scene), moves the objects of physics bodies, and calls
-// the contact hooks of the components on both objects of a new touch, once per touch:
+// the world follows the objects on the engine's moved list (never the whole scene), moves the objects of physics
+// bodies, and calls the contact hooks of the components on both objects of a new touch, once per touch:
 // `on_collision_enter` between solid colliders when at least one has a moving (non-kinematic)
 // body, `on_trigger_enter` between a trigger and another collider when either has a body.
 // Colliders of one object never touch each other.
@@ -123,8 +123,7 @@ public:
     // Hinge: turns about `axis` only, from `low` to `high` radians (low > high: free).
     JointId add_hinge(PhysicsId a, PhysicsId b, const Vec3& pivot, const Vec3& axis, float low, float high);
     // Cone and twist: `axis` swings within a cone of `swing` radians and twists within `twist`.
-    JointId add_cone_twist(PhysicsId a, PhysicsId b, const Vec3& pivot, const Vec3& axis, float swing,
-                           float twist);
+    JointId add_cone_twist(PhysicsId a, PhysicsId b, const Vec3& pivot, const Vec3& axis, float swing, float twist);
     // Fixed: the two keep their present offset and turn.
     JointId add_fixed(PhysicsId a, PhysicsId b);
     void remove_joint(JointId joint);

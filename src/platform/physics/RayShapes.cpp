@@ -231,24 +231,18 @@ bool solves(const btCollisionShape& shape) {
     switch (shape.getShapeType()) {
         case SPHERE_SHAPE_PROXYTYPE:
         case CAPSULE_SHAPE_PROXYTYPE:
-        case BOX_SHAPE_PROXYTYPE:
-            return true;
-        default:
-            return false;
+        case BOX_SHAPE_PROXYTYPE: return true;
+        default: return false;
     }
 }
 
 std::optional<ShapeRayHit> ray_shape(const btCollisionShape& shape, const btVector3& from, const btVector3& to) {
     const btVector3 d = to - from;
     switch (shape.getShapeType()) {
-        case SPHERE_SHAPE_PROXYTYPE:
-            return ray_sphere(static_cast<const btSphereShape&>(shape), from, d);
-        case CAPSULE_SHAPE_PROXYTYPE:
-            return ray_capsule(static_cast<const btCapsuleShape&>(shape), from, d);
-        case BOX_SHAPE_PROXYTYPE:
-            return ray_box(static_cast<const btBoxShape&>(shape), from, d);
-        default:
-            return std::nullopt;
+        case SPHERE_SHAPE_PROXYTYPE: return ray_sphere(static_cast<const btSphereShape&>(shape), from, d);
+        case CAPSULE_SHAPE_PROXYTYPE: return ray_capsule(static_cast<const btCapsuleShape&>(shape), from, d);
+        case BOX_SHAPE_PROXYTYPE: return ray_box(static_cast<const btBoxShape&>(shape), from, d);
+        default: return std::nullopt;
     }
 }
 

@@ -131,8 +131,9 @@ struct RaycastVehicle::Rig : btActionInterface {
         for (std::size_t i = 0; i < owner.states_.size(); ++i) {
             const WheelState& s = owner.states_[i];
             const Vec3 hang = s.rest + Vec3(0.0f, owner.suspension_rest, 0.0f) - centre;
-            btWheelInfo& w = vehicle->addWheel(to_bt(hang), btVector3(0, -1, 0), btVector3(-1, 0, 0), owner.suspension_rest,
-                                               owner.wheel_radius, tuning, static_cast<std::int32_t>(i) < owner.steered_wheels);
+            btWheelInfo& w =
+                vehicle->addWheel(to_bt(hang), btVector3(0, -1, 0), btVector3(-1, 0, 0), owner.suspension_rest,
+                                  owner.wheel_radius, tuning, static_cast<std::int32_t>(i) < owner.steered_wheels);
             w.m_rollInfluence = owner.roll_influence;
             w.m_rotation = s.spin;
         }

@@ -22,15 +22,15 @@ public:
     std::vector<Ref<SceneObject>> wheels;
     std::int32_t steered_wheels = 2;  // the first this many wheels steer; every wheel drives and brakes
     float wheel_radius = 0.45f;
-    float suspension_rest = 0.35f;         // spring length at rest, above the wheel's centre
-    float suspension_travel = 0.3f;        // how far a spring may compress or stretch from rest
-    float suspension_stiffness = 20.0f;    // per unit of chassis mass
-    float suspension_compression = 4.4f;   // damping while the spring shortens
-    float suspension_relaxation = 2.3f;    // damping while it lengthens
+    float suspension_rest = 0.35f;          // spring length at rest, above the wheel's centre
+    float suspension_travel = 0.3f;         // how far a spring may compress or stretch from rest
+    float suspension_stiffness = 20.0f;     // per unit of chassis mass
+    float suspension_compression = 4.4f;    // damping while the spring shortens
+    float suspension_relaxation = 2.3f;     // damping while it lengthens
     float max_suspension_force = 60000.0f;  // newtons per wheel
-    float friction_slip = 2.5f;     // grip: above it a tyre slides
-    float roll_influence = 0.1f;    // how much side forces roll the chassis (0: never)
-    float linear_damping = 0.05f;   // the chassis body's air drag
+    float friction_slip = 2.5f;             // grip: above it a tyre slides
+    float roll_influence = 0.1f;            // how much side forces roll the chassis (0: never)
+    float linear_damping = 0.05f;           // the chassis body's air drag
     float angular_damping = 0.3f;
 
     // The controls, held until changed.

@@ -13,7 +13,9 @@ CS_REGISTER(LineRenderer) {
         .field("color", &LineRenderer::color);
 }
 
-void LineRenderer::set_position(int index, const Vec3& point) { at_index(positions, index, "the line's points") = point; }
+void LineRenderer::set_position(int index, const Vec3& point) {
+    at_index(positions, index, "the line's points") = point;
+}
 
 const Vec3& LineRenderer::position(int index) const { return at_index(positions, index, "the line's points"); }
 

@@ -15,7 +15,8 @@ namespace {
 constexpr float shortest_clip = 0.001f;
 
 float number_at(const Value& v, const std::string& file, const std::string& where, const char* wanted) {
-    if (!v.is_number()) fail_at(file, where, std::string("expected ") + wanted + ", got " + v.kind_name() + " " + v.to_json());
+    if (!v.is_number())
+        fail_at(file, where, std::string("expected ") + wanted + ", got " + v.kind_name() + " " + v.to_json());
     return static_cast<float>(v.as_number());
 }
 
@@ -49,7 +50,8 @@ ControllerSpec::Condition read_condition(const ControllerSpec& spec, const Value
                                          const std::string& where) {
     using Test = ControllerSpec::Condition::Test;
     using Kind = ControllerSpec::Kind;
-    if (!v.is_string()) fail_at(file, where, "expected a condition: \"Name\", \"!Name\", \"Name > 0.5\" or \"Name < 0.5\"");
+    if (!v.is_string())
+        fail_at(file, where, "expected a condition: \"Name\", \"!Name\", \"Name > 0.5\" or \"Name < 0.5\"");
     std::string text = v.as_string();
     ControllerSpec::Condition c;
     std::string name = text;
@@ -63,7 +65,8 @@ ControllerSpec::Condition read_condition(const ControllerSpec& spec, const Value
         const std::string number = text.substr(op + 1);
         char* end = nullptr;
         c.threshold = std::strtof(number.c_str(), &end);
-        if (end == number.c_str() || number.find_first_not_of(" ", static_cast<std::size_t>(end - number.c_str())) != std::string::npos)
+        if (end == number.c_str() ||
+            number.find_first_not_of(" ", static_cast<std::size_t>(end - number.c_str())) != std::string::npos)
             fail_at(file, where, "expected a number after '" + std::string(1, text[op]) + "' in \"" + text + "\"");
     }
     name.erase(0, name.find_first_not_of(' '));
@@ -72,9 +75,12 @@ ControllerSpec::Condition read_condition(const ControllerSpec& spec, const Value
     if (c.parameter < 0) fail_at(file, where, "no parameter \"" + name + "\"");
     const Kind kind = spec.parameters[static_cast<std::size_t>(c.parameter)].kind;
     const bool compares = c.test == Test::above || c.test == Test::below;
-    if (kind == Kind::floating && !compares) fail_at(file, where, "the float \"" + name + "\" needs '>' or '<' and a number");
-    if (kind != Kind::floating && compares) fail_at(file, where, "\"" + name + "\" is not a float: write \"" + name + "\" or \"!" + name + "\"");
-    if (kind == Kind::trigger && c.test == Test::is_false) fail_at(file, where, "a trigger cannot be tested for not being set");
+    if (kind == Kind::floating && !compares)
+        fail_at(file, where, "the float \"" + name + "\" needs '>' or '<' and a number");
+    if (kind != Kind::floating && compares)
+        fail_at(file, where, "\"" + name + "\" is not a float: write \"" + name + "\" or \"!" + name + "\"");
+    if (kind == Kind::trigger && c.test == Test::is_false)
+        fail_at(file, where, "a trigger cannot be tested for not being set");
     return c;
 }
 
@@ -107,7 +113,9 @@ void read_parameters(ControllerSpec& spec, const Value& params, const std::strin
             else if (p.kind == Kind::floating && default_value->is_number())
                 p.default_value = static_cast<float>(default_value->as_number());
             else
-                fail_at(rel, at + "/default", p.kind == Kind::trigger ? "a trigger starts unset" : "expected a value of the parameter's kind");
+                fail_at(
+                    rel, at + "/default",
+                    p.kind == Kind::trigger ? "a trigger starts unset" : "expected a value of the parameter's kind");
         }
         if (spec.find(key)) fail_at(rel, at, "named twice");
         spec.parameters.push_back(p);
@@ -120,11 +128,13 @@ template <class ClipOf>
 void read_states(ControllerSpec& spec, const Value& json, const Value* states, const std::string& rel,
                  const ClipOf& clip_of) {
     using Kind = ControllerSpec::Kind;
-    if (!states->is_map() || states->as_map().empty()) fail_at(rel, "/states", "expected an object of state name: {\"clip\"}");
+    if (!states->is_map() || states->as_map().empty())
+        fail_at(rel, "/states", "expected an object of state name: {\"clip\"}");
     for (const auto& [state_name, s] : states->as_map()) {
         if (state_name == "comment") continue;
         const std::string at = "/states/" + state_name;
-        if (state_name == "any") fail_at(rel, at, "\"any\" stands for every state in transitions; name the state otherwise");
+        if (state_name == "any")
+            fail_at(rel, at, "\"any\" stands for every state in transitions; name the state otherwise");
         if (!s.is_map()) fail_at(rel, at, "expected {\"clip\", \"speed\"}");
         only_keys(s, {"clip", "speed"}, rel, at);
         ControllerSpec::State state;
@@ -139,8 +149,9 @@ void read_states(ControllerSpec& spec, const Value& json, const Value* states, c
         for (const auto& curve : state.clip->curves) {
             const auto* p = spec.find(curve.parameter);
             if (!p || p->kind != Kind::floating)
-                fail_at(rel, at + "/clip", "clip \"" + state.clip->name + "\" drives \"" + curve.parameter +
-                                               "\", which is not a float parameter here");
+                fail_at(rel, at + "/clip",
+                        "clip \"" + state.clip->name + "\" drives \"" + curve.parameter +
+                            "\", which is not a float parameter here");
         }
         if (const Value* speed = s.find("speed")) {
             state.speed = number_at(*speed, rel, at + "/speed", "a speed");
@@ -150,7 +161,8 @@ void read_states(ControllerSpec& spec, const Value& json, const Value* states, c
     }
     spec.default_state = 0;
     if (const Value* d = json.find("default")) {
-        if (!d->is_string() || spec.state_index(d->as_string()) < 0) fail_at(rel, "/default", "expected the name of a state");
+        if (!d->is_string() || spec.state_index(d->as_string()) < 0)
+            fail_at(rel, "/default", "expected the name of a state");
         spec.default_state = spec.state_index(d->as_string());
     }
 }
@@ -169,13 +181,15 @@ void read_transitions(ControllerSpec& spec, const Value* transitions, const std:
         const Value& to = require_key(t, "to", rel, at);
         if (!from.is_string() || (from.as_string() != "any" && spec.state_index(from.as_string()) < 0))
             fail_at(rel, at + "/from", "expected the name of a state or \"any\"");
-        if (!to.is_string() || spec.state_index(to.as_string()) < 0) fail_at(rel, at + "/to", "expected the name of a state");
+        if (!to.is_string() || spec.state_index(to.as_string()) < 0)
+            fail_at(rel, at + "/to", "expected the name of a state");
         tr.from = from.as_string() == "any" ? ControllerSpec::any_state : spec.state_index(from.as_string());
         tr.to = spec.state_index(to.as_string());
         if (const Value* when = t.find("when")) {
             if (!when->is_list()) fail_at(rel, at + "/when", "expected a list of conditions");
             for (std::size_t k = 0; k < when->as_list().size(); ++k)
-                tr.conditions.push_back(read_condition(spec, when->as_list()[k], rel, at + "/when/" + std::to_string(k)));
+                tr.conditions.push_back(
+                    read_condition(spec, when->as_list()[k], rel, at + "/when/" + std::to_string(k)));
         }
         if (const Value* exit = t.find("exit_time")) {
             tr.exit_time = number_at(*exit, rel, at + "/exit_time", "a number of clip lengths");
@@ -236,13 +250,14 @@ ClipHandle Assets::read_clip(const std::string& name) {
                 track.channel = channel == "position"   ? ClipSpec::Channel::position
                                 : channel == "rotation" ? ClipSpec::Channel::rotation
                                                         : ClipSpec::Channel::scale;
-                track.times = read_keys(keys, spec->length, rel, at + "/" + channel, [&](const Value& v, const std::string& w) {
-                    const Vec3 value = read_vec3_at(v, rel, w);
-                    if (track.channel == ClipSpec::Channel::rotation)
-                        track.rotations.push_back(quat_from_euler(value));
-                    else
-                        track.vectors.push_back(value);
-                });
+                track.times =
+                    read_keys(keys, spec->length, rel, at + "/" + channel, [&](const Value& v, const std::string& w) {
+                        const Vec3 value = read_vec3_at(v, rel, w);
+                        if (track.channel == ClipSpec::Channel::rotation)
+                            track.rotations.push_back(quat_from_euler(value));
+                        else
+                            track.vectors.push_back(value);
+                    });
                 spec->tracks.push_back(std::move(track));
             }
         }
@@ -254,9 +269,10 @@ ClipHandle Assets::read_clip(const std::string& name) {
             if (parameter == "comment") continue;
             ClipSpec::Curve curve;
             curve.parameter = parameter;
-            curve.times = read_keys(keys, spec->length, rel, "/curves/" + parameter, [&](const Value& v, const std::string& w) {
-                curve.values.push_back(number_at(v, rel, w, "a number"));
-            });
+            curve.times =
+                read_keys(keys, spec->length, rel, "/curves/" + parameter, [&](const Value& v, const std::string& w) {
+                    curve.values.push_back(number_at(v, rel, w, "a number"));
+                });
             spec->curves.push_back(std::move(curve));
         }
     }
@@ -270,7 +286,8 @@ ClipHandle Assets::read_clip(const std::string& name) {
             only_keys(e, {"time", "call", "argument"}, rel, at);
             ClipSpec::Event event;
             event.time = number_at(require_key(e, "time", rel, at), rel, at + "/time", "a time");
-            if (event.time < 0.0f || event.time > spec->length) fail_at(rel, at + "/time", "time outside the clip (0 to its length)");
+            if (event.time < 0.0f || event.time > spec->length)
+                fail_at(rel, at + "/time", "time outside the clip (0 to its length)");
             const Value& call = require_key(e, "call", rel, at);
             if (!call.is_string()) fail_at(rel, at + "/call", "expected an operation name");
             event.operation = call.as_string();
@@ -307,7 +324,8 @@ std::shared_ptr<const ControllerSpec> Assets::read_controller(const std::string&
     if (const Value* states = json.find("states"))
         read_states(*spec, json, states, rel, [this](const std::string& clip_name) { return clip(clip_name); });
     else if (json.find("default") || json.find("transitions"))
-        fail_at(rel, json.find("default") ? "/default" : "/transitions", "a controller without states has no transitions");
+        fail_at(rel, json.find("default") ? "/default" : "/transitions",
+                "a controller without states has no transitions");
     if (const Value* transitions = json.find("transitions")) read_transitions(*spec, transitions, rel);
     return spec;
 }

@@ -99,8 +99,8 @@ Value read_json_file(const std::string& path) {
     if (std::filesystem::is_directory(path, ec)) throw AssetError(path + ": is a folder, not a file");
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > kMaxAssetBytes)
-        throw AssetError(path + ": " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxAssetBytes) +
-                         " a file may hold");
+        throw AssetError(path + ": " + std::to_string(size) + " bytes, more than the " +
+                         std::to_string(kMaxAssetBytes) + " a file may hold");
     std::ifstream in(path);
     if (!in) throw AssetError(path + ": cannot be read");
     std::stringstream text;
@@ -150,10 +150,12 @@ Campaign Assets::read_campaign(const std::string& name) const {
         if (!entry.is_map()) fail_at(file, where, "expected an object with \"name\" and \"file\"");
         const Value& scene_name = require_key(entry, "name", file, where);
         const Value& scene_file = require_key(entry, "file", file, where);
-        if (!scene_name.is_string() || !scene_file.is_string()) fail_at(file, where, "\"name\" and \"file\" are strings");
+        if (!scene_name.is_string() || !scene_file.is_string())
+            fail_at(file, where, "\"name\" and \"file\" are strings");
         // A campaign is a file anyone may drop in: its scenes stay under scenes/.
         if (!is_resource_name(scene_file.as_string()))
-            fail_at(file, where + "/file", "\"" + scene_file.as_string() + "\" is not a scene file name (a plain path under scenes)");
+            fail_at(file, where + "/file",
+                    "\"" + scene_file.as_string() + "\" is not a scene file name (a plain path under scenes)");
         campaign.scenes.emplace_back(scene_name.as_string(), scene_file.as_string());
     }
     return campaign;
@@ -198,13 +200,14 @@ Template Assets::template_named(const std::string& name) {
 
 std::shared_ptr<const ObjectSpec> Assets::read_template(const std::string& name, std::vector<std::string>& stack) {
     // Like sound names, a plain path inside the folder: "../settings/links" is no template.
-    if (!is_resource_name(name)) throw AssetError("\"" + name + "\" is not a template name (a plain path under templates)");
+    if (!is_resource_name(name))
+        throw AssetError("\"" + name + "\" is not a template name (a plain path under templates)");
     return read_template_file("templates/" + name + ".json", name, stack);
 }
 
 // Templates are kept by file, so a resource template and a scene template never mix.
 std::shared_ptr<const ObjectSpec> Assets::read_template_file(const std::string& rel, const std::string& name,
-                                                            std::vector<std::string>& stack) {
+                                                             std::vector<std::string>& stack) {
     auto it = templates_.find(rel);
     if (it != templates_.end()) return it->second;
     if (std::find(stack.begin(), stack.end(), rel) != stack.end()) fail_at(rel, "", "template contains itself");
@@ -275,7 +278,9 @@ ObjectSpec Assets::read_object(const Value& json, const std::string& file, const
                                 template_chain(stack));
             }
         } else {
-            fail_at(file, at, "unknown key (expected name, tag, active, position, rotation, scale, components, children or template)");
+            fail_at(file, at,
+                    "unknown key (expected name, tag, active, position, rotation, scale, components, children or "
+                    "template)");
         }
     }
     return spec;
@@ -294,7 +299,8 @@ void Assets::read_components(const Value& json, const std::string& file, const s
         if (!type.is_string()) fail_at(file, at + "/type", "expected a string");
         const ClassInfo* cls = Registry::instance().find(type.as_string());
         if (!cls) fail_at(file, at + "/type", "unknown component \"" + type.as_string() + "\"");
-        if (!cls->create) fail_at(file, at + "/type", "component \"" + type.as_string() + "\" cannot be placed in a file");
+        if (!cls->create)
+            fail_at(file, at + "/type", "component \"" + type.as_string() + "\" cannot be placed in a file");
 
         ComponentSpec* target = nullptr;
         if (overrides)
@@ -323,9 +329,7 @@ void Assets::read_components(const Value& json, const std::string& file, const s
     }
 }
 
-Value Assets::settings(const std::string& name) {
-    return read_json_file(resource_path("settings/" + name + ".json"));
-}
+Value Assets::settings(const std::string& name) { return read_json_file(resource_path("settings/" + name + ".json")); }
 
 bool Assets::is_file(const std::string& path) {
     std::error_code ec;
@@ -343,7 +347,8 @@ bool Assets::is_resource_name(const std::string& name) {
 
 AudioClip Assets::sound(const std::string& name) const {
     // Names are plain relative paths: nothing outside resources/sounds can be reached.
-    if (!is_resource_name(name)) throw AssetError("\"" + name + "\" is not a sound name (a plain path under resources/sounds)");
+    if (!is_resource_name(name))
+        throw AssetError("\"" + name + "\" is not a sound name (a plain path under resources/sounds)");
     if (AudioClip clip = resource_sound(name)) return clip;
     throw AssetError("no sound named \"" + name + "\" (resources/sounds/" + name + ".wav or .ogg)");
 }

@@ -75,7 +75,7 @@ private:
                          ObjectSpec& into, bool overrides);
     std::shared_ptr<const ObjectSpec> read_template(const std::string& name, std::vector<std::string>& stack);
     std::shared_ptr<const ObjectSpec> read_template_file(const std::string& rel, const std::string& name,
-                                                          std::vector<std::string>& stack);
+                                                         std::vector<std::string>& stack);
     std::shared_ptr<const ControllerSpec> read_controller(const std::string& name);
     ClipHandle read_clip(const std::string& name);
 

@@ -17,8 +17,8 @@ void BlobShadow::on_frame() {
     if (!parent) return;
     const Vec3 from = parent->position() + Vec3(0.0f, 0.3f, 0.0f);
     QueryFilter filter;
-    filter.ignore = parent;                // its own colliders, and this object's
-    filter.ignore_moving_bodies = true;    // bolts, shells and ragdolls flying past
+    filter.ignore = parent;              // its own colliders, and this object's
+    filter.ignore_moving_bodies = true;  // bolts, shells and ragdolls flying past
     const auto hit = engine().physics().raycast(from, Vec3(0.0f, -1.0f, 0.0f), reach, filter);
     const Vec3 parent_scale = glm::max(glm::abs(parent->lossy_scale()), Vec3(1e-4f));
     if (!hit) {

@@ -53,7 +53,8 @@ bool is_host(const std::string& authority) {
     std::string host = authority;
     if (const auto colon = host.rfind(':'); colon != std::string::npos && host.find(']', colon) == std::string::npos) {
         const std::string port = host.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
+        if (port.empty() || port.size() > 5 ||
+            !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
             return false;
         host.resize(colon);
     }
@@ -61,7 +62,8 @@ bool is_host(const std::string& authority) {
         return std::all_of(host.begin() + 1, host.end() - 1,
                            [](unsigned char c) { return std::isxdigit(c) || c == ':' || c == '.'; });
     if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-') return false;
-    return std::all_of(host.begin(), host.end(), [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '.'; });
+    return std::all_of(host.begin(), host.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '.'; });
 }
 
 }  // namespace

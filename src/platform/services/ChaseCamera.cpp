@@ -67,7 +67,8 @@ void ChaseCamera::on_frame() {
     const Vec3 wanted = clear_of_walls(*t, look, base + Vec3(0.0f, height, 0.0f) + back * distance);
     // The eased place is checked again: easing from where it was may cut through a corner or a
     // roof's edge that the straight line to the wanted place clears.
-    const Vec3 now = placed_ ? clear_of_walls(*t, look, glm::mix(object().position(), wanted, ease(follow_rate, dt))) : wanted;
+    const Vec3 now =
+        placed_ ? clear_of_walls(*t, look, glm::mix(object().position(), wanted, ease(follow_rate, dt))) : wanted;
     placed_ = true;
     object().set_position(now);
     object().look_at(look);

@@ -75,8 +75,10 @@ void FollowCamera::on_frame() {
     if (auto hit = engine().physics().sweep_sphere(sweep_radius(), from, direction, reach, walls_of(*parent)))
         allowed = std::clamp((hit->distance - margin) / scale, std::min(closest, full), full);
 
-    if (distance_ < 0.0f || allowed < distance_) distance_ = allowed;
-    else distance_ = std::min(allowed, distance_ + ease_out * dt / scale);
+    if (distance_ < 0.0f || allowed < distance_)
+        distance_ = allowed;
+    else
+        distance_ = std::min(allowed, distance_ + ease_out * dt / scale);
     object().set_local_position(pivot + offset / full * distance_);
     fade_between(object().position(), from);
 }

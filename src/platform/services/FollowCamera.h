@@ -24,9 +24,9 @@ public:
     float ease_out = 8.0f;         // units per second back toward the resting place
     float pitch_min = -20.0f;      // degrees from the scene's pose, up positive
     float pitch_max = 15.0f;
-    float mouse_pitch = 3.0f;      // degrees per unit of "Mouse Y"
-    float pitch_speed = 60.0f;     // degrees per second at full stick or key
-    float fade_alpha = 0.3f;       // how much of a faded object still shows
+    float mouse_pitch = 3.0f;   // degrees per unit of "Mouse Y"
+    float pitch_speed = 60.0f;  // degrees per second at full stick or key
+    float fade_alpha = 0.3f;    // how much of a faded object still shows
 
     float pitch() const { return pitch_; }
 

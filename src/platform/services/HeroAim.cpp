@@ -136,7 +136,8 @@ bool HeroAim::bolt_reaches(const SceneObject& enemy, const Vec3& muzzle, Vec3& a
     auto clear = [&](const Vec3& to, bool to_enemy) {
         const float d = glm::length(to - muzzle);
         if (d < 1e-3f) return true;
-        auto hit = engine().physics().sweep_sphere(bolt_radius, muzzle, (to - muzzle) / d, d + (to_enemy ? body_radius : 0.0f), filter);
+        auto hit = engine().physics().sweep_sphere(bolt_radius, muzzle, (to - muzzle) / d,
+                                                   d + (to_enemy ? body_radius : 0.0f), filter);
         if (!hit || !hit->collider) return !to_enemy;
         return is_within(hit->collider->object(), enemy);
     };

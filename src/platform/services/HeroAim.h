@@ -29,12 +29,12 @@ public:
     std::vector<Ref<SceneObject>> beams;
     Vec2 crosshair_viewport{0.5f, 0.5f};
     float range = 80.0f;
-    float assist_radius = 0.09f;     // in viewport heights, across, around the enemy's drawn body
-    float vertical_assist = 0.12f;   // the same, up and down: pitching the view is coarser than turning
-    float body_radius = 1.0f;     // world units: how far from its origin an enemy's body is drawn
-    float bolt_radius = 0.125f;   // the bolt's collider, swept to see whether it would get through
-    float bolt_speed = 40.0f;     // world units per second: how far ahead of a moving enemy to aim
-    float max_lead_speed = 15.0f; // an enemy seen moving faster was placed, not walking: no lead
+    float assist_radius = 0.09f;    // in viewport heights, across, around the enemy's drawn body
+    float vertical_assist = 0.12f;  // the same, up and down: pitching the view is coarser than turning
+    float body_radius = 1.0f;       // world units: how far from its origin an enemy's body is drawn
+    float bolt_radius = 0.125f;     // the bolt's collider, swept to see whether it would get through
+    float bolt_speed = 40.0f;       // world units per second: how far ahead of a moving enemy to aim
+    float max_lead_speed = 15.0f;   // an enemy seen moving faster was placed, not walking: no lead
     std::string enemy_tag = "Enemy";
     std::string dead_flag = "Death";  // an enemy whose animator holds this bool is no target
     Color free_color{1.0f, 1.0f, 1.0f, 0.85f};

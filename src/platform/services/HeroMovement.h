@@ -24,10 +24,10 @@ public:
     // `key_turn_ease` seconds held, so a tap turns a few degrees (to aim) and a hold swings round.
     float key_turn_start = 0.15f;
     float key_turn_ease = 0.6f;
-    float mouse_turn = 4.0f;    // degrees per unit of mouse axis
+    float mouse_turn = 4.0f;  // degrees per unit of mouse axis
     float min_height = 1.5f;
     float max_height = 90.0f;
-    float bounds = 190.0f;      // stays within this distance of the origin in x and z
+    float bounds = 190.0f;  // stays within this distance of the origin in x and z
 
     void on_frame() override;
 

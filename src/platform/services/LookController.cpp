@@ -48,8 +48,8 @@ void LookController::on_frame() {
                                            input.axis("Turn") + input.axis("Horizontal"),
                                        -1.0f, 1.0f);
     const float pitch_input =
-        std::clamp(input.button_axis("Forward", "Back") + input.button_axis("LookUp", "LookDown") + input.axis("Pitch") +
-                       input.axis("Vertical"),
+        std::clamp(input.button_axis("Forward", "Back") + input.button_axis("LookUp", "LookDown") +
+                       input.axis("Pitch") + input.axis("Vertical"),
                    -1.0f, 1.0f);
     const float yaw_turn = (yaw_input * turn_speed * dt + input.axis("Mouse X") * mouse_turn) * scale;
     // Positive pitch looks down, so "up" inputs lower it.

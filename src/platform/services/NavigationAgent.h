@@ -10,7 +10,7 @@ namespace cs {
 // agent keeps its height and goes straight, stopping within `stopping_distance`.
 class NavigationAgent : public Component {
 public:
-    float speed = 3.5f;              // units per second of game time
+    float speed = 3.5f;  // units per second of game time
     float stopping_distance = 0.0f;
 
     void on_frame() override;

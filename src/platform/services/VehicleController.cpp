@@ -55,9 +55,9 @@ bool VehicleController::arrow(std::size_t which) const {
 
 void VehicleController::on_physics_step() {
     const Input& in = engine().input();
-    throttle_ = std::clamp(pressed(in.button("Forward") || arrow(up)) - pressed(in.button("Back") || arrow(down)) +
-                               in.axis("Vertical"),
-                           -1.0f, 1.0f);
+    throttle_ = std::clamp(
+        pressed(in.button("Forward") || arrow(up)) - pressed(in.button("Back") || arrow(down)) + in.axis("Vertical"),
+        -1.0f, 1.0f);
     steer_ = std::clamp(pressed(in.button("Right") || in.button("TurnRight") || arrow(right)) -
                             pressed(in.button("Left") || in.button("TurnLeft") || arrow(left)) + in.axis("Horizontal"),
                         -1.0f, 1.0f);
@@ -69,11 +69,15 @@ void VehicleController::on_physics_step() {
     if (in.button("Brake")) {
         v.brake = brake_force;
     } else if (throttle_ > 0.0f) {
-        if (speed < -rolling) v.brake = brake_force * throttle_;
-        else if (speed < max_speed) v.engine_force = engine_force * throttle_;
+        if (speed < -rolling)
+            v.brake = brake_force * throttle_;
+        else if (speed < max_speed)
+            v.engine_force = engine_force * throttle_;
     } else if (throttle_ < 0.0f) {
-        if (speed > rolling) v.brake = brake_force * -throttle_;
-        else if (speed > -max_reverse_speed) v.engine_force = reverse_force * throttle_;
+        if (speed > rolling)
+            v.brake = brake_force * -throttle_;
+        else if (speed > -max_reverse_speed)
+            v.engine_force = reverse_force * throttle_;
     } else {
         v.brake = rolling_brake;
     }

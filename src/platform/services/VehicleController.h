@@ -22,15 +22,15 @@ class VehicleController : public Component {
 public:
     Ref<SceneObject> arrows;
     std::string arrows_class;
-    float engine_force = 1500.0f;    // newtons per wheel at full throttle
+    float engine_force = 1500.0f;  // newtons per wheel at full throttle
     float reverse_force = 900.0f;
-    float brake_force = 60.0f;       // per wheel, braking
-    float rolling_brake = 10.0f;     // per wheel, with no throttle
-    float max_speed = 20.0f;         // metres per second forward; the engine stops pushing above it
+    float brake_force = 60.0f;    // per wheel, braking
+    float rolling_brake = 10.0f;  // per wheel, with no throttle
+    float max_speed = 20.0f;      // metres per second forward; the engine stops pushing above it
     float max_reverse_speed = 6.0f;
-    float max_steer = 30.0f;         // degrees, standing still
+    float max_steer = 30.0f;          // degrees, standing still
     float steer_at_max_speed = 9.0f;  // degrees, at `max_speed`
-    float steer_rate = 150.0f;       // degrees per second toward the wanted angle
+    float steer_rate = 150.0f;        // degrees per second toward the wanted angle
 
     void on_start() override;
     void on_physics_step() override;

@@ -65,7 +65,8 @@ void VehicleRecovery::put_back() {
     Vec3 ahead = chosen.rotation * world_forward;
     ahead.y = 0.0f;
     object().set_position(chosen.position + Vec3(0.0f, lift, 0.0f));
-    object().set_rotation(look_rotation(glm::length(ahead) > 1e-4f ? ahead : world_forward, Quat{1.0f, 0.0f, 0.0f, 0.0f}));
+    object().set_rotation(
+        look_rotation(glm::length(ahead) > 1e-4f ? ahead : world_forward, Quat{1.0f, 0.0f, 0.0f, 0.0f}));
     if (auto* body = get_component<PhysicsBody>()) body->velocity = Vec3(0.0f);
     anchor_ = object().position();
     waited_ = 0.0f;

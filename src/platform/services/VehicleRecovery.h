@@ -16,11 +16,11 @@ namespace cs {
 class VehicleRecovery : public Component {
 public:
     float stuck_seconds = 3.0f;
-    float progress = 1.5f;        // metres that count as getting somewhere
-    float back_distance = 8.0f;   // how far back along the track it is put
-    float track_spacing = 2.0f;   // metres between two kept points of the track
-    float track_speed = 3.0f;     // metres per second: slower driving keeps no track
-    float lift = 0.3f;            // put down this far above the kept point
+    float progress = 1.5f;       // metres that count as getting somewhere
+    float back_distance = 8.0f;  // how far back along the track it is put
+    float track_spacing = 2.0f;  // metres between two kept points of the track
+    float track_speed = 3.0f;    // metres per second: slower driving keeps no track
+    float lift = 0.3f;           // put down this far above the kept point
 
     // How many times it was put back (for the HUD and the tests).
     int resets() const { return resets_; }

@@ -173,7 +173,7 @@ std::optional<Problem> read_file(sqlite3* db, bool& fresh, std::map<std::string,
 // Identifies the file at `path`, so that a damaged file is moved aside only while it is still
 // the one that was read (another game may have moved it and started a new one meanwhile).
 std::optional<std::pair<dev_t, ino_t>> file_identity(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
     return std::pair{st.st_dev, st.st_ino};
 }
@@ -358,8 +358,8 @@ void ProgressStore::create_schema() {
     } else {
         problem = check_schema(db, fresh);
         if (!problem && !fresh) problem = read_values(db, values_);
-        const std::string create = std::string(kCreateTable) + "; PRAGMA application_id=" +
-                                   std::to_string(kApplicationId) + ";";
+        const std::string create =
+            std::string(kCreateTable) + "; PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
         if (!problem && fresh && !exec(db, create.c_str())) problem = Problem{false, sqlite3_errmsg(db)};
         if (!problem && !exec(db, "COMMIT")) problem = Problem{false, sqlite3_errmsg(db)};
         if (problem && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
@@ -387,7 +387,8 @@ void ProgressStore::reopen(std::chrono::milliseconds lock_wait) {
     if (!open_handle(lock_wait)) return;
     load_file();
     if (db_ && sqlite3_db_readonly(db_->handle, "main") == 1) memory_only("is read-only");
-    if (db_ && waiting_said_) report("progress store " + path_ + " is free again: its progress is read and saving resumes");
+    if (db_ && waiting_said_)
+        report("progress store " + path_ + " is free again: its progress is read and saving resumes");
     if (db_) waiting_said_ = false;
 }
 
@@ -484,7 +485,8 @@ void ProgressStore::carry_into_scope() {
     if (values_.contains(mark)) return;
     std::vector<std::pair<std::string, Value>> carried;
     for (const auto& [key, value] : values_)
-        if (key.find('/') == std::string::npos && !rules_.game_keys.contains(key) && !values_.contains(scope_ + "/" + key))
+        if (key.find('/') == std::string::npos && !rules_.game_keys.contains(key) &&
+            !values_.contains(scope_ + "/" + key))
             carried.emplace_back(scope_ + "/" + key, value);
     carried.emplace_back(mark, std::int32_t{1});
     for (auto& [key, value] : carried) {
@@ -517,7 +519,9 @@ ProgressStore::Value ProgressStore::merged(const std::string& stored, const Valu
     if (rule == rules_.merge.end() || rule->second == Merge::last || ours.index() != theirs.index()) return ours;
     const auto base_it = known_.find(stored);
     const auto origin_it = origin_.find(stored);
-    const Value& base = base_it != known_.end() ? base_it->second : origin_it != origin_.end() ? origin_it->second : ours;
+    const Value& base = base_it != known_.end()      ? base_it->second
+                        : origin_it != origin_.end() ? origin_it->second
+                                                     : ours;
     if (base.index() != ours.index()) return ours;
     if (const auto* i = std::get_if<std::int32_t>(&ours)) {
         const std::int64_t a = *i, b = std::get<std::int32_t>(theirs), o = std::get<std::int32_t>(base);
@@ -544,7 +548,8 @@ void ProgressStore::tick() {
         if (now() - reopen_tried_ >= kRetryLocked) reopen(std::chrono::milliseconds(0));
         if (!db_) return;
     }
-    if (!changed_.empty() && now() - dirty_since_ >= kWriteThroughDelay) write_changes(std::min(lock_wait_, kShortWait));
+    if (!changed_.empty() && now() - dirty_since_ >= kWriteThroughDelay)
+        write_changes(std::min(lock_wait_, kShortWait));
 }
 
 void ProgressStore::save() {

@@ -127,7 +127,7 @@ private:
     LogFn log_;
     std::chrono::milliseconds lock_wait_;
     std::map<std::string, Value> values_;
-    std::set<std::string> changed_;  // keys written since the last save that reached the file
+    std::set<std::string> changed_;        // keys written since the last save that reached the file
     std::map<std::string, Value> known_;   // what the file held, as this process last read or wrote it
     std::map<std::string, Value> origin_;  // a changed key's value before this process first wrote it
     KeyRules rules_;
@@ -140,8 +140,8 @@ private:
     std::chrono::steady_clock::time_point dirty_since_{};
     std::string kept_aside_as_;
     Clock clock_;
-    bool reopen_ = false;       // the file was locked: try it again
-    bool waiting_said_ = false; // the line about the lock was written
+    bool reopen_ = false;          // the file was locked: try it again
+    bool waiting_said_ = false;    // the line about the lock was written
     bool moved_under_us_ = false;  // a damaged file was found replaced by another game once
     std::chrono::steady_clock::time_point reopen_tried_{};
 };

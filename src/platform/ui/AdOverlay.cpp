@@ -47,8 +47,14 @@ std::optional<ScreenRect> banner(Engine& engine, Vec2 screen) {
         case AdPosition::bottom: y = 0.0f; break;
         case AdPosition::top_left: x = 0.0f; break;
         case AdPosition::top_right: x = screen.x - size.x; break;
-        case AdPosition::bottom_left: x = 0.0f; y = 0.0f; break;
-        case AdPosition::bottom_right: x = screen.x - size.x; y = 0.0f; break;
+        case AdPosition::bottom_left:
+            x = 0.0f;
+            y = 0.0f;
+            break;
+        case AdPosition::bottom_right:
+            x = screen.x - size.x;
+            y = 0.0f;
+            break;
         case AdPosition::centre: y = (screen.y - size.y) * 0.5f; break;
     }
     return ScreenRect{{x, y}, {x + size.x, y + size.y}};
@@ -66,8 +72,10 @@ SafeInsets reserved(Engine& engine, Vec2 screen) {
     SafeInsets insets;
     if (const auto s = strip(engine, screen)) {
         // The strip touches the edge its banner sits on.
-        if (s->min.y <= 0.0f) insets.bottom = s->max.y;
-        else insets.top = screen.y - s->min.y;
+        if (s->min.y <= 0.0f)
+            insets.bottom = s->max.y;
+        else
+            insets.top = screen.y - s->min.y;
     }
     return insets;
 }
@@ -79,8 +87,10 @@ bool press(Engine& engine, Vec2 point, Vec2 screen) {
         engine.ads().network().tap_banner();
         return true;
     }
-    if (close_button(screen).contains(point)) close(engine);
-    else if (card(screen).contains(point)) engine.ads().click_shown();
+    if (close_button(screen).contains(point))
+        close(engine);
+    else if (card(screen).contains(point))
+        engine.ads().click_shown();
     return true;
 }
 

@@ -20,16 +20,19 @@ struct Landing {
 
 Landing land(UiWalker& walker, const Engine& engine, Vec2 screen, Vec2 point) {
     Landing l;
-    walker.walk(engine, screen, [&](SceneObject& o, const ScreenRect& r, float) {
-        if (!o.get_component<UiRect>() || !r.contains(point) || over_the_view(o)) return;
-        const auto* image = o.get_component<Image>();
-        const auto* stick = o.get_component<TouchStick>();
-        if ((image && image->enabled()) || o.get_component<Button>() || (stick && stick->enabled())) l.top = &o;
-        if (stick && stick->enabled()) {
-            l.stick_rect = r;
-            l.stick_object = &o;
-        }
-    }, UiSpaces::screen_only);
+    walker.walk(
+        engine, screen,
+        [&](SceneObject& o, const ScreenRect& r, float) {
+            if (!o.get_component<UiRect>() || !r.contains(point) || over_the_view(o)) return;
+            const auto* image = o.get_component<Image>();
+            const auto* stick = o.get_component<TouchStick>();
+            if ((image && image->enabled()) || o.get_component<Button>() || (stick && stick->enabled())) l.top = &o;
+            if (stick && stick->enabled()) {
+                l.stick_rect = r;
+                l.stick_object = &o;
+            }
+        },
+        UiSpaces::screen_only);
     return l;
 }
 

@@ -53,8 +53,8 @@ void TouchStick::on_frame() {
     const auto* area = get_component<UiRect>();
     if (!k || !area) return;
     if (auto* at = k->get_component<UiRect>()) {
-        const float travel = std::max(0.0f, std::min(area->size.x, area->size.y) * 0.5f -
-                                                 std::min(at->size.x, at->size.y) * 0.5f);
+        const float travel =
+            std::max(0.0f, std::min(area->size.x, area->size.y) * 0.5f - std::min(at->size.x, at->size.y) * 0.5f);
         at->offset = value * travel;
     }
 }

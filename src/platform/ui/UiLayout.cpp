@@ -81,11 +81,14 @@ bool over_the_view(const SceneObject& o) {
 
 Button* button_under(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2 point) {
     SceneObject* top = nullptr;
-    walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect& r, float) {
-        if (!o.get_component<UiRect>() || !r.contains(point) || over_the_view(o)) return;
-        const auto* image = o.get_component<Image>();
-        if ((image && image->enabled()) || o.get_component<Button>()) top = &o;
-    }, UiSpaces::screen_only);
+    walker.walk(
+        engine, screen_size,
+        [&](SceneObject& o, const ScreenRect& r, float) {
+            if (!o.get_component<UiRect>() || !r.contains(point) || over_the_view(o)) return;
+            const auto* image = o.get_component<Image>();
+            if ((image && image->enabled()) || o.get_component<Button>()) top = &o;
+        },
+        UiSpaces::screen_only);
     for (SceneObject* o = top; o; o = o->parent())
         if (auto* b = o->get_component<Button>()) return b;
     return nullptr;
@@ -115,21 +118,29 @@ bool inside_of(const SceneObject* o, const SceneObject& ancestor) {
 bool panel_over_buttons(UiWalker& walker, const Engine& engine, Vec2 screen_size) {
     bool covered = false;
     const Button* last_button = nullptr;
-    walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect& drawn, float) {
-        if (covered) return;
-        // The last button drawn before a panel, outside it, is one the panel covers.
-        if (is_panel(o, drawn, screen_size) && last_button && !inside_of(&last_button->object(), o)) covered = true;
-        if (auto* b = o.get_component<Button>(); b && b->pressable()) last_button = b;
-    }, UiSpaces::screen_only);
+    walker.walk(
+        engine, screen_size,
+        [&](SceneObject& o, const ScreenRect& drawn, float) {
+            if (covered) return;
+            // The last button drawn before a panel, outside it, is one the panel covers.
+            if (is_panel(o, drawn, screen_size) && last_button && !inside_of(&last_button->object(), o)) covered = true;
+            if (auto* b = o.get_component<Button>(); b && b->pressable()) last_button = b;
+        },
+        UiSpaces::screen_only);
     return covered;
 }
 
 bool covered_by_panel(UiWalker& walker, const Engine& engine, Vec2 screen_size, const Button& button) {
     bool seen = false, covered = false;
-    walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect& drawn, float) {
-        if (&o == &button.object()) seen = true;
-        else if (seen && is_panel(o, drawn, screen_size) && !inside_of(&button.object(), o)) covered = true;
-    }, UiSpaces::screen_only);
+    walker.walk(
+        engine, screen_size,
+        [&](SceneObject& o, const ScreenRect& drawn, float) {
+            if (&o == &button.object())
+                seen = true;
+            else if (seen && is_panel(o, drawn, screen_size) && !inside_of(&button.object(), o))
+                covered = true;
+        },
+        UiSpaces::screen_only);
     return covered;
 }
 
@@ -141,15 +152,18 @@ Button* back_button(UiWalker& walker, const Engine& engine, Vec2 screen_size,
                     std::initializer_list<std::string_view> names) {
     constexpr std::size_t most = 8;
     Button* found[most] = {};
-    walker.walk(engine, screen_size, [&](SceneObject& o, const ScreenRect& drawn, float) {
-        if (is_panel(o, drawn, screen_size))
-            for (Button*& b : found)
-                if (b && !inside_of(&b->object(), o)) b = nullptr;
-        std::size_t i = 0;
-        for (auto it = names.begin(); it != names.end() && i < most; ++it, ++i)
-            if (o.name() == *it)
-                if (auto* b = o.get_component<Button>(); b && b->pressable()) found[i] = b;
-    }, UiSpaces::screen_only);
+    walker.walk(
+        engine, screen_size,
+        [&](SceneObject& o, const ScreenRect& drawn, float) {
+            if (is_panel(o, drawn, screen_size))
+                for (Button*& b : found)
+                    if (b && !inside_of(&b->object(), o)) b = nullptr;
+            std::size_t i = 0;
+            for (auto it = names.begin(); it != names.end() && i < most; ++it, ++i)
+                if (o.name() == *it)
+                    if (auto* b = o.get_component<Button>(); b && b->pressable()) found[i] = b;
+        },
+        UiSpaces::screen_only);
     for (Button* b : found)
         if (b) return b;
     return nullptr;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <string_view>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -101,13 +101,12 @@ public:
 
 private:
     template <class Visit>
-    void walk_children(SceneObject& object, const ScreenRect& parent, float scale, bool portrait,
-                              Visit& visit);
+    void walk_children(SceneObject& object, const ScreenRect& parent, float scale, bool portrait, Visit& visit);
 
     std::vector<Canvas*> canvases_;
     std::vector<std::pair<Canvas*, WorldPlacement>> world_;
     SafeInsets insets_;
-    ScreenRect whole_;  // the whole screen, for elements placed in it
+    ScreenRect whole_;        // the whole screen, for elements placed in it
     float thumb_ref_ = 0.0f;  // the canvas being walked: a button's least side in reference pixels
 };
 
@@ -158,9 +157,11 @@ void UiWalker::walk(const Engine& engine, Vec2 screen_size, Visit&& visit, UiSpa
             // A canvas nested in another canvas's tree is drawn as part of that tree.
             for (SceneObject* p = o.parent(); p; p = p->parent())
                 if (p->get_component<Canvas>()) return true;
-            if (!c->world_space) g->walker.canvases_.push_back(c);
+            if (!c->world_space)
+                g->walker.canvases_.push_back(c);
             else if (g->spaces == UiSpaces::all)
-                if (auto placed = place_in_world(*c, g->engine, g->screen_size)) g->walker.world_.emplace_back(c, *placed);
+                if (auto placed = place_in_world(*c, g->engine, g->screen_size))
+                    g->walker.world_.emplace_back(c, *placed);
         }
         return true;
     });
@@ -189,8 +190,7 @@ void UiWalker::walk(const Engine& engine, Vec2 screen_size, Visit&& visit, UiSpa
 }
 
 template <class Visit>
-void UiWalker::walk_children(SceneObject& object, const ScreenRect& parent, float scale, bool portrait,
-                             Visit& visit) {
+void UiWalker::walk_children(SceneObject& object, const ScreenRect& parent, float scale, bool portrait, Visit& visit) {
     GridLayout grid;
     const UiGrid* g = object.get_component<UiGrid>();
     if (g && g->enabled()) {
@@ -209,7 +209,7 @@ void UiWalker::walk_children(SceneObject& object, const ScreenRect& parent, floa
         const ScreenRect& base = rect && rect->whole_screen ? whole_ : parent;
         const bool in_grid = rect && g;
         const float s = in_grid ? grid.scale : scale;
-        ScreenRect r = in_grid                  ? grid.cell_rect(index++)
+        ScreenRect r = in_grid                   ? grid.cell_rect(index++)
                        : tall && tall->enabled() ? place(*tall, base, scale)
                        : rect                    ? place(*rect, base, scale)
                                                  : parent;

@@ -4,8 +4,8 @@
 #include "platform/core/Registry.h"
 #include "platform/fps/ScoreKeeper.h"
 #include "platform/store/ProgressStore.h"
-#include "shell/MissionProgress.h"
 #include "shell/GameKeys.h"
+#include "shell/MissionProgress.h"
 
 std::int32_t DamageManager::targetSpointer = 0;
 
@@ -65,14 +65,16 @@ void DamageManager::ApplyDamage(std::int32_t damage, const cs::Vec3& /*velosity*
     hp -= damage;
 }
 
-void DamageManager::ApplyDamage(std::int32_t damage, const cs::Vec3& /*velosity*/, float distance, std::int32_t suffix) {
+void DamageManager::ApplyDamage(std::int32_t damage, const cs::Vec3& /*velosity*/, float distance,
+                                std::int32_t suffix) {
     if (hp <= 0) return;
     distancedamage = distance;
     hp -= damage;
     if (hp <= 0) Dead(suffix);
 }
 
-void DamageManager::take_bullet_hit(std::int32_t damage, const cs::Vec3& velosity, float distance, std::int32_t suffix) {
+void DamageManager::take_bullet_hit(std::int32_t damage, const cs::Vec3& velosity, float distance,
+                                    std::int32_t suffix) {
     ApplyDamage(damage, velosity, distance, suffix);
 }
 

@@ -25,7 +25,7 @@ public:
     cs::Ref<cs::SceneObject> GameObj;
     cs::Ref<cs::KitGun> gun;
     cs::Ref<cs::SceneObject> gunObj;
-    std::int32_t targetPointer = 0;   // this target's kill number
+    std::int32_t targetPointer = 0;      // this target's kill number
     static std::int32_t targetSpointer;  // the mission's kill count, shared by every target
     bool pointer = false;
     cs::Ref<cs::SceneObject> LevelComplete;

@@ -5,7 +5,9 @@
 #include "platform/physics/Collider.h"
 #include "sniper/checkpoint/GameManagerScriptForSniper.h"
 
-CS_REGISTER(LevelFailEnemy) { cls.field("MisisonFailed", &LevelFailEnemy::MisisonFailed).field("gun", &LevelFailEnemy::gun); }
+CS_REGISTER(LevelFailEnemy) {
+    cls.field("MisisonFailed", &LevelFailEnemy::MisisonFailed).field("gun", &LevelFailEnemy::gun);
+}
 
 void LevelFailEnemy::on_start() {
     auto* found = engine().find_component<cs::KitGun>();

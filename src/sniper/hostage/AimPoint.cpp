@@ -144,6 +144,4 @@ void AimPoint::MissionComplete() {
     engine().log().write("Good Job All enemies are killed");
 }
 
-void AimPoint::LoadGameOver() {
-    hostage::end_mission(engine(), *can, 2);
-}
+void AimPoint::LoadGameOver() { hostage::end_mission(engine(), *can, 2); }

@@ -5,8 +5,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
-#include "sniper/hostage/Hostage.h"
 #include "platform/scene/Resources.h"
+#include "sniper/hostage/Hostage.h"
 
 namespace {
 

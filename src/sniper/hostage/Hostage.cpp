@@ -4,9 +4,9 @@
 #include "platform/core/Registry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/scene/Resources.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"
-#include "platform/scene/Resources.h"
 #include "sniper/hostage/HostageResources.h"
 #include "sniper/hostage/SniperBody.h"
 
@@ -93,9 +93,7 @@ void Hostage::Dead() {
     engine().destroy(require_component<cs::PhysicsBody>());
 }
 
-void Hostage::LoadGameOver() {
-    hostage::end_mission(engine(), *can, 2);
-}
+void Hostage::LoadGameOver() { hostage::end_mission(engine(), *can, 2); }
 
 void Hostage::MissionComplete() {
     hostage::end_mission(engine(), *can, 1);

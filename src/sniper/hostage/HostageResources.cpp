@@ -7,8 +7,8 @@
 #include "platform/scene/Assets.h"
 #include "platform/scene/Resources.h"
 #include "platform/store/ProgressStore.h"
-#include "shell/MissionProgress.h"
 #include "shell/GameKeys.h"
+#include "shell/MissionProgress.h"
 
 namespace hostage {
 

@@ -46,7 +46,8 @@ void MissionResult::on_start() {
 void MissionResult::Next() {
     auto& store = engine().store();
     const int level = store.get_int(keys::level);
-    if (level >= store.get_int(keys::ulevels)) store.set_int(keys::ulevels, cs::saturating_add(store.get_int(keys::ulevels), 1));
+    if (level >= store.get_int(keys::ulevels))
+        store.set_int(keys::ulevels, cs::saturating_add(store.get_int(keys::ulevels), 1));
     store.set_int(keys::level, cs::saturating_add(level, 1));
     store.save();
     leave_for(scenes::loading);

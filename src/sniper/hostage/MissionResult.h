@@ -13,9 +13,9 @@ class MissionResult : public cs::Component {
 public:
     cs::Ref<cs::SceneObject> wonPanel;
     cs::Ref<cs::SceneObject> lostPanel;
-    cs::Ref<cs::SceneObject> nextButton;      // shown only after a win with a mission after it
-    cs::Ref<cs::SceneObject> completePanel;   // after a win of the last mission
-    cs::Ref<cs::Text> missionText;            // "MISSION n"
+    cs::Ref<cs::SceneObject> nextButton;     // shown only after a win with a mission after it
+    cs::Ref<cs::SceneObject> completePanel;  // after a win of the last mission
+    cs::Ref<cs::Text> missionText;           // "MISSION n"
     cs::Ref<cs::SceneObject> loading;
     cs::AudioClip Click;
 

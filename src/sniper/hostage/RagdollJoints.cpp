@@ -44,7 +44,8 @@ void RagdollJoints::on_create() {
 void RagdollJoints::on_start() {
     if (parents.size() != limbs.size() || swing.size() != limbs.size())
         throw cs::PlatformError("RagdollJoints: " + std::to_string(limbs.size()) + " limbs, " +
-                                std::to_string(parents.size()) + " parents, " + std::to_string(swing.size()) + " swings");
+                                std::to_string(parents.size()) + " parents, " + std::to_string(swing.size()) +
+                                " swings");
     cs::PhysicsWorld& physics = engine().physics();
     for (std::size_t n = 0; n < limbs.size(); ++n) {
         cs::SceneObject& limb = *limbs[n];

@@ -28,9 +28,8 @@ void SniperBody::FireEvent::subscribe(cs::Component& component, const std::strin
 }
 
 void SniperBody::FireEvent::unsubscribe(const cs::Component& component, const std::string& operation) {
-    auto it = std::find_if(subscribers_.begin(), subscribers_.end(), [&](const FireMoment& s) {
-        return s.key == &component && s.operation == operation;
-    });
+    auto it = std::find_if(subscribers_.begin(), subscribers_.end(),
+                           [&](const FireMoment& s) { return s.key == &component && s.operation == operation; });
     if (it != subscribers_.end()) subscribers_.erase(it);
 }
 

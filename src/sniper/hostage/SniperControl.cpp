@@ -6,11 +6,11 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/scene/Resources.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Image.h"
 #include "shell/GameKeys.h"
 #include "sniper/hostage/AimPoint.h"
-#include "platform/scene/Resources.h"
 #include "sniper/hostage/Radians.h"
 #include "sniper/hostage/SniperBody.h"
 
@@ -176,8 +176,10 @@ void SniperControl::Pause() {
     auto& store = engine().store();
     store.set_string(keys::pause, "ac");
     const std::int32_t acu = store.get_int(keys::acu);
-    if (acu == 0) store.set_int(keys::acu, 1);
-    else if (acu == 1) store.set_int(keys::acu, 0);
+    if (acu == 0)
+        store.set_int(keys::acu, 1);
+    else if (acu == 1)
+        store.set_int(keys::acu, 0);
 }
 
 void SniperControl::Resume() {
