@@ -4,7 +4,8 @@ lay it out alike. Plain scene-file JSON; `host` is the path of the object that c
 HowToPlay component, `card_path` the card's own path.
 
 A card sits under the HUD's top row and above the middle of the screen (where the crosshairs
-are), and does not stop play; its GOT IT button hides it.
+are), and does not stop play; its GOT IT button hides it. The button is laid out at thumb size
+(88 of the canvas's 720) below the text, so that it never covers the body's last line.
 """
 
 # What each kind teaches: (keys, touch, goal). The keys are the desktop's; touch the phone's.
@@ -41,23 +42,27 @@ def _text(t, size, color):
 def card(host, card_path, name="HowToPlayCard"):
     close = {"type": "Button", "on_click": [{"target": host, "call": "HowToPlay.Hide"}], "on_down": [], "on_up": []}
     return {"name": name, "active": False, "components": [
-        _rect([0.5, 1], [0, -220], [860, 200]), _portrait([0.5, 1], [0, -330], [680, 330]),
+        _rect([0.5, 1], [0, -235], [860, 230]), _portrait([0.5, 1], [0, -330], [680, 330]),
         {"type": "Image", "color": [0.04, 0.07, 0.14, 0.9], "fill_amount": 1.0}], "children": [
-        {"name": "Title", "components": [_rect([0.5, 0.5], [0, 78], [800, 40]), _portrait([0.5, 0.5], [0, 135], [640, 40]),
+        {"name": "Title", "components": [_rect([0.5, 0.5], [0, 92], [800, 40]), _portrait([0.5, 0.5], [0, 135], [640, 40]),
                                          _text("HOW TO PLAY", 30, [1, 0.85, 0.3, 1])]},
-        {"name": "Body", "components": [_rect([0.5, 0.5], [0, 6], [820, 108]), _portrait([0.5, 0.5], [0, 10], [640, 190]),
+        {"name": "Body", "components": [_rect([0.5, 0.5], [0, 20], [820, 104]), _portrait([0.5, 0.5], [0, 10], [640, 190]),
                                         _text("", 21, [1, 1, 1, 1])]},
-        {"name": "Close", "components": [_rect([0.5, 0.5], [330, -74], [160, 48]), _portrait([0.5, 0.5], [240, -130], [160, 50]),
+        {"name": "Close", "components": [_rect([0.5, 0.5], [330, -71], [160, 88]), _portrait([0.5, 0.5], [240, -130], [160, 50]),
                                          {"type": "Image", "color": [0.9, 0.5, 0.1, 1], "fill_amount": 1.0}, close],
          "children": [{"name": "Label", "components": [_rect([0.5, 0.5], [0, 0], [160, 50], stretch=True),
                                                        _text("GOT IT", 24, [1, 1, 1, 1])]}]},
     ]}
 
 
-def component(kind, card_path, win_panels):
+def component(kind, card_path, win_panels, end_panels=()):
+    """`end_panels`: the other result panels of a kind whose results do not freeze the game."""
     keys, touch, goal = TEXTS[kind]
-    return {"type": "HowToPlay", "card": card_path, "body": card_path + "/Body", "keys": keys, "touch": touch,
+    comp = {"type": "HowToPlay", "card": card_path, "body": card_path + "/Body", "keys": keys, "touch": touch,
             "goal": goal, "win_panels": win_panels}
+    if end_panels:
+        comp["end_panels"] = list(end_panels)
+    return comp
 
 
 def pause_button(host, offset, size=(300, 80), portrait_offset=None):

@@ -24,6 +24,8 @@ def main():
         ("tap", "Canvas/MissionKinds/Checkpoint"), ("send", "frames 2"), ("send", "expect campaign == checkpoint"),
         ("tap", "Canvas/Play"), ("send", "until scene == LevelSelection within 2.1"), ("send", "frames 1"),
         ("tap", "Canvas/Missions/Mission0"), ("send", "until scene == GamePlay within 2.1"), ("send", "frames 1"),
+        # A first visit: the how-to-play card is read and put away, as a player does.
+        ("tap", "Canvas/HowToPlayCard/Close"), ("send", "frames 1"),
     ]
     sim.send("frames 1")
     for how, what in steps:
@@ -47,6 +49,7 @@ def main():
     sim.note('expect text Canvas/RoundsText == "4 / 5"')
     sim.note("expect tagged Enemy == 0")
     sim.send("until active Canvas/LevelCompletePanel == true within 1.1")
+    sim.send("frames 6")  # a tenth of a second to see the panel before the thumb lands
     sim.note("expect active Canvas/MissionFailedPanel == false")
     sim.tap("Canvas/LevelCompletePanel/Next")
     sim.send("frames 2")

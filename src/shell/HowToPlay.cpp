@@ -12,6 +12,7 @@ CS_REGISTER(HowToPlay) {
         .field("touch", &HowToPlay::touch)
         .field("goal", &HowToPlay::goal)
         .field("win_panels", &HowToPlay::win_panels)
+        .field("end_panels", &HowToPlay::end_panels)
         .op("Show", &HowToPlay::Show)
         .op("Hide", &HowToPlay::Hide);
 }
@@ -24,7 +25,9 @@ void HowToPlay::on_frame() {
     if (card && card->active_self()) {
         // A freeze (a pause, the end of the mission) puts its panel up: the card shown at the
         // start steps aside for it; one the pause panel's HOW TO PLAY opened stays.
-        if (engine().time().time_scale == 0.0f && !shown_frozen_) Hide();
+        // A result panel of a kind that does not freeze takes the card down too: it would
+        // cover the panel's buttons.
+        if ((engine().time().time_scale == 0.0f && !shown_frozen_) || a_result_shows()) Hide();
         else write_body();
     }
     if (engine().store().get_int(keys::how_to_play) != 0) return;
@@ -45,6 +48,13 @@ void HowToPlay::Show() {
 
 void HowToPlay::Hide() {
     if (card) card->set_active(false);
+}
+
+bool HowToPlay::a_result_shows() const {
+    for (const auto* panels : {&win_panels, &end_panels})
+        for (const auto& panel : *panels)
+            if (panel && panel->active_in_hierarchy()) return true;
+    return false;
 }
 
 // The device can change under the card (a finger on a laptop's screen): the text follows it.

@@ -11,7 +11,8 @@
 // `body` says how to play with the controls of the device in use (`touch` while the screen is
 // touched, `keys` otherwise) and then `goal`, what wins. The card does not stop play; its own
 // button hides it (`Hide`), and a "HOW TO PLAY" button on the pause panel shows it again
-// (`Show`). Shown at the start, it steps aside when the game freezes under a pause or end panel.
+// (`Show`). Shown at the start, it steps aside when the game freezes under a pause or end panel,
+// and whenever one of `win_panels` or `end_panels` shows (a kind whose results do not freeze).
 // The first time one of `win_panels` shows, the kind counts as learnt. A scene with
 // only `win_panels` (a result screen) marks it without a card.
 class HowToPlay : public cs::Component {
@@ -22,6 +23,7 @@ public:
     std::string touch;
     std::string goal;
     std::vector<cs::Ref<cs::SceneObject>> win_panels;
+    std::vector<cs::Ref<cs::SceneObject>> end_panels;
 
     void on_start() override;
     void on_frame() override;
@@ -31,6 +33,7 @@ public:
 
 private:
     void write_body();
+    bool a_result_shows() const;
     int shown_for_ = -1;  // which text the body holds: 0 keys, 1 touch, -1 none yet
     bool shown_frozen_ = false;  // opened while the game stood still (from the pause panel)
 };
