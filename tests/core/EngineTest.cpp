@@ -63,7 +63,15 @@ public:
     }
 };
 
+// Switches its own object off as it is created, as a button shown only on some hosts does.
+class HidesItself : public cs::Component {
+public:
+    void on_create() override { object().set_active(false); }
+};
+
 }  // namespace
+
+CS_REGISTER(HidesItself) {}
 
 CS_REGISTER(Recorder) {
     cls.field("missing", &Recorder::missing).op("Ping", &Recorder::Ping).op("PingNow", &Recorder::PingNow);
@@ -194,6 +202,21 @@ TEST_F(EngineTest, lifecycle_of_an_object_switched_on_later) {
     EXPECT_EQ(count("Hidden.start"), 1);
     EXPECT_EQ(count("Hidden.disable"), 1);
     EXPECT_EQ(count("Hidden.enable"), 2);
+}
+
+TEST_F(EngineTest, an_object_that_switches_itself_off_as_it_is_created_keeps_its_children_off) {
+    cs::SceneObject& button = engine.create_object("Button");
+    button.set_active(false);
+    button.add_component<HidesItself>();
+    make("Label", &button);
+    button.set_active(true);
+    EXPECT_FALSE(button.active_in_hierarchy());
+    EXPECT_EQ(count("Label.enable"), 0) << "a child under an object that is off again is not switched on";
+    frames(1);
+    EXPECT_EQ(count("Label.frame"), 0);
+    engine.destroy(button);  // nothing of the child is left registered to be freed while enabled
+    frames(1);
+    EXPECT_EQ(count("Label.disable"), 0);
 }
 
 TEST_F(EngineTest, a_missing_reference_stops_only_that_step) {

@@ -36,7 +36,8 @@ void SceneObject::refresh_active(bool parent_active) {
     active_in_hierarchy_ = now;
     if (now) {
         if (live_) engine_->object_activated(*this);
-        for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refresh_active(true);
+        // A creation hook may have switched this object off again: its children stay off then.
+        for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refresh_active(active_in_hierarchy_);
     } else {
         for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refresh_active(false);
         if (live_) engine_->object_deactivated(*this);
