@@ -55,14 +55,10 @@ def card(host, card_path, name="HowToPlayCard"):
     ]}
 
 
-def component(kind, card_path, win_panels, end_panels=()):
-    """`end_panels`: the other result panels of a kind whose results do not freeze the game."""
+def component(kind, card_path, win_panels):
     keys, touch, goal = TEXTS[kind]
-    comp = {"type": "HowToPlay", "card": card_path, "body": card_path + "/Body", "keys": keys, "touch": touch,
+    return {"type": "HowToPlay", "card": card_path, "body": card_path + "/Body", "keys": keys, "touch": touch,
             "goal": goal, "win_panels": win_panels}
-    if end_panels:
-        comp["end_panels"] = list(end_panels)
-    return comp
 
 
 def pause_button(host, offset, size=(300, 80), portrait_offset=None):

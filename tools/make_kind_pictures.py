@@ -17,8 +17,7 @@ from PIL import Image
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "screenshot"))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-from check_screenshots import start_xvfb  # noqa: E402
-from make_screenshots import game_env, shoot  # noqa: E402
+from make_screenshots import game_display, shoot  # noqa: E402
 
 # The part of each 1280x720 picture that shows the kind best, clear of most of the HUD.
 CROPS = {"hero": (400, 120, 1040, 480), "hostage": (160, 150, 1120, 690), "checkpoint": (120, 70, 880, 497),
@@ -32,19 +31,13 @@ def main():
     args = parser.parse_args()
     out_dir = os.path.join(ROOT, "assets", "resources", "sprites", "cards")
     os.makedirs(out_dir, exist_ok=True)
-    xvfb, display = start_xvfb()
-    env = game_env(display)
-    try:
-        with tempfile.TemporaryDirectory() as scratch:
-            for kind, crop in CROPS.items():
-                shot = os.path.join(scratch, kind + ".png")
-                shoot(args.binary, env, kind, "1280x720", shot)
-                target = os.path.join(out_dir, kind + ".bmp")
-                Image.open(shot).convert("RGB").crop(crop).resize(SIZE, Image.LANCZOS).save(target)
-                print(target)
-    finally:
-        xvfb.terminate()
-        xvfb.wait(timeout=10)
+    with game_display() as env, tempfile.TemporaryDirectory() as scratch:
+        for kind, crop in CROPS.items():
+            shot = os.path.join(scratch, kind + ".png")
+            shoot(args.binary, env, kind, "1280x720", shot)
+            target = os.path.join(out_dir, kind + ".bmp")
+            Image.open(shot).convert("RGB").crop(crop).resize(SIZE, Image.LANCZOS).save(target)
+            print(target)
 
 
 if __name__ == "__main__":

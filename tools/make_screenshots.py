@@ -7,6 +7,7 @@ Usage: tools/make_screenshots.py [--binary build/citystrike] [--full] LABEL
 --full keeps the full size. Needs Pillow (python3-pil) for the reduced copies.
 """
 import argparse
+import contextlib
 import os
 import subprocess
 import sys
@@ -32,11 +33,18 @@ SHOTS = {
 SIZES = ["1280x720", "720x1280"]
 
 
-def game_env(display):
-    """The environment a screenshot run gets: the private display, software GL, no sound."""
+@contextlib.contextmanager
+def game_display():
+    """A private Xvfb for the shots, and the environment a screenshot run gets there: software GL,
+    no sound. Yields that environment and stops the display afterwards."""
+    xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
     env.pop("WAYLAND_DISPLAY", None)
-    return env
+    try:
+        yield env
+    finally:
+        xvfb.terminate()
+        xvfb.wait(timeout=10)
 
 
 def shoot(binary, env, name, size, out):
@@ -59,26 +67,20 @@ def main():
     out_dir = os.path.join(ROOT, "docs", "screenshots", args.label)
     os.makedirs(out_dir, exist_ok=True)
     names = args.only.split(",") if args.only else list(SHOTS)
-    xvfb, display = start_xvfb()
-    env = game_env(display)
-    try:
-        with tempfile.TemporaryDirectory() as scratch:
-            for name in names:
-                for size in SIZES:
-                    full = os.path.join(scratch, f"{name}_{size}.png")
-                    shoot(args.binary, env, name, size, full)
-                    target = os.path.join(out_dir, f"{name}_{size}.png")
-                    if args.full:
-                        os.replace(full, target)
-                    else:
-                        picture = Image.open(full)
-                        half = picture.convert("RGB").resize((picture.width // 2, picture.height // 2), Image.LANCZOS)
-                        # 256 colours: a third of the bytes, and the look still reads.
-                        half.quantize(colors=256, method=Image.Quantize.MEDIANCUT).save(target, optimize=True)
-                    print(target)
-    finally:
-        xvfb.terminate()
-        xvfb.wait(timeout=10)
+    with game_display() as env, tempfile.TemporaryDirectory() as scratch:
+        for name in names:
+            for size in SIZES:
+                full = os.path.join(scratch, f"{name}_{size}.png")
+                shoot(args.binary, env, name, size, full)
+                target = os.path.join(out_dir, f"{name}_{size}.png")
+                if args.full:
+                    os.replace(full, target)
+                else:
+                    picture = Image.open(full)
+                    half = picture.convert("RGB").resize((picture.width // 2, picture.height // 2), Image.LANCZOS)
+                    # 256 colours: a third of the bytes, and the look still reads.
+                    half.quantize(colors=256, method=Image.Quantize.MEDIANCUT).save(target, optimize=True)
+                print(target)
 
 
 if __name__ == "__main__":

@@ -12,22 +12,21 @@ CS_REGISTER(HowToPlay) {
         .field("touch", &HowToPlay::touch)
         .field("goal", &HowToPlay::goal)
         .field("win_panels", &HowToPlay::win_panels)
-        .field("end_panels", &HowToPlay::end_panels)
         .op("Show", &HowToPlay::Show)
         .op("Hide", &HowToPlay::Hide);
 }
 
 void HowToPlay::on_start() {
-    if (card && engine().store().get_int(keys::how_to_play) == 0) Show();
+    if (card && engine().store().get_int(keys::how_to_play) == 0) show(false);
 }
 
 void HowToPlay::on_frame() {
     if (card && card->active_self()) {
-        // A freeze (a pause, the end of the mission) puts its panel up: the card shown at the
-        // start steps aside for it; one the pause panel's HOW TO PLAY opened stays.
-        // A result panel of a kind that does not freeze takes the card down too: it would
-        // cover the panel's buttons.
-        if ((engine().time().time_scale == 0.0f && !shown_frozen_) || a_result_shows())
+        // A panel that owns the input (a pause, a result of any kind, an ad) or a freeze puts the
+        // card shown at the start aside, so that it covers none of the panel's buttons; one the
+        // pause panel's HOW TO PLAY opened over its panel stays.
+        const bool panel_up = engine().input().blocked() || engine().time().time_scale == 0.0f;
+        if (panel_up && !over_a_panel_)
             Hide();
         else
             write_body();
@@ -40,23 +39,19 @@ void HowToPlay::on_frame() {
         }
 }
 
-void HowToPlay::Show() {
+// The operation is the pause panel's HOW TO PLAY: the card then stands over that panel.
+void HowToPlay::Show() { show(true); }
+
+void HowToPlay::show(bool over_a_panel) {
     if (!card) return;
     card->set_active(true);
-    shown_frozen_ = engine().time().time_scale == 0.0f;
+    over_a_panel_ = over_a_panel;
     shown_for_ = -1;
     write_body();
 }
 
 void HowToPlay::Hide() {
     if (card) card->set_active(false);
-}
-
-bool HowToPlay::a_result_shows() const {
-    for (const auto* panels : {&win_panels, &end_panels})
-        for (const auto& panel : *panels)
-            if (panel && panel->active_in_hierarchy()) return true;
-    return false;
 }
 
 // The device can change under the card (a finger on a laptop's screen): the text follows it.

@@ -11,8 +11,8 @@
 // `body` says how to play with the controls of the device in use (`touch` while the screen is
 // touched, `keys` otherwise) and then `goal`, what wins. The card does not stop play; its own
 // button hides it (`Hide`), and a "HOW TO PLAY" button on the pause panel shows it again
-// (`Show`). Shown at the start, it steps aside when the game freezes under a pause or end panel,
-// and whenever one of `win_panels` or `end_panels` shows (a kind whose results do not freeze).
+// (`Show`). Shown at the start, it steps aside whenever a panel owns the input (a pause, any
+// result, an ad) or the game freezes.
 // The first time one of `win_panels` shows, the kind counts as learnt. A scene with
 // only `win_panels` (a result screen) marks it without a card.
 class HowToPlay : public cs::Component {
@@ -23,7 +23,6 @@ public:
     std::string touch;
     std::string goal;
     std::vector<cs::Ref<cs::SceneObject>> win_panels;
-    std::vector<cs::Ref<cs::SceneObject>> end_panels;
 
     void on_start() override;
     void on_frame() override;
@@ -33,7 +32,7 @@ public:
 
 private:
     void write_body();
-    bool a_result_shows() const;
+    void show(bool over_a_panel);
     int shown_for_ = -1;         // which text the body holds: 0 keys, 1 touch, -1 none yet
-    bool shown_frozen_ = false;  // opened while the game stood still (from the pause panel)
+    bool over_a_panel_ = false;  // opened by the pause panel's HOW TO PLAY, over that panel
 };

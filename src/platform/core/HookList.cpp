@@ -7,8 +7,6 @@
 
 namespace cs {
 
-namespace {}  // namespace
-
 bool HookList::before(const Component* a, const Component* b) {
     const SceneObject& oa = *a->object_;
     const SceneObject& ob = *b->object_;
