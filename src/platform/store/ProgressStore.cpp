@@ -464,9 +464,10 @@ void ProgressStore::set_string(const std::string& key, const std::string& value)
 
 bool ProgressStore::has_key(const std::string& key) const { return values_.contains(stored_key(key)); }
 
-std::string ProgressStore::stored_key(const std::string& key) const {
+const std::string& ProgressStore::stored_key(const std::string& key) const {
     if (scope_.empty() || rules_.game_keys.contains(key)) return key;
-    return scope_ + "/" + key;
+    scoped_name_.assign(scope_).append(1, '/').append(key);
+    return scoped_name_;
 }
 
 void ProgressStore::set_scope(const std::string& campaign) {

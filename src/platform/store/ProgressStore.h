@@ -75,8 +75,10 @@ public:
     // nothing unlocked before is lost. An empty name scopes nothing.
     void set_scope(const std::string& campaign);
     const std::string& scope() const { return scope_; }
-    // The name KEY is kept under in the file while the present scope holds.
-    std::string stored_key(const std::string& key) const;
+    // The name KEY is kept under in the file while the present scope holds. The returned
+    // name lasts until the next call: scoped names are built in one kept buffer, so that the
+    // reads game code makes every frame allocate nothing.
+    const std::string& stored_key(const std::string& key) const;
 
     // Writes the keys changed since the last save to the file now, in one transaction. A
     // number another process saved since this one read it is merged by its key's rule.
@@ -127,6 +129,7 @@ private:
     LogFn log_;
     std::chrono::milliseconds lock_wait_;
     std::map<std::string, Value> values_;
+    mutable std::string scoped_name_;      // stored_key's buffer
     std::set<std::string> changed_;        // keys written since the last save that reached the file
     std::map<std::string, Value> known_;   // what the file held, as this process last read or wrote it
     std::map<std::string, Value> origin_;  // a changed key's value before this process first wrote it
