@@ -81,6 +81,31 @@ def dress_hero(hero):
                                   part("Core", [0, -1.2, 0], [0.45, 1.2, 0.45], "cylinder", [1, 0.95, 0.7, 1], True)]
 
 
+# The soldier's legs, from under its body to the ground, hung from the body so that its clips
+# (the walk's sway, the fall at death) take them along. The body is scaled (0.8, 1.1, 0.5) in the
+# template, whose origin stands 1.2 of its units above the ground: the legs' place and size are
+# given in template units and divided by the body's scale. Without them the figure stopped at
+# the hips and was drawn two thirds as tall as the capsule that is hit.
+TROUSERS = [0.3, 0.28, 0.2, 1]
+BOOTS = [0.12, 0.11, 0.1, 1]
+
+
+def dress_soldier(soldier):
+    body = find([soldier], "Body")
+    bx, by, bz = body["scale"]
+
+    def under_body(name, position, size, color):
+        x, y, z = position
+        w, h, d = size
+        return part(name, [x / bx, y / by, z / bz], [w / bx, h / by, d / bz], "box", color)
+
+    legs = []
+    for side, x in (("L", -0.16), ("R", 0.16)):
+        legs.append(under_body("Leg" + side, [x, -0.8, 0], [0.24, 0.78, 0.28], TROUSERS))
+        legs.append(under_body("Boot" + side, [x, -1.14, 0.04], [0.27, 0.12, 0.36], BOOTS))
+    body["children"] = [c for c in body.get("children", []) if not c["name"].startswith(("Leg", "Boot"))] + legs
+
+
 def lock_brackets(half, arm, thickness, color):
     """Corner brackets round the crosshair, shown by HeroAim only while it holds a soldier: the
     lock reads by shape, not by colour alone."""
@@ -162,6 +187,7 @@ def main():
     write(SCENE, scene)
     soldier = read(TEMPLATE)
     with_shadow(soldier["object"], 1.1)
+    dress_soldier(soldier["object"])
     # A muzzle flash at the gun's end while the soldier's tracer shows (the gun is scaled
     # 0.1 x 0.12 x 0.7 under the soldier's 1.3: the flash's scale undoes that to about 0.3 m).
     gun_end = find([soldier["object"]], "GunEnd")
