@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Steps.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -151,6 +154,49 @@ TEST(HeroHud, boxes_never_overlap_and_every_panel_fits) {
         engine.find_path(std::string("Canvas/") + panel)->set_active(true);
         for (const Shape& shape : shapes) check_screen(engine, shape, panel);
         engine.find_path(std::string("Canvas/") + panel)->set_active(false);
+    }
+}
+
+// The follow camera frames the hero where the thumbs are not: on a portrait phone too, no part of
+// the flying hero is drawn behind the stick, UP and DOWN, RAY or FIRE.
+TEST(HeroHud, the_hero_stands_clear_of_the_touch_controls_on_every_screen) {
+    Engine engine;
+    engine.input().touch_screen = true;
+    engine.load_scene_now("GamePlay");
+    test::seconds(engine, 7.0);  // past the intro's camera
+    SceneObject* hero = engine.find_path("Superman");
+    ASSERT_NE(hero, nullptr);
+    for (const Shape& shape : shapes) {
+        engine.input().screen_size = shape.size;
+        Camera* camera = Camera::main(engine);
+        ASSERT_NE(camera, nullptr);
+        ASSERT_EQ(camera->object().name(), "MainCamera");
+        // Where the hero's body is drawn: the centres of its meshes on the screen (not the guide
+        // arrow over it nor the shadow under it).
+        ScreenRect drawn{Vec2(1e9f), Vec2(-1e9f)};
+        const auto gather = [&](auto& self, SceneObject& o) -> void {
+            if (o.get_component<MeshRenderer>()) {
+                const Vec3 v = camera->world_to_viewport(o.position());
+                const Vec2 p = Vec2(v.x, v.y) * shape.size;
+                drawn = {glm::min(drawn.min, p), glm::max(drawn.max, p)};
+            }
+            for (const auto& child : o.children())
+                if (child->active_in_hierarchy() && child->name() != "Arrow" && child->name() != "BlobShadow")
+                    self(self, *child);
+        };
+        gather(gather, *hero);
+        UiWalker walker;
+        walker.set_insets({shape.banner, 0});
+        walker.walk(
+            engine, shape.size,
+            [&](SceneObject& o, const ScreenRect& r, float) {
+                for (const char* control : {"MoveStick", "RiseButton", "SinkButton", "RayButton", "FireButton"}) {
+                    if (o.name() != control) continue;
+                    EXPECT_FALSE(overlap(drawn, r)) << shape.name << ": the hero " << show(drawn) << " is drawn behind "
+                                                    << control << " " << show(r);
+                }
+            },
+            UiSpaces::screen_only);
     }
 }
 
