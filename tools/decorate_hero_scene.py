@@ -3,14 +3,18 @@
 look: its buildings drawn with facades in the shared wall colours, the ground as asphalt, the
 square and a pavement round each building as paved kerbs, and a soft shadow under the hero,
 the soldiers (their template, assets/templates/hero/Soldier.json) and the traffic. Only looks change: no collider, no
-position of anything that plays is touched. Safe to run again; it rewrites only what it owns.
+position of anything that plays is touched. Safe to run again; it rewrites only what it owns, so
+running it on the committed files gives them back unchanged (the tests check that, writing into
+CITYSTRIKE_GENERATE_INTO instead of assets/).
 
     tools/decorate_hero_scene.py && build/citystrike validate
 """
 import json
 from pathlib import Path
 
-SCENE = Path(__file__).resolve().parent.parent / "assets" / "scenes" / "hero" / "GamePlay.json"
+from generated import ASSETS, assets_out
+
+SCENE = Path("scenes") / "hero" / "GamePlay.json"
 
 # The wall colours every campaign's city uses; the scene's own greys pick one each, in order.
 FACADES = [[0.82, 0.78, 0.7, 1], [0.65, 0.68, 0.74, 1], [0.75, 0.62, 0.52, 1], [0.58, 0.6, 0.56, 1],
@@ -19,7 +23,7 @@ ASPHALT = [0.25, 0.25, 0.22, 1]  # warm: a neutral grey turns the dusk sky's pur
 PAVEMENT = [0.55, 0.55, 0.52, 1]
 
 
-TEMPLATE = SCENE.parent.parent.parent / "templates" / "hero" / "Soldier.json"
+TEMPLATE = Path("templates") / "hero" / "Soldier.json"
 
 
 def blob_shadow(size):
@@ -106,8 +110,19 @@ def renderer(o):
     return next(c for c in o["components"] if c["type"] == "MeshRenderer")
 
 
+def read(rel):
+    return json.loads((Path(ASSETS) / rel).read_text(encoding="utf-8"))
+
+
+def write(rel, data):
+    """Into assets/, or the folder standing for it: the hand-made file itself is read from assets/."""
+    out = Path(assets_out()) / rel
+    out.parent.mkdir(parents=True, exist_ok=True)
+    out.write_text(json.dumps(data, indent=2) + "\n", encoding="utf-8")
+
+
 def main():
-    scene = json.loads(SCENE.read_text())
+    scene = read(SCENE)
     city = next(o for o in scene["objects"] if o["name"] == "City")
     kept = [o for o in city["children"] if not o["name"].startswith("Pavement")]
     pavements = []
@@ -139,8 +154,8 @@ def main():
             if c["type"] == "HeroAim":
                 c["lock_mark"] = "Canvas/Crosshair/Lock"
     with_shadow(hero, 1.6)
-    SCENE.write_text(json.dumps(scene, indent=2) + "\n")
-    soldier = json.loads(TEMPLATE.read_text())
+    write(SCENE, scene)
+    soldier = read(TEMPLATE)
     with_shadow(soldier["object"], 1.1)
     # A muzzle flash at the gun's end while the soldier's tracer shows (the gun is scaled
     # 0.1 x 0.12 x 0.7 under the soldier's 1.3: the flash's scale undoes that to about 0.3 m).
@@ -149,7 +164,7 @@ def main():
                             "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": [1, 0.85, 0.4, 1],
                                             "emissive": True},
                                            {"type": "TracerFlash", "tracer": "."}]}]
-    TEMPLATE.write_text(json.dumps(soldier, indent=2) + "\n")
+    write(TEMPLATE, soldier)
 
 
 if __name__ == "__main__":
