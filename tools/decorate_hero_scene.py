@@ -3,7 +3,8 @@
 look: its buildings drawn with facades in the shared wall colours, the ground as asphalt, the
 square and a pavement round each building as paved kerbs, and a soft shadow under the hero,
 the soldiers (their template, assets/templates/hero/Soldier.json) and the traffic. Only looks change: no collider, no
-position of anything that plays is touched. Safe to run again; it rewrites only what it owns, so
+position of anything that plays is touched. It also lays the HUD's how-to-play card out as
+every kind's (tools/how_to_play.py). Safe to run again; it rewrites only what it owns, so
 running it on the committed files gives them back unchanged (the tests check that, writing into
 CITYSTRIKE_GENERATE_INTO instead of assets/).
 
@@ -12,6 +13,7 @@ CITYSTRIKE_GENERATE_INTO instead of assets/).
 import json
 from pathlib import Path
 
+import how_to_play  # tools/how_to_play.py: the card that teaches the kind, laid out as in every kind
 from generated import ASSETS, assets_out
 
 SCENE = Path("scenes") / "hero" / "GamePlay.json"
@@ -77,6 +79,31 @@ def dress_hero(hero):
     for jet in ("JetL", "JetR"):
         parts[jet]["children"] = [part("Flame", [0, -1.7, 0], [0.75, 2.2, 0.75], "cylinder", FLAME, True),
                                   part("Core", [0, -1.2, 0], [0.45, 1.2, 0.45], "cylinder", [1, 0.95, 0.7, 1], True)]
+
+
+# The soldier's legs, from under its body to the ground, hung from the body so that its clips
+# (the walk's sway, the fall at death) take them along. The body is scaled (0.8, 1.1, 0.5) in the
+# template, whose origin stands 1.2 of its units above the ground: the legs' place and size are
+# given in template units and divided by the body's scale. Without them the figure stopped at
+# the hips and was drawn two thirds as tall as the capsule that is hit.
+TROUSERS = [0.3, 0.28, 0.2, 1]
+BOOTS = [0.12, 0.11, 0.1, 1]
+
+
+def dress_soldier(soldier):
+    body = find([soldier], "Body")
+    bx, by, bz = body["scale"]
+
+    def under_body(name, position, size, color):
+        x, y, z = position
+        w, h, d = size
+        return part(name, [x / bx, y / by, z / bz], [w / bx, h / by, d / bz], "box", color)
+
+    legs = []
+    for side, x in (("L", -0.16), ("R", 0.16)):
+        legs.append(under_body("Leg" + side, [x, -0.8, 0], [0.24, 0.78, 0.28], TROUSERS))
+        legs.append(under_body("Boot" + side, [x, -1.14, 0.04], [0.27, 0.12, 0.36], BOOTS))
+    body["children"] = [c for c in body.get("children", []) if not c["name"].startswith(("Leg", "Boot"))] + legs
 
 
 def lock_brackets(half, arm, thickness, color):
@@ -154,9 +181,13 @@ def main():
             if c["type"] == "HeroAim":
                 c["lock_mark"] = "Canvas/Crosshair/Lock"
     with_shadow(hero, 1.6)
+    canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+    canvas["children"] = [how_to_play.card("GameManager", "Canvas/HowToPlayCard") if c["name"] == "HowToPlayCard" else c
+                          for c in canvas["children"]]
     write(SCENE, scene)
     soldier = read(TEMPLATE)
     with_shadow(soldier["object"], 1.1)
+    dress_soldier(soldier["object"])
     # A muzzle flash at the gun's end while the soldier's tracer shows (the gun is scaled
     # 0.1 x 0.12 x 0.7 under the soldier's 1.3: the flash's scale undoes that to about 0.3 m).
     gun_end = find([soldier["object"]], "GunEnd")

@@ -164,8 +164,9 @@ def canvas():
     # The scope first, so the score, the rounds and the buttons stay readable over it.
     hud = [
         scope_overlay(),
-        obj("ScoreIcon", [rect([0, 1], [90, -40], [150, 56]), image([0, 0, 0, 0.45])],
-            [obj("Caption", [rect([0.5, 0.5], [-25, 0], [90, 56]), text("SCORE", 22, [1, 0.85, 0.3, 1])])]),
+        # One dark box round the caption and the score beside it.
+        obj("ScoreIcon", [rect([0, 1], [127, -40], [224, 56]), image([0, 0, 0, 0.45])],
+            [obj("Caption", [rect([0.5, 0.5], [-62, 0], [90, 56]), text("SCORE", 22, [1, 0.85, 0.3, 1])])]),
         obj("ScoreText", [rect([0, 1], [230, -40], [120, 56], pivot=[1, 0.5]), text("0", 40, align="right")]),
         obj("KillText", [rect([0.5, 1], [0, -110], [600, 50]), text("", 34, [1, 0.85, 0.3, 1])],
             comment="Points and range of the last kill, for a moment."),
@@ -177,7 +178,8 @@ def canvas():
                on_click=action("KitGun.ToggleZoom", "Player/Head/Rifle"), anchor=(1, 0)),
         button("ReloadButton", "RELOAD", [-300, 230], [140, 80], [0.2, 0.25, 0.3, 0.85],
                on_click=action("KitGun.Reload", "Player/Head/Rifle"), anchor=(1, 0), font=24),
-        button("PauseButton", "II", [-40, -40], [70, 70], [0, 0, 0, 0.5],
+        # At thumb size and clear of the corner (a smaller one grows past the screen's edges).
+        button("PauseButton", "II", [-56, -56], [88, 88], [0, 0, 0, 0.5],
                on_click=action("GameManagerScriptForSniper.Pause"), anchor=(1, 1)),
     ]
     # Later children draw on top: a win or a civilian's death stays over a late failure.
