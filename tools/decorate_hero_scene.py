@@ -3,7 +3,8 @@
 look: its buildings drawn with facades in the shared wall colours, the ground as asphalt, the
 square and a pavement round each building as paved kerbs, and a soft shadow under the hero,
 the soldiers (their template, assets/templates/hero/Soldier.json) and the traffic. Only looks change: no collider, no
-position of anything that plays is touched. Safe to run again; it rewrites only what it owns, so
+position of anything that plays is touched. It also lays the HUD's how-to-play card out as
+every kind's (tools/how_to_play.py). Safe to run again; it rewrites only what it owns, so
 running it on the committed files gives them back unchanged (the tests check that, writing into
 CITYSTRIKE_GENERATE_INTO instead of assets/).
 
@@ -12,6 +13,7 @@ CITYSTRIKE_GENERATE_INTO instead of assets/).
 import json
 from pathlib import Path
 
+import how_to_play  # tools/how_to_play.py: the card that teaches the kind, laid out as in every kind
 from generated import ASSETS, assets_out
 
 SCENE = Path("scenes") / "hero" / "GamePlay.json"
@@ -179,6 +181,9 @@ def main():
             if c["type"] == "HeroAim":
                 c["lock_mark"] = "Canvas/Crosshair/Lock"
     with_shadow(hero, 1.6)
+    canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+    canvas["children"] = [how_to_play.card("GameManager", "Canvas/HowToPlayCard") if c["name"] == "HowToPlayCard" else c
+                          for c in canvas["children"]]
     write(SCENE, scene)
     soldier = read(TEMPLATE)
     with_shadow(soldier["object"], 1.1)
