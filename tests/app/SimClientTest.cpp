@@ -280,6 +280,32 @@ TEST(SimClient, tag_and_active_paths_find_the_kth_object_in_scene_order) {
     EXPECT_NE(r.out.find("enabled B Text = false\n"), std::string::npos) << r.out;
 }
 
+// A broken asset at the start is the content failing its checks, as `validate` reports it: exit 1
+// with the file and place, not the 2 that tells a driver its own script is at fault.
+TEST(SimClient, a_broken_asset_at_the_start_exits_1_naming_file_and_place) {
+    const std::string dir = testing::TempDir() + "citystrike-sim-broken-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir + "/campaigns");
+    std::filesystem::create_directories(dir + "/scenes");
+    std::ofstream(dir + "/campaigns/test.json") << R"({"scenes": [{"name": "S", "file": "s"}]})";
+    const struct {
+        const char* scene;
+        const char* says;
+    } cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Text", "txt": "a"}]}]})",
+         "scenes/s.json: /objects/0/components/0/txt: unknown field \"txt\" of Text"},
+        {R"({"objects": [)", "scenes/s.json: not valid JSON"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "scenes/s.json: /objects/0/components/0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        std::ofstream(dir + "/scenes/s.json", std::ios::trunc) << c.scene;
+        const SimRun r = sim("frames 1\n", "--assets " + dir + " --campaign test");
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 std::string sim_help() {
     FILE* pipe = popen((std::string(CITYSTRIKE_BINARY) + " sim --help").c_str(), "r");
     std::string out;
