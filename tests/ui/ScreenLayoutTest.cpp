@@ -22,14 +22,16 @@ namespace {
 struct Shape {
     const char* name;
     Vec2 size;
-    float banner;  // the strip kept clear at the bottom
+    SafeInsets kept;  // strips kept clear: a banner's at the bottom, a notch's, a home bar's
 };
 constexpr Shape shapes[] = {
-    {"1280x720", {1280, 720}, 0},
-    {"720x1280", {720, 1280}, 0},
-    {"2400x1080", {2400, 1080}, 0},
-    {"720x1280 banner", {720, 1280}, 72},
-    {"2400x1080 banner", {2400, 1080}, 108},
+    {"1280x720", {1280, 720}, {}},
+    {"720x1280", {720, 1280}, {}},
+    {"2400x1080", {2400, 1080}, {}},
+    {"720x1280 banner", {720, 1280}, {72, 0}},
+    {"2400x1080 banner", {2400, 1080}, {108, 0}},
+    {"2340x1080 notch left, home bar", {2340, 1080}, {50, 0, 90, 0}},
+    {"1080x2340 notch, home bar", {1080, 2340}, {60, 100, 0, 0}},
 };
 
 std::string path_of(const SceneObject& o) { return o.parent() ? path_of(*o.parent()) + "/" + o.name() : o.name(); }
@@ -60,7 +62,7 @@ struct Laid {
 // Checks what every screen owes the player and returns the rectangles by path for more.
 std::map<std::string, Laid> check_screen(Engine& engine, const Shape& shape, const std::string& what) {
     UiWalker walker;
-    walker.set_insets({shape.banner, 0});
+    walker.set_insets(shape.kept);
     const ScreenRect safe = walker.safe_rect(shape.size);
     std::map<std::string, Laid> laid;
     std::vector<Laid> buttons;
@@ -186,7 +188,7 @@ TEST(HeroHud, the_hero_stands_clear_of_the_touch_controls_on_every_screen) {
         };
         gather(gather, *hero);
         UiWalker walker;
-        walker.set_insets({shape.banner, 0});
+        walker.set_insets(shape.kept);
         walker.walk(
             engine, shape.size,
             [&](SceneObject& o, const ScreenRect& r, float) {
