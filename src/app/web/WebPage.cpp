@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/FullScreenButton.h"
 #include "platform/ui/UiLayout.h"
