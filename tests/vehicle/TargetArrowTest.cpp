@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "vehicle/TargetArrow.h"
 
