@@ -23,6 +23,7 @@
 #include "app/Allocator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
 #include "platform/scene/Assets.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"
