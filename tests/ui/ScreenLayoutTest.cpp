@@ -264,6 +264,25 @@ INSTANTIATE_TEST_SUITE_P(
         KindHud{"checkpoint", {"ScoreIcon", "PauseButton", "Crosshair", "RoundsText"}, {}}),
     [](const auto& info) { return std::string(info.param.campaign); });
 
+// The hostage's alert when the guards hear a shot sits clear of the words and counts above it.
+TEST(HostageHud, the_alert_covers_none_of_the_hud_s_words) {
+    EngineOptions options;
+    options.campaign = "hostage";
+    Engine engine(options);
+    engine.load_scene_now("GamePlay");
+    engine.step(1.0 / 60.0);
+    engine.find_path("Canvas/AlertNotice")->set_active(true);
+    for (const Shape& shape : shapes) {
+        auto laid = check_screen(engine, shape, "hostage alert");
+        const ScreenRect alert = laid.at("Canvas/AlertNotice").rect;
+        for (const char* name : {"Title", "Objective", "Hint", "GuardsPanel", "Magazine", "PauseButton"}) {
+            const ScreenRect r = laid.at(std::string("Canvas/") + name).rect;
+            EXPECT_FALSE(overlap(alert, r))
+                << shape.name << ": the alert " << show(alert) << " covers " << name << " " << show(r);
+        }
+    }
+}
+
 // A vehicle mission's time-out: "TIME UP!" and the dialog it opens are read together.
 TEST(VehicleHud, time_up_and_its_dialog_never_overlap) {
     EngineOptions options;
