@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Steps.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -19,14 +22,16 @@ namespace {
 struct Shape {
     const char* name;
     Vec2 size;
-    float banner;  // the strip kept clear at the bottom
+    SafeInsets kept;  // strips kept clear: a banner's at the bottom, a notch's, a home bar's
 };
 constexpr Shape shapes[] = {
-    {"1280x720", {1280, 720}, 0},
-    {"720x1280", {720, 1280}, 0},
-    {"2400x1080", {2400, 1080}, 0},
-    {"720x1280 banner", {720, 1280}, 72},
-    {"2400x1080 banner", {2400, 1080}, 108},
+    {"1280x720", {1280, 720}, {}},
+    {"720x1280", {720, 1280}, {}},
+    {"2400x1080", {2400, 1080}, {}},
+    {"720x1280 banner", {720, 1280}, {72, 0}},
+    {"2400x1080 banner", {2400, 1080}, {108, 0}},
+    {"2340x1080 notch left, home bar", {2340, 1080}, {50, 0, 90, 0}},
+    {"1080x2340 notch, home bar", {1080, 2340}, {60, 100, 0, 0}},
 };
 
 std::string path_of(const SceneObject& o) { return o.parent() ? path_of(*o.parent()) + "/" + o.name() : o.name(); }
@@ -57,7 +62,7 @@ struct Laid {
 // Checks what every screen owes the player and returns the rectangles by path for more.
 std::map<std::string, Laid> check_screen(Engine& engine, const Shape& shape, const std::string& what) {
     UiWalker walker;
-    walker.set_insets({shape.banner, 0});
+    walker.set_insets(shape.kept);
     const ScreenRect safe = walker.safe_rect(shape.size);
     std::map<std::string, Laid> laid;
     std::vector<Laid> buttons;
@@ -151,6 +156,49 @@ TEST(HeroHud, boxes_never_overlap_and_every_panel_fits) {
         engine.find_path(std::string("Canvas/") + panel)->set_active(true);
         for (const Shape& shape : shapes) check_screen(engine, shape, panel);
         engine.find_path(std::string("Canvas/") + panel)->set_active(false);
+    }
+}
+
+// The follow camera frames the hero where the thumbs are not: on a portrait phone too, no part of
+// the flying hero is drawn behind the stick, UP and DOWN, RAY or FIRE.
+TEST(HeroHud, the_hero_stands_clear_of_the_touch_controls_on_every_screen) {
+    Engine engine;
+    engine.input().touch_screen = true;
+    engine.load_scene_now("GamePlay");
+    test::seconds(engine, 7.0);  // past the intro's camera
+    SceneObject* hero = engine.find_path("Superman");
+    ASSERT_NE(hero, nullptr);
+    for (const Shape& shape : shapes) {
+        engine.input().screen_size = shape.size;
+        Camera* camera = Camera::main(engine);
+        ASSERT_NE(camera, nullptr);
+        ASSERT_EQ(camera->object().name(), "MainCamera");
+        // Where the hero's body is drawn: the centres of its meshes on the screen (not the guide
+        // arrow over it nor the shadow under it).
+        ScreenRect drawn{Vec2(1e9f), Vec2(-1e9f)};
+        const auto gather = [&](auto& self, SceneObject& o) -> void {
+            if (o.get_component<MeshRenderer>()) {
+                const Vec3 v = camera->world_to_viewport(o.position());
+                const Vec2 p = Vec2(v.x, v.y) * shape.size;
+                drawn = {glm::min(drawn.min, p), glm::max(drawn.max, p)};
+            }
+            for (const auto& child : o.children())
+                if (child->active_in_hierarchy() && child->name() != "Arrow" && child->name() != "BlobShadow")
+                    self(self, *child);
+        };
+        gather(gather, *hero);
+        UiWalker walker;
+        walker.set_insets(shape.kept);
+        walker.walk(
+            engine, shape.size,
+            [&](SceneObject& o, const ScreenRect& r, float) {
+                for (const char* control : {"MoveStick", "RiseButton", "SinkButton", "RayButton", "FireButton"}) {
+                    if (o.name() != control) continue;
+                    EXPECT_FALSE(overlap(drawn, r)) << shape.name << ": the hero " << show(drawn) << " is drawn behind "
+                                                    << control << " " << show(r);
+                }
+            },
+            UiSpaces::screen_only);
     }
 }
 
