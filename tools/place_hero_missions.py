@@ -19,6 +19,7 @@ import math
 import os
 from pathlib import Path
 
+from decorate_hero_scene import blob_shadow
 from generated import ASSETS, assets_out, cpp_table
 
 SCENE = Path("scenes") / "hero" / "GamePlay.json"
@@ -26,18 +27,20 @@ SCENE = Path("scenes") / "hero" / "GamePlay.json"
 # Soldiers' origin above what they stand on (the template's feet are 1.56 below it).
 STAND = 1.56
 WALL = [0.58, 0.54, 0.42, 1]   # sandbag khaki: reads against asphalt, pavement and roofs alike
+JEEP = [0.3, 0.34, 0.24, 1]     # army olive
+BED = 1.1                      # the jeep's load bed, where a patrol stands
 WALL_HEIGHT = 2.8              # over a soldier's chest from a hero flying at its height
 WALL_THICK = 0.7
 NEST_HALF = 2.2                # walls this far from the soldier, three sides; the fourth is open
 
 # Where a soldier stands: on the ground (x, z), or on the roof of a named building.
 # hold: "post" stands (turning to face the hero), "chase" walks at the hero when it comes near,
-# "patrol" is carried round `route` (points on the ground) at `speed`.
+# "patrol" rides a jeep round `route` (points on the ground) at `speed`.
 # nest: the compass way (degrees, 0 = +z, 90 = +x) its cover is open to; None: in the open.
 # wave: seconds after the mission starts that it comes in (0: there from the start).
 
 
-def soldier(at=None, roof=None, hold="post", nest=None, wave=0, route=None, speed=3.0):
+def soldier(at=None, roof=None, hold="post", nest=None, wave=0, route=None, speed=4.0):
     return dict(at=at, roof=roof, hold=hold, nest=nest, wave=wave, route=route, speed=speed)
 
 
@@ -81,30 +84,32 @@ MISSIONS = [
     dict(spawn=(-33, 12, -55, 0), pointer=(0, 66),
          soldiers=[soldier(roof="Building37", nest=180), soldier(at=(-150, -120), nest=270, wave=110),
                    soldier(hold="patrol", route=EAST_RING, wave=215)]),
-    # 10: chasers in the square, a tower, then the west.
+    # 10: a pair dug in back to back in the square (no side sees both) and a chaser coming in
+    # while they are fought; then the far west.
     dict(spawn=(55, 12, -33, 270), pointer=(0, 0),
-         soldiers=[soldier(at=(-8, 6), hold="chase"), soldier(at=(8, -6), hold="chase"),
-                   soldier(roof="Building39", nest=90, wave=110), soldier(at=(-160, 10), nest=270, wave=235)]),
-    # 11: a dug-in pair south, then patrols and a roof.
+         soldiers=[soldier(at=(-5, 3), nest=270), soldier(at=(5, -3), nest=90),
+                   soldier(at=(30, 20), hold="chase", wave=25), soldier(at=(-160, 10), nest=270, wave=250)]),
+    # 11: a pair south, back to back, with a chaser; then a patrol north and a roof west.
     dict(spawn=(33, 12, 55, 180), pointer=(0, -140),
-         soldiers=[soldier(at=(-8, -140), nest=180), soldier(at=(8, -140), nest=180),
-                   soldier(hold="patrol", route=NORTH_RING, wave=100), soldier(roof="Building13", nest=270, wave=180),
-                   soldier(at=(150, 40), nest=90, wave=245)]),
-    # 12: six, in four waves.
+         soldiers=[soldier(at=(-6, -140), nest=180), soldier(at=(6, -140), nest=0),
+                   soldier(at=(-30, -128), hold="chase", wave=25), soldier(hold="patrol", route=NORTH_RING, wave=140),
+                   soldier(roof="Building13", nest=270, wave=265)]),
+    # 12: a pair east with two chasers closing in on whoever fights it; a tower north, the
+    # far south-west late.
     dict(spawn=(-77, 12, -33, 90), pointer=(150, 0),
-         soldiers=[soldier(at=(150, -8), nest=90), soldier(at=(150, 8), nest=90),
-                   soldier(roof="Building32", nest=0, wave=90), soldier(at=(-10, 0), hold="chase", wave=190),
-                   soldier(at=(-150, -150), nest=225, wave=270), soldier(at=(-140, -160), hold="chase", wave=310)]),
-    # 13: four, each later and harder to reach than the one before.
-    dict(spawn=(-33, 12, -55, 0), pointer=(-66, 66),
-         soldiers=[soldier(roof="Building16", nest=270), soldier(at=(150, -150), nest=135, wave=100),
-                   soldier(roof="Building41", nest=90, wave=200), soldier(at=(-150, 150), nest=315, wave=275)]),
-    # 14: seven: the whole city, to the last minute.
+         soldiers=[soldier(at=(150, -6), nest=90), soldier(at=(150, 6), nest=270),
+                   soldier(at=(114, 12), hold="chase", wave=25), soldier(at=(150, 42), hold="chase", wave=30),
+                   soldier(roof="Building32", nest=0, wave=150), soldier(at=(-150, -150), nest=225, wave=285)]),
+    # 13: a pair back to back far north-west and a chaser; the far south-east at the end.
+    dict(spawn=(-33, 12, -55, 0), pointer=(-150, 147),
+         soldiers=[soldier(at=(-150, 140), nest=270), soldier(at=(-150, 154), nest=90),
+                   soldier(at=(-114, 147), hold="chase", wave=25), soldier(at=(150, -150), nest=135, wave=295)]),
+    # 14: seven: the square's pair and its two chasers, then the whole city to the last minute.
     dict(spawn=(33, 12, -77, 0), pointer=(0, 0),
          soldiers=[soldier(at=(-6, 0), nest=0), soldier(at=(6, 0), nest=180),
-                   soldier(roof="Building52", nest=0, wave=90), soldier(at=(0, -150), hold="chase", wave=180),
-                   soldier(at=(-155, 60), nest=270, wave=260), soldier(roof="Building1", nest=270, wave=330),
-                   soldier(at=(150, 150), nest=45, wave=370)]),
+                   soldier(at=(-30, -20), hold="chase", wave=25), soldier(at=(30, 20), hold="chase", wave=30),
+                   soldier(roof="Building52", nest=0, wave=170), soldier(at=(-155, 60), nest=270, wave=280),
+                   soldier(at=(150, 150), nest=45, wave=380)]),
 ]
 
 
@@ -125,6 +130,17 @@ def where(s, roofs):
         return x, STAND, z, 0.0
     x, z = s["at"]
     return x, STAND, z, 0.0
+
+
+def jeep():
+    """The patrol's ride: a body, a bonnet and a cab ahead of the open back, and its shadow."""
+    def box(name, position, scale, color):
+        return {"name": name, "position": position, "scale": scale,
+                "components": [{"type": "MeshRenderer", "mesh": "box", "color": color}]}
+    return [box("Jeep", [0, BED / 2 + 0.2, 0], [2.2, BED - 0.4, 4.6], JEEP),
+            box("Bonnet", [0, BED + 0.1, 1.7], [2.1, 0.2, 1.2], JEEP),
+            box("Cab", [0, BED + 0.5, 0.7], [2.0, 1.0, 0.9], [0.15, 0.17, 0.2, 1]),
+            blob_shadow(3.2)]
 
 
 def nest(name, x, z, ground, opening):
@@ -154,13 +170,14 @@ def level(n, mission, roofs):
             route = f"Route{k}"
             children.append({"name": route, "children": [{"name": f"P{i}", "position": [px, 0, pz]}
                                                          for i, (px, pz) in enumerate(s["route"])]})
-            body = {"template": "hero/Soldier", "name": name, "position": [0, STAND, 0],
+            # A patrol rides the back of a jeep, standing (its walk is only for closing in).
+            body = {"template": "hero/Soldier", "name": name, "position": [0, BED + STAND, -0.8],
                     "components": [{"type": "EnemyRaycastShooting", "player": f"{base}/{carrier}/Post{k}"}]}
             group = {"name": carrier, "position": [x, 0, z],
                      "components": [{"type": "NavigationAgent", "speed": s["speed"]},
                                     {"type": "RouteWalker", "loop": True,
                                      "points": [f"{base}/{route}/P{i}" for i in range(len(s["route"]))]}],
-                     "children": [body, {"name": f"Post{k}", "position": [0, STAND, 0]}]}
+                     "children": [body, {"name": f"Post{k}", "position": [0, BED + STAND, -0.8]}] + jeep()}
             path = f"{base}/{carrier}"
             piece = group
         else:

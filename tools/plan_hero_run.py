@@ -34,7 +34,9 @@ import sys
 
 from simdriver import Sim, fresh_store
 STEP = 3                 # frames between decisions
-CRUISE = 44.0            # over every roof of the city (the tallest stand 40)
+# How long the careless player fires at a soldier's cover before it tries another side.
+PATIENCE = float(os.environ.get("PLAN_CARELESS_PATIENCE", "20"))
+CRUISE = 46.0            # over every roof of the city (the tallest stand 40, sandbags on some)
 DEBUG = os.environ.get("PLAN_DEBUG") == "1"
 # For trying one late mission quickly: opens the level selection up to it (not for committed scenarios).
 UNLOCK = os.environ.get("PLAN_UNLOCK")
@@ -152,6 +154,8 @@ class Player:
         self.unlocked_for = 0.0  # seconds near a soldier without a clear shot
         self.circle = 1
         self.first = None        # the careless player's first soldier in sight
+        self.moved = collections.deque(maxlen=40)  # where the hero was over the last 2 s
+        self.climb_left = 0      # decisions left climbing out of where it was caught
 
     def error(self):
         """The turn's error, held for half a second at a time, as a hand's is."""
@@ -168,8 +172,9 @@ def standing(sim):
         p = sim.position(f"#Enemy[{k}]")
         if p is None:
             break
-        if float(sim.value(f"#Enemy[{k}] DestroyByContact.enemyhealth")) > 0:
-            out.append((k, p))
+        health = float(sim.value(f"#Enemy[{k}] DestroyByContact.enemyhealth"))
+        if health > 0:
+            out.append((k, p, health))
     return out
 
 
@@ -219,22 +224,35 @@ def fight(sim, mission, hands, careless=False):
             continue
         p = target[1]
         d = math.dist(p, hero)
+        if DEBUG and frames % 600 == 0:
+            print(f"mission {mission} t {frames // 60} s: hero {[round(v) for v in hero]} target {[round(v) for v in p]}"
+                  f" energy {energy:.2f} health {sim.value('@GameManager GameManager.playerhealth')} locked {locked}",
+                  file=sys.stderr)
         flat = math.hypot(p[0] - hero[0], p[2] - hero[2])
         turn = angle(p) + me.error()
         # High over the roofs on the way, down to the soldier's chest height near it.
         want = p[1] + 0.3 if flat < 50 else max(p[1] + 0.3, CRUISE)
         near, far = (7, 12) if careless else (21, 27)
-        hands.turn(turn)
-        key("Forward", flat > far and abs(turn) < 45)
-        key("Back", flat < near)
-        key("Sink", hero[1] > want + 0.4), key("Rise", hero[1] < want - 0.4)
-        close = flat < far + 6 and abs(hero[1] - want) < 2
+        going = flat > far and abs(turn) < 45
+        close = flat < far + 6 and abs(hero[1] - want) < 3
         if close and not locked:
             me.unlocked_for += STEP / 60
         elif locked:
             me.unlocked_for = 0.0
-        # Dug in: circle round it, keeping the distance, until the crosshair says the way is clear.
-        circling = close and me.unlocked_for > (8.0 if careless else 1.0)
+        # Dug in: circle round it, keeping the distance, until the crosshair says the way is clear
+        # (the careless player only once a while of firing at the sandbags got it nowhere).
+        circling = close and me.unlocked_for > (PATIENCE if careless else 1.0)
+        # Caught on a wall or on the sandbags while flying on or circling: climb out, as a player does.
+        me.moved.append(hero)
+        if (going or circling) and len(me.moved) == me.moved.maxlen and math.dist(me.moved[0], hero) < 1.0:
+            me.climb_left = 20
+        if me.climb_left > 0:
+            me.climb_left -= 1
+            want = hero[1] + 5
+        hands.turn(turn)
+        key("Forward", going)
+        key("Back", flat < near)
+        key("Sink", hero[1] > want + 0.4), key("Rise", hero[1] < want - 0.4)
         key("Right", circling and me.circle > 0), key("Left", circling and me.circle < 0)
         if careless:
             shoot = abs(turn) < 8 and d < 35
@@ -265,8 +283,9 @@ def careless_run(mission):
     clock = int(sim.value("@GameManager GameManager.time"))
     result = fight(sim, mission, Keys(sim), careless=True)
     left = int(sim.value("@GameManager GameManager.time"))
+    health = float(sim.value("@GameManager GameManager.playerhealth"))
     sim.close()
-    return f"mission {mission} careless: {result}, {max(left, 0)} s of {clock} left"
+    return f"mission {mission} careless: {result}, {max(left, 0)} s of {clock} left, hero health {max(health, 0):.0f}"
 
 
 def main():

@@ -1,10 +1,11 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/render/Camera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
 namespace {

@@ -1,10 +1,12 @@
 #include "platform/render/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 
 namespace cs {
