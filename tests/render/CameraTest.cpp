@@ -41,6 +41,14 @@ TEST(Camera, the_main_camera_is_the_first_active_tagged_one_else_the_first_activ
     EXPECT_EQ(cs::Camera::main(engine), &main);
 }
 
+TEST(Camera, an_engine_kept_until_the_program_ends_still_frees_its_cameras_safely) {
+    // Made before any camera, so it is destroyed after the camera list's own statics would be;
+    // the sanitizer build catches a list freed first.
+    static cs::Engine kept;
+    auto& camera = camera_on(kept, "Kept", "MainCamera");
+    EXPECT_EQ(cs::Camera::main(kept), &camera);
+}
+
 TEST(Camera, world_to_viewport_undoes_viewport_to_world) {
     cs::Engine engine;
     engine.input().screen_size = {1280.0f, 720.0f};

@@ -21,10 +21,11 @@ CS_REGISTER(Camera) {
 namespace {
 
 // Every camera that exists, so that frame hooks asking for the main camera look at a handful of
-// cameras instead of walking the scene.
+// cameras instead of walking the scene. Never freed: an engine kept in a static may free its
+// cameras at exit after a plain static list would already be gone.
 std::vector<Camera*>& all_cameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    static auto* cameras = new std::vector<Camera*>;
+    return *cameras;
 }
 
 float screen_aspect(const Engine& engine) {
