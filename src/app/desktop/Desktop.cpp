@@ -318,6 +318,13 @@ void main() { o_color = vec4(0.3, 0.4, 0.5, 1.0); }
 }
 
 bool save_screenshot(const std::string& path, int width, int height, std::ostream& err) {
+#ifdef __EMSCRIPTEN__
+    // A page has no file to keep a picture in (the browser takes its own screenshots), and
+    // leaving the PNG writer out keeps its compressor out of the page's download.
+    (void)path, (void)width, (void)height;
+    err << "citystrike: the page takes no --screenshot; use the browser's own screenshots\n";
+    return false;
+#else
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -337,6 +344,7 @@ bool save_screenshot(const std::string& path, int width, int height, std::ostrea
         return false;
     }
     return true;
+#endif
 }
 
 }  // namespace
