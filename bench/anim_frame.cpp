@@ -15,6 +15,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/scene/Assets.h"
 
 extern std::atomic<unsigned long long> g_allocations;

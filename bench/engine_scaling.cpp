@@ -11,6 +11,7 @@
 #include "hero/EnemyRaycastShooting.h"
 #include "hero/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Assets.h"

@@ -11,7 +11,6 @@
 #include "hero/EnemyRaycastShooting.h"
 #include "hero/GameManager.h"
 #include "physics_anchor.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/store/ProgressStore.h"
 #include "sniper/hostage/SniperBody.h"
 #include "sniper/hostage/SniperControl.h"

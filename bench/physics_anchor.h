@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsInternal.h"  // the Bullet shapes the engine builds, so both solve the same pairs

@@ -19,6 +19,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
 #include "platform/scene/Assets.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"

@@ -11,6 +11,7 @@
 #include "effects/ThunderGeneratorFall.h"
 #include "effects/ThunderGeneratorSimple.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/ProgressStore.h"
 #include "vehicle/GamePlayCanvasManager.h"

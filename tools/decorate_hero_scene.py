@@ -3,14 +3,20 @@
 look: its buildings drawn with facades in the shared wall colours, the ground as asphalt, the
 square and a pavement round each building as paved kerbs, and a soft shadow under the hero,
 the soldiers (their template, assets/templates/hero/Soldier.json) and the traffic. Only looks change: no collider, no
-position of anything that plays is touched. Safe to run again; it rewrites only what it owns.
+position of anything that plays is touched. It also lays the HUD's how-to-play card out as
+every kind's (tools/how_to_play.py). Safe to run again; it rewrites only what it owns, so
+running it on the committed files gives them back unchanged (the tests check that, writing into
+CITYSTRIKE_GENERATE_INTO instead of assets/).
 
     tools/decorate_hero_scene.py && build/citystrike validate
 """
 import json
 from pathlib import Path
 
-SCENE = Path(__file__).resolve().parent.parent / "assets" / "scenes" / "hero" / "GamePlay.json"
+import how_to_play  # tools/how_to_play.py: the card that teaches the kind, laid out as in every kind
+from generated import ASSETS, assets_out
+
+SCENE = Path("scenes") / "hero" / "GamePlay.json"
 
 # The wall colours every campaign's city uses; the scene's own greys pick one each, in order.
 FACADES = [[0.82, 0.78, 0.7, 1], [0.65, 0.68, 0.74, 1], [0.75, 0.62, 0.52, 1], [0.58, 0.6, 0.56, 1],
@@ -19,7 +25,7 @@ ASPHALT = [0.25, 0.25, 0.22, 1]  # warm: a neutral grey turns the dusk sky's pur
 PAVEMENT = [0.55, 0.55, 0.52, 1]
 
 
-TEMPLATE = SCENE.parent.parent.parent / "templates" / "hero" / "Soldier.json"
+TEMPLATE = Path("templates") / "hero" / "Soldier.json"
 
 
 def blob_shadow(size):
@@ -75,6 +81,31 @@ def dress_hero(hero):
                                   part("Core", [0, -1.2, 0], [0.45, 1.2, 0.45], "cylinder", [1, 0.95, 0.7, 1], True)]
 
 
+# The soldier's legs, from under its body to the ground, hung from the body so that its clips
+# (the walk's sway, the fall at death) take them along. The body is scaled (0.8, 1.1, 0.5) in the
+# template, whose origin stands 1.2 of its units above the ground: the legs' place and size are
+# given in template units and divided by the body's scale. Without them the figure stopped at
+# the hips and was drawn two thirds as tall as the capsule that is hit.
+TROUSERS = [0.3, 0.28, 0.2, 1]
+BOOTS = [0.12, 0.11, 0.1, 1]
+
+
+def dress_soldier(soldier):
+    body = find([soldier], "Body")
+    bx, by, bz = body["scale"]
+
+    def under_body(name, position, size, color):
+        x, y, z = position
+        w, h, d = size
+        return part(name, [x / bx, y / by, z / bz], [w / bx, h / by, d / bz], "box", color)
+
+    legs = []
+    for side, x in (("L", -0.16), ("R", 0.16)):
+        legs.append(under_body("Leg" + side, [x, -0.8, 0], [0.24, 0.78, 0.28], TROUSERS))
+        legs.append(under_body("Boot" + side, [x, -1.14, 0.04], [0.27, 0.12, 0.36], BOOTS))
+    body["children"] = [c for c in body.get("children", []) if not c["name"].startswith(("Leg", "Boot"))] + legs
+
+
 def lock_brackets(half, arm, thickness, color):
     """Corner brackets round the crosshair, shown by HeroAim only while it holds a soldier: the
     lock reads by shape, not by colour alone."""
@@ -106,8 +137,19 @@ def renderer(o):
     return next(c for c in o["components"] if c["type"] == "MeshRenderer")
 
 
+def read(rel):
+    return json.loads((Path(ASSETS) / rel).read_text(encoding="utf-8"))
+
+
+def write(rel, data):
+    """Into assets/, or the folder standing for it: the hand-made file itself is read from assets/."""
+    out = Path(assets_out()) / rel
+    out.parent.mkdir(parents=True, exist_ok=True)
+    out.write_text(json.dumps(data, indent=2) + "\n", encoding="utf-8")
+
+
 def main():
-    scene = json.loads(SCENE.read_text())
+    scene = read(SCENE)
     city = next(o for o in scene["objects"] if o["name"] == "City")
     kept = [o for o in city["children"] if not o["name"].startswith("Pavement")]
     pavements = []
@@ -139,9 +181,13 @@ def main():
             if c["type"] == "HeroAim":
                 c["lock_mark"] = "Canvas/Crosshair/Lock"
     with_shadow(hero, 1.6)
-    SCENE.write_text(json.dumps(scene, indent=2) + "\n")
-    soldier = json.loads(TEMPLATE.read_text())
+    canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+    canvas["children"] = [how_to_play.card("GameManager", "Canvas/HowToPlayCard") if c["name"] == "HowToPlayCard" else c
+                          for c in canvas["children"]]
+    write(SCENE, scene)
+    soldier = read(TEMPLATE)
     with_shadow(soldier["object"], 1.1)
+    dress_soldier(soldier["object"])
     # A muzzle flash at the gun's end while the soldier's tracer shows (the gun is scaled
     # 0.1 x 0.12 x 0.7 under the soldier's 1.3: the flash's scale undoes that to about 0.3 m).
     gun_end = find([soldier["object"]], "GunEnd")
@@ -149,7 +195,7 @@ def main():
                             "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": [1, 0.85, 0.4, 1],
                                             "emissive": True},
                                            {"type": "TracerFlash", "tracer": "."}]}]
-    TEMPLATE.write_text(json.dumps(soldier, indent=2) + "\n")
+    write(TEMPLATE, soldier)
 
 
 if __name__ == "__main__":

@@ -3,9 +3,10 @@ shows it again: one shape for all four kinds, so the generators and the hand-wri
 lay it out alike. Plain scene-file JSON; `host` is the path of the object that carries the
 HowToPlay component, `card_path` the card's own path.
 
-A card sits under the HUD's top row and above the middle of the screen (where the crosshairs
-are), and does not stop play; its GOT IT button hides it. The button is laid out at thumb size
-(88 of the canvas's 720) below the text, so that it never covers the body's last line.
+A card sits under the HUD's top row (and the pause button under it) and above the middle of the
+screen, clear of the crosshairs, and does not stop play; its GOT IT button hides it. The button
+is laid out at thumb size (88 of the canvas's 720), beside the text in landscape and below it in
+portrait, inside the card and never over the body's lines.
 """
 
 # What each kind teaches: (keys, touch, goal). The keys are the desktop's; touch the phone's.
@@ -41,14 +42,17 @@ def _text(t, size, color):
 
 def card(host, card_path, name="HowToPlayCard"):
     close = {"type": "Button", "on_click": [{"target": host, "call": "HowToPlay.Hide"}], "on_down": [], "on_up": []}
+    # Landscape: 900 x 180 from 120 px under the top, the text on the left, GOT IT on the right:
+    # the card ends 28 px above the crosshair and clears the hostage's magazine on the left. Portrait: 680 x 270 from 300 px down, under the
+    # tallest top HUD (the hostage's title, objective and hint), GOT IT under the text.
     return {"name": name, "active": False, "components": [
-        _rect([0.5, 1], [0, -235], [860, 230]), _portrait([0.5, 1], [0, -330], [680, 330]),
+        _rect([0.5, 1], [0, -210], [900, 180]), _portrait([0.5, 1], [0, -435], [680, 270]),
         {"type": "Image", "color": [0.04, 0.07, 0.14, 0.9], "fill_amount": 1.0}], "children": [
-        {"name": "Title", "components": [_rect([0.5, 0.5], [0, 92], [800, 40]), _portrait([0.5, 0.5], [0, 135], [640, 40]),
+        {"name": "Title", "components": [_rect([0.5, 0.5], [-95, 62], [680, 40]), _portrait([0.5, 0.5], [0, 105], [640, 40]),
                                          _text("HOW TO PLAY", 30, [1, 0.85, 0.3, 1])]},
-        {"name": "Body", "components": [_rect([0.5, 0.5], [0, 20], [820, 104]), _portrait([0.5, 0.5], [0, 10], [640, 190]),
+        {"name": "Body", "components": [_rect([0.5, 0.5], [-95, -18], [680, 112]), _portrait([0.5, 0.5], [0, 22], [640, 110]),
                                         _text("", 21, [1, 1, 1, 1])]},
-        {"name": "Close", "components": [_rect([0.5, 0.5], [330, -71], [160, 88]), _portrait([0.5, 0.5], [240, -130], [160, 50]),
+        {"name": "Close", "components": [_rect([0.5, 0.5], [350, 0], [160, 88]), _portrait([0.5, 0.5], [240, -81], [160, 88]),
                                          {"type": "Image", "color": [0.9, 0.5, 0.1, 1], "fill_amount": 1.0}, close],
          "children": [{"name": "Label", "components": [_rect([0.5, 0.5], [0, 0], [160, 50], stretch=True),
                                                        _text("GOT IT", 24, [1, 1, 1, 1])]}]},

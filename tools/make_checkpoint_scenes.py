@@ -164,8 +164,9 @@ def canvas():
     # The scope first, so the score, the rounds and the buttons stay readable over it.
     hud = [
         scope_overlay(),
-        obj("ScoreIcon", [rect([0, 1], [90, -40], [150, 56]), image([0, 0, 0, 0.45])],
-            [obj("Caption", [rect([0.5, 0.5], [-25, 0], [90, 56]), text("SCORE", 22, [1, 0.85, 0.3, 1])])]),
+        # One dark box round the caption and the score beside it.
+        obj("ScoreIcon", [rect([0, 1], [127, -40], [224, 56]), image([0, 0, 0, 0.45])],
+            [obj("Caption", [rect([0.5, 0.5], [-62, 0], [90, 56]), text("SCORE", 22, [1, 0.85, 0.3, 1])])]),
         obj("ScoreText", [rect([0, 1], [230, -40], [120, 56], pivot=[1, 0.5]), text("0", 40, align="right")]),
         obj("KillText", [rect([0.5, 1], [0, -110], [600, 50]), text("", 34, [1, 0.85, 0.3, 1])],
             comment="Points and range of the last kill, for a moment."),
@@ -177,7 +178,8 @@ def canvas():
                on_click=action("KitGun.ToggleZoom", "Player/Head/Rifle"), anchor=(1, 0)),
         button("ReloadButton", "RELOAD", [-300, 230], [140, 80], [0.2, 0.25, 0.3, 0.85],
                on_click=action("KitGun.Reload", "Player/Head/Rifle"), anchor=(1, 0), font=24),
-        button("PauseButton", "II", [-40, -40], [70, 70], [0, 0, 0, 0.5],
+        # At thumb size and clear of the corner (a smaller one grows past the screen's edges).
+        button("PauseButton", "II", [-56, -56], [88, 88], [0, 0, 0, 0.5],
                on_click=action("GameManagerScriptForSniper.Pause"), anchor=(1, 1)),
     ]
     # Later children draw on top: a win or a civilian's death stays over a late failure.
@@ -449,76 +451,222 @@ def yaw_to(a, b):
     return math.degrees(math.atan2(b[0] - a[0], b[2] - a[2])) % 360.0
 
 
-# Each mission: the south-row building the sniper stands on (by its index along the street), the
-# gate's x, where the soldiers start (x offsets from the gate; they walk the street's centre line
-# toward it), and the bystanders' pavement walks (from x, to x, pavement side).
+# Each mission: a gate, the soldiers' routes to it and the bystanders' walks, and the roof the
+# sniper starts on. A route is a list of (x, z) points on the ground, walked in order; a soldier
+# starts on its first point. The first missions march straight down the main street in view;
+# later ones come out of side streets or from behind the north row (hidden until they turn in),
+# run, come from both ends, and walk in among the bystanders, so the shot must wait for a clear
+# line and the time left at the gate shrinks.
+GAPS = [27.0 + BLOCK * k for k in range(16)]  # side streets' centre lines (x)
+BEHIND = 40.0                                  # behind the north row, out of the street's view
+
+
+def march(gate_x, dx, lane):
+    """A soldier in the main street, dx from the gate, walking its lane to 4 m past the gate."""
+    return [(gate_x + dx, lane), (gate_x - (4 if dx > 0 else -4), lane)]
+
+
+def pavement(a, b, side):
+    """A bystander walking a pavement (side: its z) to and fro between a and b."""
+    return {"a": a, "b": b, "side": side}
+
+
+def walk(points, start=0.5, speed=None):
+    """A bystander's loop through points, starting `start` of the way along its first leg."""
+    return {"points": points, "start": start, "speed": speed}
+
+
+def soldier(route, speed=None):
+    return {"route": route, "speed": speed}
+
+
+def mission(gate, soldiers, walkers, roof=None, look=None, gate_across="street"):
+    return {"gate": gate, "gate_across": gate_across, "soldiers": soldiers, "walkers": walkers, "roof": roof,
+            "look": look}
+
+
+def street_mission(gate_x, starts, walkers):
+    return mission((gate_x, 0.0), [soldier(march(gate_x, dx, lane)) for dx, lane in starts],
+                   [pavement(a, b, side) for a, b, side in walkers])
+
+
+def flank(gap, side, from_x, gate_x, lane, run=25.0):
+    """A soldier hidden behind a row (side 1: north, -1: south) who walks from from_x to the
+    side street `gap`, turns down it into the main street and walks his lane through the gate.
+    `run` is how far behind the row's street face he walks."""
+    z = side * (15.0 + run)
+    x = GAPS[gap]
+    route = [(from_x, z), (x, z), (x, lane), (gate_x + (4 if gate_x > x else -4), lane)]
+    return route[1:] if from_x == x else route
+
+
+def shielded(gap, run, gate_x, lane, speed, roof_x):
+    """A soldier who walks down the north side street `gap` from `run` metres behind the row's
+    street face, a bystander close in front of him on the sniper's line, until the street: there
+    he turns for the gate and she crosses to the south pavement. Gives the soldier's route and her
+    walk; the shot must wait until they part."""
+    x, top = GAPS[gap], 15.0 + run
+    to_roof = (roof_x - x, -15.75 - 8.0)
+    length = math.hypot(*to_roof)
+    ox, oz = 1.3 * to_roof[0] / length, 1.3 * to_roof[1] / length
+    away = -1.0 if gate_x > x else 1.0
+    route = [(x, top), (x, lane), (gate_x + (4 if gate_x > x else -4), lane)]
+    sx = r1(x + ox)
+    her = walk([(sx, -7.0), (sx + 14 * away, -7.0), (sx, -7.0), (sx, r1(top + oz))], 0.0, speed)
+    return soldier(route, speed), her
+
+
+SHIELD11 = shielded(9, 45.0, 375, 1.5, 1.6, 418)
+SHIELD13 = shielded(13, 55.0, 455, 1.5, 2.0, 452)
+SHIELD14 = shielded(13, 60.0, 488, 1.5, 1.8, 554)
+SHIELD15 = shielded(14, 45.0, 520, 1.5, 2.0, 452)
+
 MISSIONS = [
-    # building, gate x, soldier starts (dx, lane z), bystanders
-    (2, 40, [(70, -1.5)], [(60, 130, 7), (20, 90, 7)]),
-    (4, 95, [(60, -1.5), (78, 1.5)], [(110, 170, 7), (80, 150, -7)]),
-    (6, 165, [(55, -1.5), (70, 1.5), (86, 0)], [(180, 240, 7), (150, 220, 7)]),
-    (8, 240, [(-70, 1.5)], [(160, 230, 7), (190, 250, -7)]),
-    (10, 300, [(72, 0)], [(310, 380, 7), (330, 360, -7)]),
-    (12, 370, [(-66, -1.5)], [(300, 360, 7), (290, 340, 7)]),
-    (3, 60, [(-55, 1.5)], [(0, 60, 7), (10, 50, 7)]),
-    (5, 130, [(68, -1.5)], [(140, 200, 7), (150, 210, -7)]),
-    (7, 200, [(-64, 0)], [(130, 190, 7), (150, 200, 7)]),
-    (9, 270, [(70, 1.5)], [(280, 340, 7), (300, 330, 7)]),
-    (11, 335, [(-68, -1.5)], [(270, 330, 7), (280, 320, -7)]),
-    (13, 420, [(60, -1.5), (74, 1.5)], [(430, 490, 7), (440, 500, 7)]),
-    (14, 455, [(58, -1.5), (70, 1.5), (82, -1.5), (94, 1.5)], [(470, 540, 7), (460, 520, 7), (480, 530, -7)]),
-    (15, 500, [(-62, 0)], [(430, 490, 7), (440, 480, 7)]),
-    (16, 540, [(-58, -1.5), (-70, 1.5), (-82, -1.5), (-94, 1.5)], [(450, 520, 7), (470, 530, 7), (460, 500, -7)]),
+    # 1: one soldier down the middle of the street, in view all the way.
+    street_mission(40, [(70, -1.5)], [(60, 130, 7), (20, 90, 7)]),
+    # 2, 3: a column of two, then three.
+    street_mission(95, [(60, -1.5), (78, 1.5)], [(110, 170, 7), (80, 150, -7)]),
+    street_mission(165, [(55, -1.5), (70, 1.5), (86, 0)], [(180, 240, 7), (150, 220, 7)]),
+    # 4: out of a north side street, then along the main street.
+    mission((240, 0), [soldier([(GAPS[8], 26), (GAPS[8], 1.5), (236, 1.5)], 1.6)],
+            [pavement(250, 320, 7), walk([(GAPS[7], -7), (GAPS[7], 7)], 0.2)], roof=("S", 6), look=(285, 1.5)),
+    # 5: a runner out of a north side street far down the main street.
+    mission((300, 0), [soldier(flank(11, 1, GAPS[11], 300, 0, 10.0), 2.4)],
+            [pavement(320, 400, -7), pavement(310, 390, 7), pavement(300, 370, -7)], roof=("S", 9),
+            look=(370, 0)),
+    # 6: out of a south side street, behind the sniper's own row, among passers-by in his lane.
+    mission((340, 0), [soldier(flank(8, -1, GAPS[8], 340, -1.5, 6.0), 1.6)],
+            [walk([(296, -2.6), (340, -2.6)], 0.1, 1.4), walk([(342, -0.6), (296, -0.6)], 0.3, 1.2),
+             walk([(300, -1.5), (338, -1.5)], 0.05, 1.5), pavement(290, 360, 7)], roof=("S", 11), look=(310, -1.5)),
+    # 7: the gate is behind the sniper's first view: he comes from the west, out of a side street.
+    mission((60, 0), [soldier([(GAPS[0], BEHIND), (GAPS[0], -1.5), (64, -1.5)], 1.5)],
+            [pavement(0, 60, 7), walk([(GAPS[1], 7), (GAPS[1], -7)], 0.5)], roof=("S", 3), look=(140, 0)),
+    # 8: the gate across a side street: he crosses the main street and turns south into it.
+    mission((GAPS[4], -20), [soldier(flank(6, 1, GAPS[6] + 20, GAPS[4], 1.5, 10.0)[:-1] + [(GAPS[4], 1.5),
+                                                                                      (GAPS[4], -24)], 2.0)],
+            [pavement(150, 210, 7), walk([(GAPS[4] - 3, -7), (GAPS[4] - 3, -30)], 0.4)], roof=("S", 5),
+            look=(190, 1.5), gate_across="side"),
+    # 9: behind a column of bystanders walking the near lane beside him, out of a side street.
+    mission((200, 0), [soldier(flank(3, 1, GAPS[2] + 10, 200, 0, 15.0), 1.8)],
+            [walk([(GAPS[3] - 1, -0.9), (200, -0.9)], 0.3, 1.5), walk([(GAPS[3] + 2, -1.0), (203, -1.0)], 0.1, 1.5),
+             walk([(GAPS[3], 1.0), (200, 1.0)], 0.2, 1.4), pavement(150, 200, 7)], roof=("S", 5), look=(150, 0)),
+    # 10: a zigzag from lane to lane at a trot, bystanders crossing at the corner.
+    mission((270, 0), [soldier([(GAPS[10], -50), (GAPS[10], -3), (326, 3), (312, -3), (298, 3), (286, -2),
+                                (266, 0)], 2.2)],
+            [walk([(GAPS[8], -7), (GAPS[8], 7)], 0.3), walk([(GAPS[8] + 2, 7), (GAPS[8] + 2, -7)], 0.6),
+             pavement(280, 340, 7)], roof=("S", 9), look=(350, 0)),
+    # 11: hidden behind the north row until the side street next to the gate.
+    mission((375, 0), [SHIELD11[0]],
+            [SHIELD11[1], walk([(GAPS[9] - 2, -7), (GAPS[9] - 2, 7)], 0.5), walk([(GAPS[9] + 2, 7), (GAPS[9] + 2, -7)], 0.5),
+             pavement(300, 340, -7), pavement(310, 350, 7)], roof=("S", 12), look=(GAPS[9], 1.5)),
+    # 12: two soldiers from the two ends of the street, each out of a side street, toward a gate
+    # between them.
+    mission((420, 0), [soldier(flank(13, 1, GAPS[13] + 10, 420, -1.5, 10.0), 1.6),
+                       soldier(flank(10, -1, GAPS[10] - 20, 420, 1.5, 10.0), 1.6)],
+            [pavement(430, 490, 7), pavement(360, 410, -7), walk([(GAPS[12], -7), (GAPS[12], 7)], 0.2)],
+            roof=("S", 12), look=(440, -1.5)),
+    # 13: four: two down the street among bystanders, two out of side streets later.
+    mission((455, 0), [soldier(march(455, 58, -1.5), 1.5),
+                       SHIELD13[0],
+                       soldier(march(455, -62, 0), 1.5),
+                       soldier(flank(12, -1, GAPS[10], 455, -1.5, 25.0), 2.0)],
+            [SHIELD13[1], walk([(500, -1.0), (458, -1.0)], 0.1, 1.5), walk([(458, 1.0), (500, 1.0)], 0.6, 1.3),
+             walk([(GAPS[13], -7), (GAPS[13], 7)], 0.3), walk([(410, 0.8), (452, 0.8)], 0.2, 1.4),
+             pavement(460, 520, 7)], roof=("S", 13), look=(480, -1.5)),
+    # 14: a runner behind the north row who turns down the side street by the gate, through a crowd.
+    mission((488, 0), [SHIELD14[0]],
+            [SHIELD14[1], walk([(GAPS[13] - 2, -7), (GAPS[13] - 2, 7)], 0.5), walk([(GAPS[13] + 2, 7), (GAPS[13] + 2, -7)], 0.2),
+             walk([(470, 2.2), (490, 2.2)], 0.5, 1.2), walk([(490, 0.6), (470, 0.6)], 0.3, 1.2),
+             pavement(430, 490, 7)], roof=("S", 16), look=(GAPS[13], 1.5)),
+    # 15: four runners from both ends and the side streets, through the crowd at the last gate.
+    mission((520, 0), [soldier(march(520, -58, -1.5), 1.8),
+                       SHIELD15[0],
+                       soldier(flank(15, -1, GAPS[15] + 30, 520, -1.5, 25.0), 1.8),
+                       soldier(march(520, -94, 1.5), 2.2)],
+            [SHIELD15[1], walk([(470, -1.2), (520, -1.2)], 0.2, 1.5), walk([(520, 1.0), (470, 1.0)], 0.4, 1.3),
+             walk([(GAPS[14], -7), (GAPS[14], 7)], 0.6), walk([(GAPS[15], 7), (GAPS[15], -7)], 0.3),
+             pavement(450, 520, 7), pavement(460, 500, -7)], roof=("S", 13), look=(490, 1.5)),
 ]
 
 
 def mission_group(n, blocks, refs):
-    _, gate_x, soldiers, walkers = MISSIONS[n]
+    m = MISSIONS[n]
+    gx, gz = m["gate"]
+    if m["gate_across"] == "street":  # across the main street at x
+        zone, bar, posts = [3, 3, 16], [0.4, 0.4, 18], [(gx, gz - 9), (gx, gz + 9)]
+    else:  # across a side street at z
+        zone, bar, posts = [8, 3, 3], [9, 0.4, 0.4], [(gx - 4.5, gz), (gx + 4.5, gz)]
     children = [obj("FailZone", [{"type": "BoxCollider", "is_trigger": True, "size": [1, 1, 1]},
                                  {"type": "LevelFailEnemy", "MisisonFailed": "Canvas/MissionFailedPanel"}],
-                    position=[gate_x, 1.5, 0], scale=[3, 3, 16],
+                    position=[gx, 1.5, gz], scale=zone,
                     comment="The checkpoint: a soldier who gets here has got through."),
-                obj("Gate", [mesh("box", [0.8, 0.7, 0.1, 1])], position=[gate_x, 3.2, 0], scale=[0.4, 0.4, 18]),
-                obj("PostS", [mesh("box", [0.8, 0.7, 0.1, 1])], position=[gate_x, 1.6, -9], scale=[0.4, 3.2, 0.4]),
-                obj("PostN", [mesh("box", [0.8, 0.7, 0.1, 1])], position=[gate_x, 1.6, 9], scale=[0.4, 3.2, 0.4])]
+                obj("Gate", [mesh("box", [0.8, 0.7, 0.1, 1])], position=[gx, 3.2, gz], scale=bar),
+                obj("PostS", [mesh("box", [0.8, 0.7, 0.1, 1])], position=[posts[0][0], 1.6, posts[0][1]],
+                    scale=[0.4, 3.2, 0.4]),
+                obj("PostN", [mesh("box", [0.8, 0.7, 0.1, 1])], position=[posts[1][0], 1.6, posts[1][1]],
+                    scale=[0.4, 3.2, 0.4])]
     group = "Levels/Level%d" % n
-    for i, (dx, lane) in enumerate(soldiers):
-        start = [gate_x + dx, 0, lane]
-        end = [gate_x - (4 if dx > 0 else -4), 0, lane]
-        point = "Soldier%dGoal" % i
-        children.append(obj(point, [], position=end))
-        heading = yaw_to(start, end)
-        children.append(obj("Soldier%d" % i, [
-            dict({"type": "DamageManager"}, **refs),
-            {"type": "RouteWalker", "points": ["%s/%s" % (group, point)]}],
-            template="checkpoint/Soldier", position=start, rotation=[0, r1(heading), 0]))
-    for i, (a, b, side) in enumerate(walkers):
-        pa, pb = "Walk%dA" % i, "Walk%dB" % i
-        children.append(obj(pa, [], position=[a, 0, side]))
-        children.append(obj(pb, [], position=[b, 0, side]))
-        start = [a + (b - a) * (0.3 + 0.2 * i), 0, side]
-        children.append(obj("Civilian%d" % i, [
-            dict({"type": "DamageManager"}, **refs),
-            {"type": "RouteWalker", "points": ["%s/%s" % (group, pb), "%s/%s" % (group, pa)]}],
-            template="checkpoint/Civilian%d" % (i % len(CIVILIAN_COLORS)), position=start,
-            rotation=[0, r1(yaw_to(start, [b, 0, side])), 0]))
+    for i, s in enumerate(m["soldiers"]):
+        route = s["route"]
+        start = [route[0][0], 0, route[0][1]]
+        names = ["Soldier%dGoal" % i] if len(route) == 2 else ["Soldier%dPoint%d" % (i, k) for k in range(1, len(route))]
+        for name, (x, z) in zip(names, route[1:]):
+            children.append(obj(name, [], position=[x, 0, z]))
+        comps = [dict({"type": "DamageManager"}, **refs),
+                 {"type": "RouteWalker", "points": ["%s/%s" % (group, name) for name in names]}]
+        if s["speed"]:
+            comps.append({"type": "NavigationAgent", "speed": s["speed"]})
+        children.append(obj("Soldier%d" % i, comps, template="checkpoint/Soldier", position=start,
+                            rotation=[0, r1(yaw_to(start, [route[1][0], 0, route[1][1]])), 0]))
+    for i, w in enumerate(m["walkers"]):
+        if "side" in w:  # to and fro on a pavement
+            a, b, side = w["a"], w["b"], w["side"]
+            names = ["Walk%dB" % i, "Walk%dA" % i]
+            points = [(b, side), (a, side)]
+            start = [a + (b - a) * (0.3 + 0.2 * i), 0, side]
+            speed = None
+            for name, (x, z) in (("Walk%dA" % i, (a, side)), ("Walk%dB" % i, (b, side))):
+                children.append(obj(name, [], position=[x, 0, z]))
+        else:
+            points, speed = w["points"], w["speed"]
+            names = ["Walk%dP%d" % (i, k) for k in range(len(points))]
+            for name, (x, z) in zip(names, points):
+                children.append(obj(name, [], position=[x, 0, z]))
+            # On its first leg, coming from the last point.
+            (x0, z0), (x1, z1) = points[-1], points[0]
+            t = w["start"]
+            start = [r1(x0 + (x1 - x0) * t), 0, r1(z0 + (z1 - z0) * t)]
+        comps = [dict({"type": "DamageManager"}, **refs),
+                 {"type": "RouteWalker", "points": ["%s/%s" % (group, name) for name in names]}]
+        if speed:
+            comps.append({"type": "NavigationAgent", "speed": speed})
+        children.append(obj("Civilian%d" % i, comps,
+                            template="checkpoint/Civilian%d" % (i % len(CIVILIAN_COLORS)), position=start,
+                            rotation=[0, r1(yaw_to(start, [points[0][0], 0, points[0][1]])), 0]))
     return obj("Level%d" % n, [], children, active=False)
 
 
 def spawn_point(n, blocks):
-    """The sniper starts on a low south-row roof some 40 m short of the middle of the soldiers'
-    walk, on the gate's side, close behind the parapet, so they come toward it."""
-    _, gate_x, soldiers, _ = MISSIONS[n]
-    xs = [gate_x + dx for dx, _ in soldiers]
-    mid = (sum(xs) / len(xs) + gate_x) / 2
-    side = 1 if soldiers[0][0] > 0 else -1
-    want = mid - side * 40
-    roofs = [b for b in blocks if b[0] == "S" and b[4] <= 18 and 32 <= abs(b[2] - mid) <= 70]
-    row, k, x, z, h = min(roofs, key=lambda b: abs(b[2] - want))
-    stand = [x, float(h), z + DEPTH / 2 - 0.75]
-    # The middle of the walk, at chest height in the first soldier's lane: a sniper who waits
-    # there sees the soldier walk into the crosshair.
-    aim = [mid, 1.25, soldiers[0][1]]
+    """The sniper starts on a roof close behind its parapet on the street side, looking where the
+    soldiers first come into the street. The first missions pick a low south-row roof some 40 m
+    short of the middle of the march, on the gate's side, so the soldiers come toward it."""
+    m = MISSIONS[n]
+    gate_x = m["gate"][0]
+    if m["roof"]:
+        row, k = m["roof"]
+        row, k, x, z, h = next(b for b in blocks if b[0] == row and b[1] == k)
+        aim = [m["look"][0], 1.25, m["look"][1]]
+    else:
+        starts = [s["route"][0] for s in m["soldiers"]]
+        mid = (sum(x for x, _ in starts) / len(starts) + gate_x) / 2
+        side = 1 if starts[0][0] > gate_x else -1
+        want = mid - side * 40
+        roofs = [b for b in blocks if b[0] == "S" and b[4] <= 18 and 32 <= abs(b[2] - mid) <= 70]
+        row, k, x, z, h = min(roofs, key=lambda b: abs(b[2] - want))
+        # The middle of the walk, at chest height in the first soldier's lane: a sniper who waits
+        # there sees the soldier walk into the crosshair.
+        aim = [mid, 1.25, starts[0][1]]
+    stand = [x, float(h), z + (DEPTH / 2 - 0.75) * (1 if z < 0 else -1)]
     flat = math.hypot(aim[0] - stand[0], aim[2] - stand[2])
     pitch = math.degrees(math.atan2(stand[1] + 1.6 - aim[1], flat))
     return obj("Spawn%d" % n, [], position=[r1(v) for v in stand], rotation=[r1(pitch), r1(yaw_to(stand, aim)), 0])
@@ -587,7 +735,7 @@ PLACES = ["MARKET GATE", "CANAL BRIDGE", "OLD TOWN", "RAIL CROSSING", "CITY HALL
 
 
 def story(n, kills):
-    _, _, soldiers, _ = MISSIONS[n]
+    soldiers = MISSIONS[n]["soldiers"]
     who = "a soldier is" if len(soldiers) == 1 else "%d soldiers are" % len(soldiers)
     need = "him" if kills == 1 else ("all %d" % kills if kills == len(soldiers) else "%d of them" % kills)
     # One soldier is "he", any more "they".

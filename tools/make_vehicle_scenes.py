@@ -18,12 +18,14 @@ ASSETS = Path(__file__).resolve().parent.parent / "assets"
 
 # ---- the city -------------------------------------------------------------------------
 
-STREETS = [-160, -120, -80, -40, 0, 40, 80, 120, 160]  # x of the north-south streets, z of the east-west ones
+XS = list(range(-280, 281, 40))                       # x of the north-south streets
+ZS = list(range(-160, 401, 40))                       # z of the east-west streets
 ROAD = 12.0                                           # street width
 BLOCK = 40.0 - ROAD                                   # block side between streets
-EDGE = 180.0                                          # the city wall
+WEST, EAST, SOUTH, NORTH = XS[0] - 20, XS[-1] + 20, ZS[0] - 20, ZS[-1] + 20  # the city wall
 START = (0.0, -160.0)                                 # the rescue station's corner, facing north
-PARKS = {(-100, 60), (60, -60), (140, 100), (-140, -140), (20, 140)}
+PARKS = {(-100, 60), (60, -60), (140, 100), (-140, -140), (20, 140), (-220, 260), (180, 300), (-60, 340),
+         (260, -100), (100, 220), (-260, 20)}
 STATION = (-20, -140)                                 # the hospital block
 
 ASPHALT = [0.2, 0.21, 0.23, 1]
@@ -34,28 +36,151 @@ TREE_GREENS = [[0.2, 0.45, 0.18, 1], [0.26, 0.5, 0.2, 1], [0.18, 0.4, 0.22, 1]]
 FACADES = [[0.82, 0.78, 0.7, 1], [0.65, 0.68, 0.74, 1], [0.75, 0.62, 0.52, 1], [0.58, 0.6, 0.56, 1],
            [0.88, 0.86, 0.8, 1], [0.5, 0.55, 0.66, 1], [0.7, 0.5, 0.45, 1]]
 
-# Where each mission's targets lie, on the streets, by mission number. Mission 0, the first
-# shift, chains three up the main street (its run ends at the third, the scene's CheckPoint 2);
-# missions 1..15 have one each, farther from the station as the missions go on, the first just
-# round the first corner.
+# Mission 0, the first shift, chains three targets up the main street (its run ends at the
+# third, the scene's CheckPoint 2), with nothing in the way.
 MISSION0 = [(0.0, -110.0), (0.0, -50.0), (0.0, 30.0)]
-SINGLE = [(30.0, -120.0), (60.0, -120.0), (-80.0, -100.0), (120.0, -120.0), (-40.0, -20.0), (0.0, 60.0),
-          (80.0, 0.0), (-140.0, -40.0), (120.0, 40.0), (40.0, 130.0), (-100.0, 80.0), (-40.0, 160.0),
-          (160.0, 100.0), (-160.0, 140.0), (160.0, 160.0)]
 
+# Missions 1..15, one target each, on a street: where it lies, and how long (in seconds of
+# the planning estimate below) the way there must be once the mission's closed streets are
+# in: each roadblock goes on the best way left, until the way round is that long. So the
+# clocks of the missions' table fill up as the missions go on, and every mission winds its
+# own way through the city.
+MISSIONS = [
+    ((-200.0, 180.0), 45), ((240.0, 240.0), 77), ((-280.0, 300.0), 100),
+    ((280.0, 180.0), 91), ((-240.0, 60.0), 105), ((100.0, 320.0), 116),
+    ((20.0, 120.0), 145), ((-280.0, 100.0), 156), ((180.0, 280.0), 167), ((-100.0, 320.0), 178),
+    ((-180.0, 240.0), 187), ((60.0, 400.0), 195), ((280.0, 340.0), 202), ((-280.0, 380.0), 209),
+    ((260.0, 400.0), 216),
+]
+SINGLE = [spot for spot, _ in MISSIONS]
+
+# The planning estimate of a way: seconds per metre of street and per turn, as a careful driver
+# takes them (the vehicle bot's own figures are measured, in the architecture page).
+SECONDS_PER_METRE = 1 / 13.0
+SECONDS_PER_TURN = 3.0
+SECONDS_PER_U_TURN = 12.0
+DIRECTIONS = [(0, 1), (1, 0), (0, -1), (-1, 0)]  # north, east, south, west
+
+
+def junctions():
+    return {(float(x), float(z)) for x in XS for z in ZS}
+
+
+def segment(a, b):
+    """The street between two neighbouring crossings, the same whichever end is named first."""
+    return (a, b) if a <= b else (b, a)
+
+
+def segment_of(spot):
+    """The street segment a spot lies on (a spot on a crossing lies on the one north or east)."""
+    x, z = spot
+    if x in XS:
+        low = max(v for v in ZS if v <= z) if z < ZS[-1] else ZS[-2]
+        return segment((x, float(low)), (x, float(low + 40)))
+    low = max(v for v in XS if v <= x) if x < XS[-1] else XS[-2]
+    return segment((float(low), z), (float(low + 40), z))
+
+
+def neighbours(node):
+    return NEIGHBOURS.get(node, ())
+
+
+def direction(a, b):
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    return DIRECTIONS.index(((dx > 0) - (dx < 0), (dz > 0) - (dz < 0)))
+
+
+def shortest_way(spot, closed, start=START, heading=0):
+    """The quickest way along the streets from `start` (driving `heading`) to `spot`, not through
+    the `closed` segments: (the crossings to drive through then the spot, estimated seconds), or
+    (None, inf) when no way is left."""
+    import heapq
+    a, b = segment_of(spot)
+    goal_seg = segment(a, b)
+    best = {(start, heading): 0.0}
+    came = {}
+    queue = [(0.0, 0, start, heading)]  # the count in second place settles ties without comparing nodes
+    pushed = 0
+    done = None
+    while queue:
+        cost, _, node, d = heapq.heappop(queue)
+        if node == "spot":
+            done = (node, d)
+            break
+        if cost > best.get((node, d), float("inf")):
+            continue
+        steps = [(nd, other, 40.0) for nd, other in neighbours(node) if segment(node, other) not in closed]
+        if node in (a, b) and goal_seg not in closed:
+            steps.append((direction(node, spot) if node != spot else d, "spot", abs(spot[0] - node[0]) + abs(spot[1] - node[1])))
+        for nd, other, length in steps:
+            turn = 0.0 if nd == d else SECONDS_PER_U_TURN if (nd - d) % 4 == 2 else SECONDS_PER_TURN
+            c = cost + length * SECONDS_PER_METRE + turn
+            if c < best.get((other, nd), float("inf")):
+                best[(other, nd)] = c
+                came[(other, nd)] = (node, d)
+                pushed += 1
+                heapq.heappush(queue, (c, pushed, other, nd))
+    if not done:
+        return None, float("inf")
+    points, state = [spot], came[done]
+    while state[0] != start:
+        points.append(state[0])
+        state = came[state]
+    return points[::-1], best[done]
+
+
+def way_segments(points, start=START):
+    crossings = [start] + [p for p in points[:-1]]
+    return [segment(p, q) for p, q in zip(crossings, crossings[1:])]
+
+
+def closures(n, spot, seconds):
+    """Mission n's closed streets: each goes on the best way left where it lengthens that way
+    the most, the last where it just makes `seconds` (never at the station's own corner nor on
+    the target's street); of equal ones the mission's own dice choose."""
+    rng = random.Random(1000 + n)
+    closed = set()
+    way, cost = shortest_way(spot, RIVER)
+    keep = {segment_of(spot)} | {segment(START, other) for _, other in neighbours(START)}
+    while cost < seconds:
+        tries = []
+        for s in way_segments(way):
+            if s in keep or s in closed:
+                continue
+            trial, trial_cost = shortest_way(spot, RIVER | closed | {s})
+            if trial:
+                tries.append((trial_cost, rng.random(), s, trial))
+        if not tries:
+            raise SystemExit(f"mission {n}: no roadblock lengthens the way past {cost:.0f} s")
+        # The one that just makes the time, or else the one that lengthens the way the most.
+        enough = [t for t in tries if t[0] >= seconds]
+        cost, _, s, way = min(enough) if enough else max(tries)
+        closed.add(s)
+    return sorted(closed), way, cost
+
+
+JUNCTIONS = junctions()
+NEIGHBOURS = {node: [(d, (node[0] + 40 * dx, node[1] + 40 * dz)) for d, (dx, dz) in enumerate(DIRECTIONS)
+                     if (node[0] + 40 * dx, node[1] + 40 * dz) in JUNCTIONS] for node in JUNCTIONS}
+
+# The river between the streets at z 120 and 160, crossed by three bridges: every other street
+# that runs north-south ends at its banks. The railway between the streets at x 120 and 160,
+# crossed at four level crossings: every other street that runs east-west ends at its fences.
+# They split the city into districts that few ways join.
+RIVER_SOUTH, RIVER_NORTH = 120.0, 160.0
+BRIDGES = [-200.0, 40.0, 240.0]
+RAIL_WEST, RAIL_EAST = 120.0, 160.0
+LEVEL_CROSSINGS = [-120.0, 40.0, 240.0, 360.0]
+RIVER = frozenset({segment((float(x), RIVER_SOUTH), (float(x), RIVER_NORTH)) for x in XS if x not in BRIDGES} |
+                  {segment((RAIL_WEST, float(z)), (RAIL_EAST, float(z))) for z in ZS if z not in LEVEL_CROSSINGS})
 
 
 def text_of(o):
     """The Text component of a scene-file object, wherever it stands among its components."""
     return next(c for c in o["components"] if c["type"] == "Text")
 
-def route(spot):
-    """Street distance from the station's corner."""
-    return abs(spot[0] - START[0]) + abs(spot[1] - START[1])
 
-
-assert all(route(a) < route(b) for a, b in zip(SINGLE, SINGLE[1:])), "targets must lie farther out mission by mission"
-assert all(x in STREETS or z in STREETS for x, z in SINGLE + MISSION0), "targets lie on streets"
+assert all(x in XS or z in ZS for x, z in SINGLE + MISSION0), "targets lie on streets"
 
 LEVEL_TIME_0 = 120  # the scene's clock, for mission 0 (and numbers past the table)
 TIMES = [250, 250, 250, 200, 200, 200] + [280] * 9
@@ -121,31 +246,81 @@ def lamp(name, position, facing):
         obj("Lamp", [dx * 1.15, 4.9, dz * 1.15], scale=[0.45, 0.15, 0.45], components=[mesh("box", [1, 0.95, 0.75, 1], True)])])
 
 
+def stretches(low, high, gaps, width):
+    """The spans of [low, high] left between gaps `width` wide centred on `gaps`."""
+    cuts = sorted(g for g in gaps if low < g < high)
+    edges = [low] + [e for g in cuts for e in (g - width / 2, g + width / 2)] + [high]
+    return [(a, b) for a, b in zip(edges[::2], edges[1::2]) if b - a > 0.1]
+
+
+def river():
+    """Water between two quay walls across the whole city, and the bridges over it: a deck
+    painted over the water, with a railing on each side."""
+    south, north = RIVER_SOUTH + ROAD / 2, RIVER_NORTH - ROAD / 2
+    mid = (south + north) / 2
+    parts = [obj("River", [(WEST + EAST) / 2, 0.03, mid], scale=[EAST - WEST, 1, north - south],
+                 components=[mesh("plane", [0.18, 0.36, 0.52, 1])])]
+    for i, (a, b) in enumerate(stretches(WEST, EAST, BRIDGES, ROAD + 0.4)):
+        for side, z in (("S", south + 0.3), ("N", north - 0.3)):
+            parts.append(solid(f"Quay{side}{i}", [(a + b) / 2, 0.45, z], [b - a, 0.9, 0.6], [0.55, 0.52, 0.48, 1]))
+    for i, x in enumerate(BRIDGES):
+        parts.append(obj(f"Bridge{i}", [x, 0.04, mid], scale=[ROAD, 1, north - south], components=[mesh("plane", ASPHALT)]))
+        for side, dx in (("W", -ROAD / 2 + 0.15), ("E", ROAD / 2 - 0.15)):
+            parts.append(solid(f"Railing{side}{i}", [x + dx, 0.5, mid], [0.3, 1.0, north - south], [0.75, 0.75, 0.72, 1]))
+    return parts
+
+
+def railway():
+    """Tracks on a bed of ballast between two fences down the whole city, crossed by the
+    streets only at the level crossings."""
+    west, east = RAIL_WEST + ROAD / 2, RAIL_EAST - ROAD / 2
+    mid = (west + east) / 2
+    parts = []
+    # The fences stand back from the crossing street, wider than the road, as a crossing's gates do.
+    for i, (a, b) in enumerate(stretches(SOUTH, NORTH, LEVEL_CROSSINGS, ROAD + 6)):
+        length, centre = b - a, (a + b) / 2
+        parts.append(obj(f"Ballast{i}", [mid, 0.1, centre], scale=[7, 0.2, length],
+                         components=[mesh("box", [0.45, 0.42, 0.38, 1])]))
+        for side, dx in (("W", -0.75), ("E", 0.75)):
+            parts.append(obj(f"Rail{side}{i}", [mid + dx, 0.27, centre], scale=[0.12, 0.14, length],
+                             components=[mesh("box", [0.35, 0.33, 0.32, 1])]))
+        for side, x in (("W", west + 0.2), ("E", east - 0.2)):
+            parts.append(solid(f"Fence{side}{i}", [x, 0.7, centre], [0.2, 1.4, length], [0.3, 0.34, 0.3, 1]))
+    return parts
+
+
 def city(rng):
-    parts = [obj("Ground", scale=[2 * EDGE + 40, 1, 2 * EDGE + 40],
+    mid_x, mid_z = (WEST + EAST) / 2, (SOUTH + NORTH) / 2
+    parts = [obj("Ground", [mid_x, 0, mid_z], scale=[EAST - WEST + 40, 1, NORTH - SOUTH + 40],
                  components=[mesh("plane", ASPHALT), {"type": "BoxCollider", "size": [1, 0.2, 1], "center": [0, -0.1, 0]}])]
-    length = STREETS[-1] - STREETS[0] + ROAD
-    for i, s in enumerate(STREETS):
-        parts.append(obj(f"LineNS{i}", [s, 0.02, 0], scale=[0.2, 1, length], components=[mesh("plane", LINE)]))
-        parts.append(obj(f"LineEW{i}", [0, 0.02, s], scale=[length, 1, 0.2], components=[mesh("plane", LINE)]))
+    for i, x in enumerate(XS):
+        parts.append(obj(f"LineNS{i}", [x, 0.02, (ZS[0] + ZS[-1]) / 2], scale=[0.2, 1, ZS[-1] - ZS[0] + ROAD],
+                         components=[mesh("plane", LINE)]))
+    for i, z in enumerate(ZS):
+        parts.append(obj(f"LineEW{i}", [(XS[0] + XS[-1]) / 2, 0.02, z], scale=[XS[-1] - XS[0] + ROAD, 1, 0.2],
+                         components=[mesh("plane", LINE)]))
     # Zebra crossings on each street just before every junction, painted by the "crossing" material.
     n = 0
-    for a in STREETS:
-        for b in STREETS:
+    for x in XS:
+        for z in ZS:
             for off in (-ROAD / 2 - 2.2, ROAD / 2 + 2.2):
-                if STREETS[0] <= b + off <= STREETS[-1]:
-                    parts.append(obj(f"Crossing{n}", [a, 0.025, b + off], scale=[ROAD - 2, 1, 3.2],
+                if ZS[0] <= z + off <= ZS[-1]:
+                    parts.append(obj(f"Crossing{n}", [x, 0.025, z + off], scale=[ROAD - 2, 1, 3.2],
                                      components=[mesh("plane", ASPHALT, material="crossing")]))
-                    parts.append(obj(f"Crossing{n + 1}", [b + off, 0.025, a], rotation=[0, 90, 0], scale=[ROAD - 2, 1, 3.2],
+                    n += 1
+                if XS[0] <= x + off <= XS[-1]:
+                    parts.append(obj(f"Crossing{n}", [x + off, 0.025, z], rotation=[0, 90, 0], scale=[ROAD - 2, 1, 3.2],
                                      components=[mesh("plane", ASPHALT, material="crossing")]))
-                    n += 2
-    for side, (x, z, sx, sz) in enumerate([(0, EDGE, 2 * EDGE, 1), (0, -EDGE, 2 * EDGE, 1), (EDGE, 0, 1, 2 * EDGE),
-                                            (-EDGE, 0, 1, 2 * EDGE)]):
+                    n += 1
+    for side, (x, z, sx, sz) in enumerate([(mid_x, NORTH, EAST - WEST, 1), (mid_x, SOUTH, EAST - WEST, 1),
+                                            (EAST, mid_z, 1, NORTH - SOUTH), (WEST, mid_z, 1, NORTH - SOUTH)]):
         parts.append(solid(f"Wall{side}", [x, 1.5, z], [sx, 3, sz], [0.6, 0.6, 0.62, 1]))
+    parts += river() + railway()
     n = 0
-    centres = [s + 20 for s in STREETS[:-1]]
-    for bx in centres:
-        for bz in centres:
+    for bx in [x + 20 for x in XS[:-1]]:
+        for bz in [z + 20 for z in ZS[:-1]]:
+            if bx == (RAIL_WEST + RAIL_EAST) / 2 or bz == (RIVER_SOUTH + RIVER_NORTH) / 2:
+                continue
             block = []
             park = (bx, bz) in PARKS
             block.append(obj("Kerb", [0, 0.08, 0], scale=[BLOCK, 0.16, BLOCK],
@@ -301,8 +476,12 @@ def canvas():
         obj("TargetText", components=[rect([0.5, 1], [0, -98], [360, 36]),
                                       {"type": "PortraitRect", "anchor": [0.5, 1], "offset": [0, -134], "size": [360, 36]},
                                       text("", 24, (1, 0.9, 0.4, 1))]),
-        obj("BalanceBox", components=[rect([0, 1], [150, -42], [260, 64]), image(pad)],
-            children=[obj("Balance", components=[rect([0.5, 0.5], [0, 0], [260, 64]), text("$ 0", 40, (0.5, 1, 0.55, 1))])]),
+        # Narrower in portrait, where the clock's box stands 90 px nearer.
+        obj("BalanceBox", components=[rect([0, 1], [150, -42], [260, 64]),
+                                      {"type": "PortraitRect", "anchor": [0, 1], "offset": [135, -42], "size": [230, 64]},
+                                      image(pad)],
+            children=[obj("Balance", components=[rect([0.5, 0.5], [0, 0], [260, 64], stretch=True),
+                                                 text("$ 0", 40, (0.5, 1, 0.55, 1))])]),
         label("EarningText", [0, 1], [190, -98], [340, 36], "", 24, (0.5, 1, 0.55, 1)),
         button("PauseButton", [-56, -56], [88, 88], [0, 0, 0, 0.5], "II", click="OnGamePause", anchor=(1, 1)),
         button("Left", [95, 95], [130, 130], [0, 0, 0, 0.4], "\u25c0", 56, state="LEFT", anchor=(0, 0)),
@@ -354,6 +533,43 @@ def chevron(i):
     return obj(f"Chevron{i}", active=False, children=[arm("L"), arm("R")])
 
 
+def roadblock(i, seg):
+    """A barrier across the whole street halfway along a closed segment, red with white bands
+    and a warning lamp at each end, so that it reads as closed from the crossing before it."""
+    (ax, az), (bx, bz) = seg
+    white, amber = [0.95, 0.95, 0.95, 1], [1.0, 0.6, 0.1, 1]
+    return obj(f"Closed{i}", [(ax + bx) / 2, 0, (az + bz) / 2], rotation=[0, 0 if ax == bx else 90, 0], children=[
+        solid("Barrier", [0, 0.75, 0], [ROAD - 0.2, 1.1, 0.5], [0.8, 0.12, 0.1, 1]),
+        obj("BandL", [-2.4, 0.75, 0], scale=[1.2, 1.12, 0.52], components=[mesh("box", white)]),
+        obj("BandR", [2.4, 0.75, 0], scale=[1.2, 1.12, 0.52], components=[mesh("box", white)]),
+        obj("LampL", [-5.2, 1.5, 0], scale=[0.5, 0.4, 0.5], components=[mesh("box", amber, True)]),
+        obj("LampR", [5.2, 1.5, 0], scale=[0.5, 0.4, 0.5], components=[mesh("box", amber, True)])])
+
+
+_LAYOUTS = []
+
+
+def mission_layouts():
+    """Per mission 1..15: (closed segments, the way round them, its estimated seconds)."""
+    if not _LAYOUTS:
+        _LAYOUTS.extend(closures(n + 1, spot, seconds) for n, (spot, seconds) in enumerate(MISSIONS))
+    return _LAYOUTS
+
+
+def way_metres(way, start=START):
+    points = [start] + way
+    return sum(abs(p[0] - q[0]) + abs(p[1] - q[1]) for p, q in zip(points, points[1:]))
+
+
+def mission_streets():
+    """What each mission has of its own in the city: its roadblocks."""
+    missions = [obj("Mission0", active=False)]
+    for n, (closed, _, _) in enumerate(mission_layouts()):
+        missions.append(obj(f"Mission{n + 1}", active=False, children=[roadblock(i, seg) for i, seg in enumerate(closed)]))
+    return obj("MissionStreets", comment="Each mission's own closed streets, brought out by Missions for its number.",
+               children=missions)
+
+
 def scene():
     rng = random.Random(13)
     start = [START[0], 0.3, START[1]]
@@ -386,8 +602,10 @@ def scene():
         city(rng),
         obj("Missions", comment="Where each mission's targets lie, by mission number.",
             components=[{"type": "TargetPlaces", "targets": "Targets", "markers": "Markers",
-                         "places": [f"Places/Mission{n}" for n in range(len(places))]}]),
+                         "places": [f"Places/Mission{n}" for n in range(len(places))],
+                         "streets": [f"MissionStreets/Mission{n}" for n in range(len(places))]}]),
         obj("Places", children=places),
+        mission_streets(),
         obj("Targets", tag="targetobj", comment="Mission 0's layout: its first target waits for the vehicle to switch it on.",
             children=[target(i, spot, i > 0) for i, spot in enumerate(MISSION0)]),
         obj("Markers", tag="noob", children=[marker(i, spot, True) for i, spot in enumerate(MISSION0)]),
@@ -414,17 +632,17 @@ def scene():
 
 STORIES = [
     ("FIRST SHIFT", "Your first shift on the city's rescue team. Three calls are\nwaiting up the main street: drive onto each green pad, stop\nfor the handover and go on to the next. Up drives, down\nbrakes and reverses, left and right steer."),
-    ("CORNER SHOP", "A shopkeeper has fallen off a ladder, just round the first\ncorner east of the station. Follow the arrow, take the turn\nand pull onto the green pad: the rest is the doctors' job."),
-    ("BUS STOP", "A man collapsed at a bus stop on the next street east. The\ncrowd around him is getting nervous. Get there and get\nhim aboard."),
-    ("SCHOOL GATE", "A pupil has hurt her arm at the school gate in the west.\nThe teacher is holding the street for you."),
-    ("HARBOUR ROAD", "A crane driver needs help at the far end of Harbour Road.\nThe street is long and straight: use it."),
-    ("MARKET DAY", "A stall has collapsed on market day. The clock is shorter\nfrom here on, so plan the turns before you reach them."),
-    ("CENTRAL", "A cyclist is down in the middle of town. The avenues cross\nat every block: pick the straightest line."),
-    ("EAST MILL", "An accident at the old mill on the east side. Mind the\nbuildings at the corners; a wall costs you seconds."),
-    ("WEST GATE", "A car has hit the barrier near the west gate. The driver\nis trapped but awake. Go."),
-    ("RIVERSIDE", "A jogger is down on the riverside street to the north-east.\nIt is a long run; keep your speed through the corners."),
-    ("NORTH PARK", "A child fell from a climbing frame at the north park. Her\nparents are waiting at the road."),
-    ("OLD TOWN", "A fire in the old town has left two people short of breath.\nThe narrow blocks slow you down: brake before you turn."),
+    ("OVER THE RIVER", "A fisherman has slipped on the north bank. Up the main\nstreet to the river, along it to the west bridge and over:\nthe river has three bridges, and only they cross it."),
+    ("EAST BRIDGE", "A man collapsed at a bus stop across the river in the east.\nThe railway cuts the city in two: cross its tracks where a\nstreet does, then take the east bridge."),
+    ("SCHOOL GATE", "A pupil has hurt her arm at the school gate in the far\nnorth-west. Roadworks have closed a street on the way:\nwatch for the red barriers and go round."),
+    ("HARBOUR ROAD", "A crane driver needs help on Harbour Road, over the river\nin the east. The clock is shorter from here on, so plan\nthe turns before you reach them."),
+    ("MARKET DAY", "Market day in the west: stalls close the streets all round\nthe square. Find the one way in."),
+    ("NORTH PARK", "A child fell from a climbing frame by the north park, past\nthe railway. Both of the near crossings are shut."),
+    ("CENTRAL", "A cyclist is down in the middle of town, by the river. The\nstraight way is closed: the arrow shows where it is, not\nhow to get there."),
+    ("WEST GATE", "A car has hit the barrier near the west gate. The driver\nis trapped but awake. The west side is a maze of roadworks."),
+    ("RIVERSIDE", "A jogger is down on the far side of the river to the\nnorth-east. It is a long run; keep your speed on the\nstraights and brake before the corners."),
+    ("OLD TOWN", "A fire in the old town has left two people short of\nbreath. Half its streets are closed: a wall costs you\nseconds, a wrong turn costs you more."),
+    ("HILLSIDE", "A walker has fallen on the hillside streets in the\nnorth-west. Bridges, barriers and the railway all stand\nbetween you and her."),
     ("NORTH WALL", "A worker fell from the scaffolding by the north wall. The\nwhole city lies between you and him."),
     ("EAST TOWERS", "A lift is stuck in the east towers and a passenger needs\noxygen. Up the east side, as fast as the streets allow."),
     ("FAR CORNER", "A call from the north-west corner, as far from the station\nas the city goes. Every second counts."),
@@ -447,7 +665,7 @@ def briefings():
         if n == 0:
             objective = f"TARGETS 3      TIME {LEVEL_TIME_0} S      PAY $1500"
         else:
-            objective = f"ROUTE {int(route(SINGLE[n - 1]))} M      TIME {TIMES[n - 1]} S      PAY $250"
+            objective = f"ROUTE {way_metres(mission_layouts()[n - 1][1]):.0f} M      TIME {TIMES[n - 1]} S      PAY $250"
         text_of(parts["Objective"])["text"] = objective
         text_of(parts["Story"])["text"] = story
         panels.append(panel)

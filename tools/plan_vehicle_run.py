@@ -19,17 +19,20 @@ selection has missions 0 to 14. The route to each target runs along the streets,
 it again after changing the city or the vehicle, then read the new scenario before committing.
 """
 import math
+import random
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_vehicle_scenes as city  # noqa: E402  the layout the scenes were written from
 import simdriver  # noqa: E402
-STEP = 0.1            # seconds between decisions
-CRUISE = 15.0         # metres per second along a street
-CORNER = 6.5          # metres per second through a turn
-REACHED = 7.0         # a crossing counts as passed this close: the turn starts before its middle
+STEP = 0.05          # seconds between two looks at the screen
+REACTION = 0.25      # what the driver does now answers what the screen showed this long ago
+CRUISE = (13.5, 16.0)  # metres per second along a street: each stretch its own, in this range
+CORNER = (5.5, 7.0)    # metres per second through a turn
+REACHED = 7.0        # a crossing counts as passed this close: the turn starts before its middle
 TOUCH = False
+DEBUG = os.environ.get("PLAN_DEBUG") is not None
 ARROWS = {"Forward": (1, "Canvas/Up"), "Back": (2, "Canvas/Down"), "Left": (3, "Canvas/Left"),
           "Right": (4, "Canvas/Right")}  # the key each on-screen arrow stands for, and its finger
 
@@ -65,58 +68,133 @@ class Sim(simdriver.Sim):
         p = self.position(path)
         return p[0], p[2]
 
+    def spot(self, path):
+        """Where an object stands on the ground, to the decimetre (the city's lines are on whole metres)."""
+        x, z = self.ground(path)
+        return round(x, 1), round(z, 1)
 
-def route(spots):
-    """Crossings to drive through from the station to each spot in turn, then the spot."""
-    points, at = [], city.START
-    for spot in spots:
-        x, z = spot
-        if at[0] != x and at[1] != z:
-            # Up the street the vehicle is on to the target's street, or to the crossing nearest it.
-            if z in city.STREETS:
-                points.append((at[0], z))
+    def closed_streets(self, mission):
+        """The roadblocks the mission shows, as the street segments they close."""
+        closed, k = set(), 0
+        while self.position(f"MissionStreets/Mission{mission}/Closed{k}") is not None:
+            x, z = self.spot(f"MissionStreets/Mission{mission}/Closed{k}")
+            if x in city.XS:
+                closed.add(city.segment((x, z - 20), (x, z + 20)))
             else:
-                row = min(city.STREETS, key=lambda s: abs(s - z))
-                points += [(at[0], row), (x, row)]
-        points.append(spot)
-        at = spot
-    return points
+                closed.add(city.segment((x - 20, z), (x + 20, z)))
+            k += 1
+        return closed
 
 
-def drive(sim, spots, paid_before):
-    """Drives through `spots`; returns once the last one has paid."""
-    key, held = sim.hold, sim.held
+def way_to(spots, closed):
+    """Crossings to drive through from the station to each spot in turn, then the spot: the
+    quickest way along the streets that are open."""
+    if all(x == city.START[0] for x, _ in spots):
+        return list(spots)  # straight up the main street
+    points, _ = city.shortest_way(spots[0], city.RIVER | closed)
+    # A driver thinks of the way as its turns: a crossing driven straight over is no waypoint.
+    turns, before = [], city.START
+    for here, after in zip(points, points[1:]):
+        if (here[0] - before[0]) * (after[1] - here[1]) != (here[1] - before[1]) * (after[0] - here[0]):
+            turns.append(here)
+        before = here
+    return turns + [points[-1]]
 
-    points = route(spots)
-    last_pos = sim.ground("Ambulance")
-    goal = paid_before + 250 * len(spots) * (len(spots) + 1) // 2
-    for _ in range(int(300 / STEP)):
-        if sim.paid() >= goal:
-            break
+
+class Driver:
+    """A driver who looks at the screen every STEP and acts on what it showed REACTION ago,
+    misjudging a little as a person does: the heading (a slowly wandering error of a few
+    degrees), where the middle of the street is, how soon to turn in and how fast to go."""
+
+    def __init__(self, sim, rng, careless=False):
+        self.sim, self.rng, self.careless = sim, rng, careless
+        self.seen = []  # (position, heading, speed), newest last
+        self.bias = 0.0
+        self.stuck = 0.0  # seconds the throttle has pushed without moving
+        self.stretch()
+
+    def stretch(self):
+        """A new stretch of street: a new sense of its middle, its speed and the turn at its end."""
+        self.offset = max(-2.0, min(2.0, self.rng.gauss(0.0, 0.8)))
+        self.cruise = self.rng.uniform(*CRUISE)
+        self.corner = self.rng.uniform(*CORNER)
+        self.turn_in = REACHED + self.rng.uniform(-2.0, 2.5)
+
+    def look(self):
+        sim = self.sim
         pos = sim.ground("Ambulance")
         fl, fr = sim.ground("Ambulance/WheelFL"), sim.ground("Ambulance/WheelFR")
         rl, rr = sim.ground("Ambulance/WheelRL"), sim.ground("Ambulance/WheelRR")
         heading = math.atan2((fl[0] + fr[0] - rl[0] - rr[0]), (fl[1] + fr[1] - rl[1] - rr[1]))
-        speed = math.hypot(pos[0] - last_pos[0], pos[1] - last_pos[1]) / STEP
-        last_pos = pos
-        while len(points) > 1 and math.hypot(points[0][0] - pos[0], points[0][1] - pos[1]) < REACHED:
-            points.pop(0)
+        last = self.seen[-1][0] if self.seen else pos
+        speed = math.hypot(pos[0] - last[0], pos[1] - last[1]) / STEP
+        self.seen.append((pos, heading, speed))
+        del self.seen[:-8]
+        self.bias = 0.95 * self.bias + self.rng.gauss(0.0, math.radians(0.6))
+        lag = min(len(self.seen), round(REACTION / STEP) + 1)
+        return self.seen[-lag]
+
+
+def passed(point, came, pos, near):
+    """A crossing is behind the driver once near it, or once level with it on the way from the
+    one before (a turn begun late still counts: the driver goes on, not back)."""
+    if math.hypot(point[0] - pos[0], point[1] - pos[1]) < near:
+        return True
+    ax, az = point[0] - came[0], point[1] - came[1]
+    return (pos[0] - point[0]) * ax + (pos[1] - point[1]) * az >= 0 and math.hypot(ax, az) > 1e-3
+
+
+def drive(sim, spots, paid_before, mission, rng, careless=False):
+    """Drives to `spots` in turn; returns once the last one has paid."""
+    key, held = sim.hold, sim.held
+    closed = sim.closed_streets(mission)
+    points = way_to(spots, closed)
+    driver = Driver(sim, rng, careless)
+    came = city.START
+    goal = paid_before + 250 * len(spots) * (len(spots) + 1) // 2
+    for _ in range(int(300 / STEP)):
+        if sim.paid() >= goal:
+            break
+        pos, heading, speed = driver.look()
+        driver.t = getattr(driver, "t", -1) + 1
+        if DEBUG and driver.t % 40 == 0:
+            print(f"  t={driver.t * STEP:.0f} pos={pos[0]:.0f},{pos[1]:.0f} v={speed:.1f} next={points[0]}", file=sys.stderr)
+        while len(points) > 1 and passed(points[0], came, pos, driver.turn_in):
+            came = points.pop(0)
+            driver.stretch()
         aim = points[0]
+        # The point aimed at sits off the street's middle by the driver's misjudgement.
+        dx, dz = aim[0] - pos[0], aim[1] - pos[1]
+        ahead = math.hypot(dx, dz)
+        if ahead > 1e-3:
+            aim = (aim[0] - dz / ahead * driver.offset, aim[1] + dx / ahead * driver.offset)
         wanted = math.atan2(aim[0] - pos[0], aim[1] - pos[1])
-        error = math.remainder(wanted - heading, 2 * math.pi)
+        error = math.remainder(wanted - heading - driver.bias, 2 * math.pi)
         # Each key goes down past one threshold and up past a nearer one, so that it is not
         # tapped at every decision.
-        steer_on, steer_off = math.radians(4), math.radians(1.5)
+        steer_on, steer_off = math.radians(5), math.radians(2)
         key("Right", error > (steer_off if "Right" in held else steer_on))
         key("Left", -error > (steer_off if "Left" in held else steer_on))
-        ahead = math.hypot(aim[0] - pos[0], aim[1] - pos[1])
-        turning = len(points) > 1 and ahead < 22 or abs(error) > math.radians(25)
-        target_speed = CORNER if turning else CRUISE
+        # Stuck against something for a second: back off for a moment with the wheel the
+        # other way, and take the stretch afresh.
+        driver.stuck = driver.stuck + STEP if speed < 0.8 and "Forward" in held else 0.0
+        if driver.stuck > 1.0:
+            key("Forward", False)
+            key("Left", error > 0)
+            key("Right", error < 0)
+            key("Back", True)
+            sim.wait(1.2)
+            key("Back", False)
+            driver.stuck = 0.0
+            driver.stretch()
+            continue
+        turning = len(points) > 1 and ahead < 24 or abs(error) > math.radians(25)
+        target_speed = driver.corner if turning else driver.cruise
         key("Forward", speed < target_speed - (0.0 if "Forward" in held else 1.5))
         key("Back", speed > target_speed + (1.0 if "Back" in held else 3.0))
         sim.wait(STEP)
     else:
-        raise SystemExit(f"not reached: {spots}")
+        raise SystemExit(f"mission {mission} not reached: {spots}")
     sim.release_all()
     return goal
 
@@ -140,9 +218,9 @@ def main():
         sim.do(line)
     paid = 0
     for mission in range(last + 1):
-        spots = city.MISSION0 if mission == 0 else [city.SINGLE[mission - 1]]
+        spots = [sim.spot(f"Targets/Target{i}") for i in range(len(city.MISSION0) if mission == 0 else 1)]
         clock = int(sim.value("@GamePlayCanvasManager GamePlayCanvasManager.levelTime"))
-        paid = drive(sim, spots, paid)
+        paid = drive(sim, spots, paid, mission, random.Random(mission))
         left = int(sim.value("@GamePlayCanvasManager GamePlayCanvasManager.levelTime"))
         print(f"mission {mission}: won with {left} s of {clock} on the clock ({100 * left // clock} % left)", file=sys.stderr)
         sim.send(f'until text Canvas/BalanceBox/Balance == "$ {paid}" within 1')

@@ -2,6 +2,7 @@
 
 #include "platform/core/Compat.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/services/AdServices.h"
 

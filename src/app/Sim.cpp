@@ -13,9 +13,11 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Compat.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/scene/Assets.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"
@@ -356,6 +358,23 @@ private:
         need(l.tokens, 2, "screen WxH");
         const auto [w, h] = parse_screen(l.tokens[1].text);
         engine_->input().screen_size = {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    // A notch or a home bar, as a phone reports it: the HUD is laid out inside what is left.
+    void safearea_command(const Line& l) {
+        need(l.tokens, 5, "safearea LEFT TOP RIGHT BOTTOM");
+        float inset[4];
+        static constexpr const char* names[] = {"LEFT", "TOP", "RIGHT", "BOTTOM"};
+        for (int i = 0; i < 4; ++i) {
+            inset[i] = parse_float(l.tokens[i + 1].text, names[i]);
+            if (inset[i] < 0.0f)
+                malformed(std::string(names[i]) + " is a width in pixels, 0 or more, got " + l.tokens[i + 1].text);
+        }
+        const Vec2 screen = engine_->input().screen_size;
+        if (inset[0] + inset[2] >= screen.x || inset[1] + inset[3] >= screen.y)
+            malformed("the safe area leaves nothing of the " + std::to_string(static_cast<int>(screen.x)) + "x" +
+                      std::to_string(static_cast<int>(screen.y)) + " screen");
+        engine_->input().safe_area = {inset[0], inset[2], inset[1], inset[3]};
     }
 
     void touchscreen_command(const Line& l) {
@@ -866,6 +885,7 @@ const Sim::SimCommand Sim::kCommands[] = {
     {"drag",    "drag DX DY",               "turning pixels (right, down), as a drag with the right mouse button", &Sim::drag_command},
     {"axis",    "axis NAME VALUE",          "set a virtual axis, e.g. a game controller's Horizontal", &Sim::axis_command},
     {"screen",  "screen WxH",               "the screen's size from here on (as --screen)", &Sim::screen_command},
+    {"safearea", "safearea LEFT TOP RIGHT BOTTOM", "the device's safe-area insets in pixels (a notch, a home bar): the HUD keeps inside; none unless set", &Sim::safearea_command},
     {"touchscreen", "touchscreen true|false", "whether the screen takes touches (the on-screen controls show); true unless set", &Sim::touchscreen_command},
     {"stored",  "stored KEY int|float|string VALUE", "write a key as the store's file keeps it (a campaign's keys carry its name: hero/level)", &Sim::stored_line},
     {"seed",    "seed N",                   "at the top only: the random source's seed (as --seed)", &Sim::setup_only},

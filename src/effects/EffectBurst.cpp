@@ -4,6 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 
 CS_REGISTER(EffectBurst) {
     cls.field("lifetime", &EffectBurst::lifetime)

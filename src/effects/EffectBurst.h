@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 // A short effect that plays each time its object switches on (or is cloned): its scale goes from
 // the scene's to `end_scale` times that over `lifetime` seconds of game time, and the object is

@@ -1,6 +1,7 @@
 #include "effects/LightControl.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/render/Light.h"
 

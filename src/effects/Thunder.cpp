@@ -4,8 +4,8 @@
 #include <glm/geometric.hpp>
 
 #include "effects/ThunderGenerator.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 
 CS_REGISTER(BoltImpact) { cls.field("impact", &BoltImpact::impact).field("pass_tag", &BoltImpact::pass_tag); }

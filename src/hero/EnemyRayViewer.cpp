@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/DebugDraw.h"
 
 CS_REGISTER(EnemyRayViewer) {

@@ -5,6 +5,8 @@
 #include "hero/RayCastShooting.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 
 CS_REGISTER(EnemyRaycastShooting) {

@@ -7,8 +7,11 @@
 
 #include "ads/AdsSDK.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/services/Browser.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"

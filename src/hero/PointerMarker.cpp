@@ -3,6 +3,7 @@
 #include "hero/DestroyByContact.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 
 CS_REGISTER(PointerMarker) { cls.field("marker", &PointerMarker::marker); }
 

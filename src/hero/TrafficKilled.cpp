@@ -1,6 +1,7 @@
 #include "hero/TrafficKilled.h"
 
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 
 CS_REGISTER(TrafficKilled) {
     cls.field("EnemyNavController", &TrafficKilled::EnemyNavController)

@@ -1,6 +1,7 @@
 #include "hero/laserScript.h"
 
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 
 CS_REGISTER(laserScript) {
     cls.field("startPoint", &laserScript::startPoint).field("endPoint", &laserScript::endPoint);

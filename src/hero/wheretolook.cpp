@@ -1,6 +1,7 @@
 #include "hero/wheretolook.h"
 
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 
 CS_REGISTER(wheretolook) { cls.field("look", &wheretolook::look); }
 

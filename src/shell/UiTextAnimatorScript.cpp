@@ -1,6 +1,5 @@
 #include "shell/UiTextAnimatorScript.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/TextUnits.h"
 

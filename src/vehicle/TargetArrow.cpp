@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 
 CS_REGISTER(TargetArrow) {
     cls.field("targets", &TargetArrow::targets)

@@ -2,17 +2,21 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"
 
 CS_REGISTER(TargetPlaces) {
     cls.field("targets", &TargetPlaces::targets)
         .field("markers", &TargetPlaces::markers)
-        .field("places", &TargetPlaces::places);
+        .field("places", &TargetPlaces::places)
+        .field("streets", &TargetPlaces::streets);
 }
 
 void TargetPlaces::on_start() {
     const int mission = engine().store().get_int(keys::level);
+    for (std::size_t i = 0; i < streets.size(); ++i)
+        if (streets[i]) streets[i]->set_active(static_cast<int>(i) == mission);
     if (mission < 0 || static_cast<std::size_t>(mission) >= places.size()) return;
     const cs::SceneObject& place = *places[static_cast<std::size_t>(mission)];
     for (int i = 0; i < targets->child_count(); ++i) {

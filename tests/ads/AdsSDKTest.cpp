@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "Steps.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/services/AdServices.h"
 
 namespace {

@@ -74,6 +74,9 @@ TEST(SimClient, exit_codes_tell_a_failed_check_from_a_malformed_script) {
         {"touch one down 1 1\n", 2, "error: line 1: expected a finger id, got \"one\""},
         {"touch 1 down 1 nan\n", 2, "error: line 1: expected Y, got \"nan\""},
         {"restart\n", 2, "error: line 1: restart needs --store FILE"},
+        {"safearea 0 0 -1 0\n", 2, "error: line 1: RIGHT is a width in pixels, 0 or more, got -1"},
+        {"safearea 700 0 600 0\n", 2, "error: line 1: the safe area leaves nothing of the 1280x720 screen"},
+        {"safearea 0 0 40\n", 2, "error: line 1: usage: safearea LEFT TOP RIGHT BOTTOM"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -250,6 +253,15 @@ TEST(SimClient, touches_land_where_the_screen_lays_the_buttons_out) {
         EXPECT_NE(r.out.find("Canvas/ScoreIcon/Nothing absent\n"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("Superman absent\n"), std::string::npos) << "no UI rectangle: " << r.out;
     }
+    // A phone's notch and home bar: the HUD shrinks into what is left, and touches follow it.
+    const SimRun notched =
+        sim("safearea 0 0 100 60\nframes 1\nrect Canvas/FireButton\ntouch 4 down 1070 550\nframes 1\n"
+            "expect @GameManager GameManager.fire == true\n",
+            "--scene GamePlay");
+    EXPECT_EQ(notched.code, 0) << notched.out;
+    EXPECT_NE(notched.out.find("rect Canvas/FireButton = [992.0833, 472.0833, 155.83331, 155.83334]\n"),
+              std::string::npos)
+        << notched.out;
     for (const char* screen : {"1280", "100x100", "1280x0", "wide"}) {
         const SimRun r = sim("frames 1\n", std::string("--scene GamePlay --screen ") + screen);
         EXPECT_EQ(r.code, 2) << screen;
@@ -278,6 +290,32 @@ TEST(SimClient, tag_and_active_paths_find_the_kth_object_in_scene_order) {
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("#T[2] absent\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("enabled B Text = false\n"), std::string::npos) << r.out;
+}
+
+// A broken asset at the start is the content failing its checks, as `validate` reports it: exit 1
+// with the file and place, not the 2 that tells a driver its own script is at fault.
+TEST(SimClient, a_broken_asset_at_the_start_exits_1_naming_file_and_place) {
+    const std::string dir = testing::TempDir() + "citystrike-sim-broken-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir + "/campaigns");
+    std::filesystem::create_directories(dir + "/scenes");
+    std::ofstream(dir + "/campaigns/test.json") << R"({"scenes": [{"name": "S", "file": "s"}]})";
+    const struct {
+        const char* scene;
+        const char* says;
+    } cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Text", "txt": "a"}]}]})",
+         "scenes/s.json: /objects/0/components/0/txt: unknown field \"txt\" of Text"},
+        {R"({"objects": [)", "scenes/s.json: not valid JSON"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "scenes/s.json: /objects/0/components/0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        std::ofstream(dir + "/scenes/s.json", std::ios::trunc) << c.scene;
+        const SimRun r = sim("frames 1\n", "--assets " + dir + " --campaign test");
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 std::string sim_help() {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/MovedList.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

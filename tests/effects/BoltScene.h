@@ -9,6 +9,8 @@
 #include "effects/Thunder.h"
 #include "effects/ThunderGenerator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 

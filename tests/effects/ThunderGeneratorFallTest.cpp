@@ -6,6 +6,7 @@
 
 #include "BoltScene.h"
 #include "effects/ThunderGeneratorFall.h"
+#include "platform/core/Time.h"
 #include "platform/render/Light.h"
 
 namespace effects_test {

@@ -5,6 +5,7 @@
 #include "BoltScene.h"
 #include "effects/LightControl.h"
 #include "effects/ThunderGeneratorSimple.h"
+#include "platform/core/Time.h"
 #include "platform/render/Light.h"
 
 namespace effects_test {

@@ -2,6 +2,7 @@
 
 #include "BoltScene.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 

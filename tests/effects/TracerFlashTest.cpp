@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "Steps.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/fps/FirstPersonController.h"
 #include "platform/fps/HitZone.h"
 #include "platform/fps/KitGun.h"

@@ -4,6 +4,7 @@
 
 #include "hero/EnemyRaycastShooting.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/LineRenderer.h"
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include "hero/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/store/ProgressStore.h"
 
 namespace {

@@ -4,7 +4,8 @@
 
 #include "Steps.h"
 #include "hero/GameManager.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"

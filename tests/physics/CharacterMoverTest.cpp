@@ -1,8 +1,9 @@
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/CharacterMover.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace {

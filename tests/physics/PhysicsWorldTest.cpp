@@ -1,10 +1,11 @@
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"

@@ -1,3 +1,4 @@
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Vehicle.h"
 
 #include <gtest/gtest.h>

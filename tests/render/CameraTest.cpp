@@ -1,10 +1,11 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/render/Camera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
 namespace {
@@ -57,6 +58,28 @@ TEST(Camera, world_to_viewport_undoes_viewport_to_world) {
     EXPECT_LT(camera.world_to_viewport(camera.object().position() - camera.object().forward()).z, 0.0f);
     // A unit at depth 10 with a 60 degree view on 720 pixels.
     EXPECT_NEAR(camera.pixels_per_unit(10.0f, 720.0f), 360.0f / (std::tan(glm::radians(30.0f)) * 10.0f), 1e-3f);
+}
+
+// A view that keeps a width widens upward on a narrow screen only, and the screen mapping follows:
+// a point at half that angle to the side lands on the screen's edge.
+TEST(Camera, a_kept_width_widens_the_view_on_narrow_screens_only) {
+    struct Case {
+        float least, aspect, vertical;
+    };
+    const float portrait = 2.0f * glm::degrees(std::atan(std::tan(glm::radians(25.0f)) / 0.5625f));
+    const Case cases[] = {
+        {0.0f, 0.5625f, 60.0f}, {50.0f, 16.0f / 9.0f, 60.0f}, {50.0f, 0.5625f, portrait}, {30.0f, 0.5625f, 60.0f}};
+    cs::Engine engine;
+    auto& camera = camera_on(engine, "Eye");
+    for (const Case& c : cases) {
+        camera.least_width_fov = c.least;
+        EXPECT_NEAR(camera.vertical_fov(c.aspect), c.vertical, 1e-3f) << c.least << " at " << c.aspect;
+    }
+    camera.least_width_fov = 50.0f;
+    engine.input().screen_size = {720.0f, 1280.0f};
+    const cs::Vec3 edge{std::tan(glm::radians(25.0f)) * 10.0f, 0.0f, 10.0f};
+    EXPECT_NEAR(camera.world_to_viewport(edge).x, 1.0f, 1e-4f);
+    EXPECT_NEAR(camera.pixels_per_unit(10.0f, 1280.0f), 360.0f / (std::tan(glm::radians(25.0f)) * 10.0f), 1e-2f);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The draw list: what is drawn, kept in lists that follow the moved list.
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/DrawList.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/Light.h"

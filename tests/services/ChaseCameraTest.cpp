@@ -1,9 +1,10 @@
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/services/ChaseCamera.h"
 
 #include <gtest/gtest.h>
 
 #include "Steps.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
 

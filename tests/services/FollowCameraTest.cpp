@@ -1,9 +1,10 @@
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
 #include "platform/services/FollowCamera.h"
 
 #include <gtest/gtest.h>
 
 #include "Steps.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/MeshRenderer.h"

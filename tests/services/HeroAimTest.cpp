@@ -1,9 +1,10 @@
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/services/HeroAim.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"

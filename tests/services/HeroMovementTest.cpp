@@ -1,3 +1,5 @@
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
 #include "platform/services/HeroMovement.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "Steps.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterMover.h"

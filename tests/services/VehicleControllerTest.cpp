@@ -1,3 +1,6 @@
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/services/VehicleController.h"
 
 #include <gtest/gtest.h>

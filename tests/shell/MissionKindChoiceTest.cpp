@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/scene/Assets.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"

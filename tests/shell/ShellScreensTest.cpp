@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"
 

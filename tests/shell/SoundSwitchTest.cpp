@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

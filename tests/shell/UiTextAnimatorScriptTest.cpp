@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Steps.h"
-#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 
 namespace {

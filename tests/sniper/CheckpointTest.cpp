@@ -7,7 +7,8 @@
 
 #include "Steps.h"
 #include "platform/anim/ClipPlayer.h"
-#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/fps/ScoreKeeper.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"

@@ -4,9 +4,13 @@ committed: a file edited by hand, or left behind by a generator that changed, fa
 command that writes it again.
 
 - Asset generators: every tool a JSON file under assets/ names in its "generated_by" key, and
-  tools/make_sounds.py (sound files carry no mark). Each runs with CITYSTRIKE_GENERATE_INTO set to
-  the temporary folder; every file it writes must equal the committed one, and every committed
-  file that names it must still be written by it.
+  the unmarked ones below: tools/make_sounds.py (sound files carry no mark),
+  tools/place_hero_missions.py (the hero missions' content in the hand-made hero scene) and
+  tools/decorate_hero_scene.py (it dresses hand-made files, which stay unmarked: it reads them
+  from assets/ and writes its result into the temporary folder, so a file it would dress
+  differently now, say a building added without running it, fails here). Each runs with
+  CITYSTRIKE_GENERATE_INTO set to the temporary folder; every file it writes must equal the
+  committed one, and every committed file that names it must still be written by it.
 - Planned scenarios: every tests/scenarios/*.sim whose first line is "# generated_by: COMMAND"
   (OUT standing for the file) is planned again against the citystrike binary given.
 
@@ -21,7 +25,11 @@ import subprocess
 import sys
 import tempfile
 
-UNMARKED_GENERATORS = ["tools/make_sounds.py"]  # writes .wav files, which cannot say so
+UNMARKED_GENERATORS = [
+    "tools/make_sounds.py",  # writes .wav files, which cannot say so
+    "tools/decorate_hero_scene.py",  # rewrites the looks of hand-made hero files in place
+    "tools/place_hero_missions.py",  # rewrites the hero missions' soldiers, cover and starts in place
+]
 SCENARIO_MARK = "# generated_by: "
 
 

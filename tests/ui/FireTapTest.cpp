@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/fps/KitGun.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"

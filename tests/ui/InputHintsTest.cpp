@@ -1,10 +1,11 @@
 // Hints follow the hands in use: touch hints and on-screen controls on a touch screen, key hints
 // with a keyboard, switched as the player changes.
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/InputHints.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/core/Engine.h"
 
 namespace cs {
 namespace {

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "Steps.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -19,14 +24,16 @@ namespace {
 struct Shape {
     const char* name;
     Vec2 size;
-    float banner;  // the strip kept clear at the bottom
+    SafeInsets kept;  // strips kept clear: a banner's at the bottom, a notch's, a home bar's
 };
 constexpr Shape shapes[] = {
-    {"1280x720", {1280, 720}, 0},
-    {"720x1280", {720, 1280}, 0},
-    {"2400x1080", {2400, 1080}, 0},
-    {"720x1280 banner", {720, 1280}, 72},
-    {"2400x1080 banner", {2400, 1080}, 108},
+    {"1280x720", {1280, 720}, {}},
+    {"720x1280", {720, 1280}, {}},
+    {"2400x1080", {2400, 1080}, {}},
+    {"720x1280 banner", {720, 1280}, {72, 0}},
+    {"2400x1080 banner", {2400, 1080}, {108, 0}},
+    {"2340x1080 notch left, home bar", {2340, 1080}, {50, 0, 90, 0}},
+    {"1080x2340 notch, home bar", {1080, 2340}, {60, 100, 0, 0}},
 };
 
 std::string path_of(const SceneObject& o) { return o.parent() ? path_of(*o.parent()) + "/" + o.name() : o.name(); }
@@ -57,7 +64,7 @@ struct Laid {
 // Checks what every screen owes the player and returns the rectangles by path for more.
 std::map<std::string, Laid> check_screen(Engine& engine, const Shape& shape, const std::string& what) {
     UiWalker walker;
-    walker.set_insets({shape.banner, 0});
+    walker.set_insets(shape.kept);
     const ScreenRect safe = walker.safe_rect(shape.size);
     std::map<std::string, Laid> laid;
     std::vector<Laid> buttons;
@@ -111,6 +118,14 @@ TEST_P(ShellScreens, keep_their_buttons_and_texts_on_the_screen_apart_and_in_the
         if (laid.count("Canvas/Missions")) {
             for (int n = 0; n < 15; ++n) EXPECT_TRUE(laid.count("Canvas/Missions/Mission" + std::to_string(n))) << n;
         }
+        // The bar that marks the chosen kind reads as its own mark, apart from the kind's name.
+        for (const char* kind : {"Hero", "Hostage", "Checkpoint", "Vehicle"}) {
+            const std::string card = std::string("Canvas/MissionKinds/") + kind;
+            if (!laid.count(card + "/Chosen")) continue;
+            EXPECT_FALSE(overlap(laid[card + "/Chosen"].rect, laid[card + "/Label"].rect))
+                << shape.name << ": " << kind << "'s bar " << show(laid[card + "/Chosen"].rect) << " and its name "
+                << show(laid[card + "/Label"].rect);
+        }
     }
 }
 
@@ -145,6 +160,109 @@ TEST(HeroHud, boxes_never_overlap_and_every_panel_fits) {
         engine.find_path(std::string("Canvas/") + panel)->set_active(false);
     }
 }
+
+// The follow camera frames the hero where the thumbs are not: on a portrait phone too, no part of
+// the flying hero is drawn behind the stick, UP and DOWN, RAY or FIRE.
+TEST(HeroHud, the_hero_stands_clear_of_the_touch_controls_on_every_screen) {
+    Engine engine;
+    engine.input().touch_screen = true;
+    engine.load_scene_now("GamePlay");
+    test::seconds(engine, 7.0);  // past the intro's camera
+    SceneObject* hero = engine.find_path("Superman");
+    ASSERT_NE(hero, nullptr);
+    for (const Shape& shape : shapes) {
+        engine.input().screen_size = shape.size;
+        Camera* camera = Camera::main(engine);
+        ASSERT_NE(camera, nullptr);
+        ASSERT_EQ(camera->object().name(), "MainCamera");
+        // Where the hero's body is drawn: the centres of its meshes on the screen (not the guide
+        // arrow over it nor the shadow under it).
+        ScreenRect drawn{Vec2(1e9f), Vec2(-1e9f)};
+        const auto gather = [&](auto& self, SceneObject& o) -> void {
+            if (o.get_component<MeshRenderer>()) {
+                const Vec3 v = camera->world_to_viewport(o.position());
+                const Vec2 p = Vec2(v.x, v.y) * shape.size;
+                drawn = {glm::min(drawn.min, p), glm::max(drawn.max, p)};
+            }
+            for (const auto& child : o.children())
+                if (child->active_in_hierarchy() && child->name() != "Arrow" && child->name() != "BlobShadow")
+                    self(self, *child);
+        };
+        gather(gather, *hero);
+        UiWalker walker;
+        walker.set_insets(shape.kept);
+        walker.walk(
+            engine, shape.size,
+            [&](SceneObject& o, const ScreenRect& r, float) {
+                for (const char* control : {"MoveStick", "RiseButton", "SinkButton", "RayButton", "FireButton"}) {
+                    if (o.name() != control) continue;
+                    EXPECT_FALSE(overlap(drawn, r)) << shape.name << ": the hero " << show(drawn) << " is drawn behind "
+                                                    << control << " " << show(r);
+                }
+            },
+            UiSpaces::screen_only);
+    }
+}
+
+// Every kind's HUD with its how-to-play card up, as a first mission starts: the HUD's boxes stand
+// apart, and the card covers none of them (nor the crosshair the player aims with), its GOT IT
+// beside or under the text and never over it.
+struct KindHud {
+    const char* campaign;
+    std::vector<const char*> boxes;        // never over each other, nor under the card
+    std::vector<const char*> card_clears;  // only the card must keep off these
+};
+
+void PrintTo(const KindHud& kind, std::ostream* out) { *out << kind.campaign; }
+
+struct KindHuds : ::testing::TestWithParam<KindHud> {};
+
+TEST_P(KindHuds, keep_the_how_to_play_card_off_the_hud_and_its_button_off_the_text) {
+    const KindHud& kind = GetParam();
+    EngineOptions options;
+    options.campaign = kind.campaign;
+    Engine engine(options);
+    engine.load_scene_now("GamePlay");
+    engine.step(1.0 / 60.0);
+    engine.find_path("Canvas/HowToPlayCard")->set_active(true);
+    // The hero's crosshair shows once the intro's camera hands over.
+    if (SceneObject* crosshair = engine.find_path("Canvas/Crosshair")) crosshair->set_active(true);
+    for (const Shape& shape : shapes) {
+        auto laid = check_screen(engine, shape, std::string(kind.campaign) + " hud");
+        const auto rect = [&](const char* name) {
+            const auto it = laid.find(std::string("Canvas/") + name);
+            if (it == laid.end()) ADD_FAILURE() << kind.campaign << ": Canvas/" << name << " is not laid out";
+            return it == laid.end() ? ScreenRect{} : it->second.rect;
+        };
+        const ScreenRect card = rect("HowToPlayCard");
+        for (std::size_t i = 0; i < kind.boxes.size(); ++i) {
+            EXPECT_FALSE(overlap(card, rect(kind.boxes[i])))
+                << kind.campaign << " " << shape.name << ": the card " << show(card) << " covers " << kind.boxes[i]
+                << " " << show(rect(kind.boxes[i]));
+            for (std::size_t j = i + 1; j < kind.boxes.size(); ++j)
+                EXPECT_FALSE(overlap(rect(kind.boxes[i]), rect(kind.boxes[j])))
+                    << kind.campaign << " " << shape.name << ": " << kind.boxes[i] << " " << show(rect(kind.boxes[i]))
+                    << " and " << kind.boxes[j] << " " << show(rect(kind.boxes[j]));
+        }
+        for (const char* name : kind.card_clears)
+            EXPECT_FALSE(overlap(card, rect(name)))
+                << kind.campaign << " " << shape.name << ": the card covers " << name << " " << show(rect(name));
+        const ScreenRect body = rect("HowToPlayCard/Body"), close = rect("HowToPlayCard/Close");
+        EXPECT_TRUE(inside(body, card) && inside(close, card)) << kind.campaign << " " << shape.name;
+        EXPECT_FALSE(overlap(body, close))
+            << kind.campaign << " " << shape.name << ": GOT IT " << show(close) << " over the text " << show(body);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, KindHuds,
+    ::testing::Values(
+        KindHud{
+            "hero", {"ScoreIcon", "CoinIcon", "TimeBox", "HealthFrame", "LazerFrame", "PauseButton", "Crosshair"}, {}},
+        KindHud{"vehicle", {"BalanceBox", "TimeBox", "PauseButton"}, {"TargetText"}},
+        KindHud{"hostage", {"GuardsPanel", "Magazine", "PauseButton"}, {"Title", "Objective", "Hint"}},
+        KindHud{"checkpoint", {"ScoreIcon", "PauseButton", "Crosshair", "RoundsText"}, {}}),
+    [](const auto& info) { return std::string(info.param.campaign); });
 
 // A vehicle mission's time-out: "TIME UP!" and the dialog it opens are read together.
 TEST(VehicleHud, time_up_and_its_dialog_never_overlap) {

@@ -1,3 +1,4 @@
+#include "platform/core/SceneObject.h"
 #include "platform/ui/UiLayout.h"
 
 #include <gtest/gtest.h>

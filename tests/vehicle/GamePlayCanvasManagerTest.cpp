@@ -5,6 +5,8 @@
 
 #include "DeliveryScene.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DeliveryScene.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/store/ProgressStore.h"
 #include "vehicle/TargetPlaces.h"
 
@@ -31,11 +32,16 @@ TEST(TargetPlaces, each_mission_moves_and_brings_out_as_many_targets_as_its_plac
             engine.create_object("Spot", &place0).set_position({10.0f * static_cast<float>(i + 1), 0, 5});
         cs::SceneObject& place1 = engine.create_object("Mission1", &places);
         engine.create_object("Spot", &place1).set_position({50, 0, 5});
+        // Mission 0 has nothing of its own in the streets, mission 1 a roadblock.
+        cs::SceneObject& roadblock = engine.create_object("Roadblock");
         auto& layout = engine.create_object("Missions").add_component<TargetPlaces>();
         layout.targets = targets.ref();
         layout.markers = markers.ref();
         layout.places = {place0.ref(), place1.ref()};
+        layout.streets = {cs::Ref<cs::SceneObject>(), roadblock.ref()};
         engine.step(1.0 / 60.0);
+
+        EXPECT_EQ(roadblock.active_self(), row.mission == 1);
 
         int shown = 0;
         for (int i = 0; i < 3; ++i) {

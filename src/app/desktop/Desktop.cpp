@@ -28,7 +28,7 @@
 #include "app/desktop/Sound.h"
 #include "app/desktop/TestAdOverlay.h"
 #include "app/desktop/UiRenderer.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/Assets.h"
@@ -390,7 +390,8 @@ struct Session {
           engine(eo),
           ui(eo.asset_dir + "/resources/sprites"),
           controls(engine, walker),
-          render_scale(scale) {
+          render_scale(scale),
+          view_capped(o.render_scale <= 0.0f && scale < 1.0f) {
         Log& log = engine.log();
         for (std::uint64_t i = log.first_index(); i < log.next_index(); ++i) err << "log: " << log.line(i) << "\n";
         log.add_listener([&err](const std::string& line) { err << "log: " << line << "\n"; });
@@ -418,8 +419,9 @@ struct Session {
             scene.draw(engine, width, height);
             return;
         }
-        const int w = std::max(1, static_cast<int>(std::lround(width * render_scale)));
-        const int h = std::max(1, static_cast<int>(std::lround(height * render_scale)));
+        const float scale = view_scale();
+        const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
         if (!view || w != view_width || h != view_height) {
             view.reset();
             view = std::make_unique<Offscreen>(w, h, true);
@@ -430,6 +432,15 @@ struct Session {
         glBindFramebuffer(GL_FRAMEBUFFER, final_target);
         glViewport(0, 0, width, height);
         stretch.draw(view->color);
+    }
+
+    // The 3D view's scale this frame. A software renderer's view keeps to the pixels it has at
+    // 1280x720 (a short side of 360): its cost goes with its pixels, and a larger window (a
+    // 2400x1080 phone) would otherwise pay 2.8 times as much for the same picture.
+    float view_scale() const {
+        const int short_side = std::min(width, height);
+        if (!view_capped || short_side <= 0) return render_scale;
+        return std::min(render_scale, software_view_short_side / static_cast<float>(short_side));
     }
 
     void render() {
@@ -514,6 +525,8 @@ struct Session {
     TestAdOverlay ad;
     Controls controls;
     const float render_scale;
+    const bool view_capped;  // the scale was chosen for a software renderer, not by the player
+    static constexpr float software_view_short_side = 360.0f;
     std::unique_ptr<Sound> sound;
     std::unique_ptr<Recorder> recorder;  // --record
     int width = 0, height = 0, window_width = 0, window_height = 0;
@@ -676,7 +689,7 @@ int run_bench(Session& session, const DesktopOptions& o, std::ostream& out) {
         << (seconds * 1000.0 / o.bench_frames) << " ms per frame, " << allocations << " heap allocations per frame ("
         << static_cast<double>(session.drawing_allocations) / static_cast<double>(o.bench_frames) << " while drawing), "
         << session.scene.draw_calls() << " 3D draw calls for " << session.scene.drawn_objects() << " objects, "
-        << session.scene.triangles() << " triangles, 3D view at " << session.render_scale << "\n";
+        << session.scene.triangles() << " triangles, 3D view at " << session.view_scale() << "\n";
     const FloorTimes floor = time_the_floor(width, height, std::min(o.bench_frames, 200));
     out << "floor at " << width << "x" << height << ": clear " << floor.clear_ms
         << " ms, clear and one full-screen triangle " << floor.triangle_ms << " ms\n";

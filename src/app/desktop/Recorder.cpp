@@ -5,6 +5,7 @@
 
 #include "platform/core/Compat.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/scene/Assets.h"
 #include "platform/store/ProgressStore.h"
 

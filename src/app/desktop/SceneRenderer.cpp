@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/DrawList.h"
@@ -865,11 +866,11 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
     Quat look;
     drawn_pose(engine, camera->object(), engine.physics_alpha(), eye, look);
     const float near_plane = std::max(camera->near_plane, 0.01f);
-    const float fov = glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f));
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float fov = glm::radians(std::clamp(camera->vertical_fov(aspect), 1.0f, 179.0f));
     gather(engine, {eye, near_plane, 0.5f * static_cast<float>(height) / std::tan(0.5f * fov)});
     if (drawn) {
         glClear(GL_DEPTH_BUFFER_BIT);
-        const float aspect = static_cast<float>(width) / static_cast<float>(height);
         const float far_plane = std::max(camera->far_plane, near_plane + 1.0f);
         const Mat4 view_proj = glm::perspective(fov, aspect, near_plane, far_plane) * view_of(eye, look);
         set_programs_for_frame(view_proj, eye, far_plane);

@@ -8,6 +8,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/scene/Assets.h"
 
 namespace cs::desktop {

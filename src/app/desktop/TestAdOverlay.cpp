@@ -1,7 +1,6 @@
 #include "app/desktop/TestAdOverlay.h"
 
 #include "app/desktop/UiRenderer.h"
-#include "platform/core/Engine.h"
 
 namespace cs::desktop {
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "app/desktop/Png.h"
-#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -39,9 +39,10 @@ void main() {
 }
 )";
 
-// Rounded corners from a signed distance to the box, one pixel of smoothing. Plain quads (panels,
-// shadows, colour fills) take the same body without the texture: a software rasterizer pays
-// more for a texture lookup than for the rest of the quad.
+// Rounded corners from a signed distance to the box, one pixel of smoothing; only the corner
+// pieces of a rounded quad take that program. Plain quads (panels, shadows, colour fills) take
+// the body without the texture: a software rasterizer pays more for a texture lookup than for
+// the rest of the quad.
 const char* fragment_body = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -57,11 +58,11 @@ void main() {
 #else
     vec4 c = v_color;
 #endif
-    if (v_shape.z > 0.0) {
-        vec2 q = abs(v_local) - v_shape.xy + v_shape.z;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
-        c.w *= clamp(0.5 - d, 0.0, 1.0);
-    }
+#ifdef ROUNDED
+    vec2 q = abs(v_local) - v_shape.xy + v_shape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
+    c.w *= clamp(0.5 - d, 0.0, 1.0);
+#endif
     o_color = c;
 }
 )";
@@ -93,10 +94,19 @@ GLuint make_texture(int width, int height, const void* rgba, int row_pixels) {
     return texture;
 }
 
+// Whether every pixel of `rows` rows of `width` RGBA pixels, `row_pixels` apart, is opaque.
+bool all_opaque(const std::uint8_t* rgba, int width, int rows, int row_pixels) {
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x)
+            if (rgba[(static_cast<std::size_t>(y) * row_pixels + x) * 4 + 3] != 255) return false;
+    return true;
+}
+
 // A surface in the byte order GL reads (R, G, B, A), uploaded as a texture.
-GLuint texture_from(SDL_Surface* surface) {
+GLuint texture_from(SDL_Surface* surface, bool* opaque = nullptr) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return 0;
+    if (opaque) *opaque = all_opaque(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch / 4);
     const GLuint texture = make_texture(rgba->w, rgba->h, rgba->pixels, rgba->pitch / 4);
     SDL_FreeSurface(rgba);
     return texture;
@@ -116,12 +126,6 @@ Color button_look(Color c, const Button& button, bool hovered) {
 
 UiRenderer::UiRenderer(std::string sprite_dir) : sprite_dir_(std::move(sprite_dir)), font_path_(find_font()) {
     if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-    program_ = make_program("ui", vertex_body, std::string("#define TEXTURED\n") + fragment_body);
-    u_screen_ = glGetUniformLocation(program_, "u_screen");
-    u_texture_ = glGetUniformLocation(program_, "u_texture");
-    plain_program_ = make_program("plain ui", vertex_body, fragment_body);
-    u_plain_screen_ = glGetUniformLocation(plain_program_, "u_screen");
-
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &buffer_);
@@ -156,8 +160,21 @@ UiRenderer::~UiRenderer() {
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
-    glDeleteProgram(plain_program_);
+    for (const Program& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
+}
+
+const UiRenderer::Program& UiRenderer::program(int kind) {
+    Program& p = programs_[kind];
+    if (p.id) return p;
+    static const char* names[kind_count] = {"plain ui", "ui", "rounded plain ui", "rounded ui"};
+    std::string defines;
+    if (kind & textured) defines += "#define TEXTURED\n";
+    if (kind & rounded) defines += "#define ROUNDED\n";
+    p.id = make_program(names[kind], vertex_body, defines + fragment_body);
+    p.screen = glGetUniformLocation(p.id, "u_screen");
+    p.texture = glGetUniformLocation(p.id, "u_texture");
+    return p;
 }
 
 void UiRenderer::begin(int width, int height) {
@@ -198,7 +215,7 @@ void UiRenderer::draw_image(const Image& image, const ScreenRect& r, float scale
         color = button_look(color, *button, pointer.hovered == button);
         if (button->pressable()) {  // a soft shadow lifts it off the view
             const Vec2 drop{0.0f, -4.0f * scale};
-            quad({rect.min + drop, rect.max + drop}, {0, 0}, {1, 1}, {0, 0, 0, 0.28f * color.w}, radius, white_);
+            quad({rect.min + drop, rect.max + drop}, {0, 0}, {1, 1}, {0, 0, 0, 0.28f * color.w}, radius, white_, true);
         }
         if (button->held()) {
             const Vec2 inset = r.size() * 0.03f;
@@ -208,8 +225,9 @@ void UiRenderer::draw_image(const Image& image, const ScreenRect& r, float scale
     const float fill = image.shown_fill();
     if (fill <= 0.0f || color.w <= 0.0f) return;
     rect.max.x = rect.min.x + (rect.max.x - rect.min.x) * fill;
-    const GLuint texture = image.sprite.empty() ? white_ : sprite(image.sprite);
-    quad(rect, {0, 0}, {fill, 1}, color, radius, texture);
+    const Sprite& look = image.sprite.empty() ? Sprite{white_, true, true} : sprite(image.sprite);
+    const GLuint texture = look.texture ? look.texture : white_;
+    quad(rect, {0, 0}, {fill, 1}, color, radius, texture, look.texture ? look.opaque : true);
     float low = 0.0f, high = static_cast<float>(height_);  // the rows it must cover
     if (const auto& s = painted_strip_; s && s->min.x <= 0.0f && s->max.x >= static_cast<float>(width_)) {
         if (s->min.y <= 0.0f)
@@ -250,38 +268,61 @@ void UiRenderer::draw_text(const Text& text, const ScreenRect& r, float scale) {
         y = r.min.y;
     const ScreenRect box{{std::round(x), std::round(y)}, {std::round(x) + size.x, std::round(y) + size.y}};
     const Vec2 shadow{std::max(1.0f, 1.5f * scale), -std::max(1.0f, 1.5f * scale)};
-    quad({box.min + shadow, box.max + shadow}, {0, 0}, {1, 1}, {0, 0, 0, 0.45f * text.color.w}, 0.0f, t.texture);
-    quad(box, {0, 0}, {1, 1}, text.color, 0.0f, t.texture);
+    quad({box.min + shadow, box.max + shadow}, {0, 0}, {1, 1}, {0, 0, 0, 0.45f * text.color.w}, 0.0f, t.texture, false);
+    quad(box, {0, 0}, {1, 1}, text.color, 0.0f, t.texture, false);
 }
 
-void UiRenderer::quad(const ScreenRect& r, Vec2 uv_min, Vec2 uv_max, const Color& color, float radius, GLuint texture) {
-    if (runs_.empty() || runs_.back().texture != texture)
-        runs_.push_back({texture, static_cast<GLint>(vertices_.size()), 0});
+void UiRenderer::quad(const ScreenRect& r, Vec2 uv_min, Vec2 uv_max, const Color& color, float radius, GLuint texture,
+                      bool opaque_texture) {
+    const int kind = texture == white_ ? plain : textured;
+    const bool blended = !opaque_texture || color.w < 1.0f;
+    const float R = std::min(radius, 0.5f * std::min(r.size().x, r.size().y));
+    if (R < 0.5f) {
+        piece(r, r, uv_min, uv_max, color, 0.0f, texture, kind, blended);
+        return;
+    }
+    // The middle column and the two side strips between the corners are square-cornered; the
+    // corners alone are rounded (and blended, for their soft edge). None of the pieces overlap,
+    // so their order does not matter.
+    const Vec2 lo = r.min, hi = r.max;
+    if (hi.x - lo.x > 2.0f * R)
+        piece(r, {{lo.x + R, lo.y}, {hi.x - R, hi.y}}, uv_min, uv_max, color, 0.0f, texture, kind, blended);
+    if (hi.y - lo.y > 2.0f * R) {
+        piece(r, {{lo.x, lo.y + R}, {lo.x + R, hi.y - R}}, uv_min, uv_max, color, 0.0f, texture, kind, blended);
+        piece(r, {{hi.x - R, lo.y + R}, {hi.x, hi.y - R}}, uv_min, uv_max, color, 0.0f, texture, kind, blended);
+    }
+    for (const Vec2 corner : {lo, Vec2{hi.x - R, lo.y}, Vec2{lo.x, hi.y - R}, hi - R})
+        piece(r, {corner, corner + R}, uv_min, uv_max, color, R, texture, kind | rounded, true);
+}
+
+void UiRenderer::piece(const ScreenRect& whole, const ScreenRect& part, Vec2 uv_min, Vec2 uv_max, const Color& color,
+                       float radius, GLuint texture, int kind, bool blended) {
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().kind != kind ||
+        runs_.back().blended != blended)
+        runs_.push_back({texture, kind, blended, static_cast<GLint>(vertices_.size()), 0});
     runs_.back().count += 6;
-    const Vec2 half = r.size() * 0.5f;
+    const Vec2 size = glm::max(whole.size(), Vec2(1e-6f));
+    const Vec2 half = whole.size() * 0.5f, centre = whole.min + half;
     const Vec3 shape{half, radius};
     // Image rows run top-down, so the top edge reads v = uv_min.y.
-    const Vertex bl{r.min, {uv_min.x, uv_max.y}, color, -half, shape};
-    const Vertex br{{r.max.x, r.min.y}, {uv_max.x, uv_max.y}, color, {half.x, -half.y}, shape};
-    const Vertex tr{r.max, {uv_max.x, uv_min.y}, color, half, shape};
-    const Vertex tl{{r.min.x, r.max.y}, {uv_min.x, uv_min.y}, color, {-half.x, half.y}, shape};
+    const auto at = [&](Vec2 p) {
+        const Vec2 t = (p - whole.min) / size;
+        const Vec2 uv{glm::mix(uv_min.x, uv_max.x, t.x), glm::mix(uv_max.y, uv_min.y, t.y)};
+        return Vertex{p, uv, color, p - centre, shape};
+    };
+    const Vertex bl = at(part.min), br = at({part.max.x, part.min.y}), tr = at(part.max),
+                 tl = at({part.min.x, part.max.y});
     vertices_.insert(vertices_.end(), {bl, br, tr, bl, tr, tl});
 }
 
-// Draws what was gathered: one upload, one draw per run of a texture.
+// Draws what was gathered: one upload, one draw per run.
 void UiRenderer::flush() {
     if (vertices_.empty()) return;
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
-    glUseProgram(plain_program_);
-    glUniform2f(u_plain_screen_, screen.x, screen.y);
-    glUseProgram(program_);
-    glUniform2f(u_screen_, screen.x, screen.y);
-    glUniform1i(u_texture_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -291,11 +332,22 @@ void UiRenderer::flush() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    GLuint program = program_;
+    bool set[kind_count] = {};
+    int kind = -1;
+    bool blending = false;
+    glDisable(GL_BLEND);
     for (const Run& run : runs_) {
-        const GLuint wanted = run.texture == white_ ? plain_program_ : program_;
-        if (wanted != program) glUseProgram(program = wanted);
-        glBindTexture(GL_TEXTURE_2D, run.texture);
+        if (run.kind != kind) {
+            const Program& p = program(kind = run.kind);
+            glUseProgram(p.id);
+            if (!set[kind]) {
+                glUniform2f(p.screen, screen.x, screen.y);
+                if (p.texture >= 0) glUniform1i(p.texture, 0);
+                set[kind] = true;
+            }
+        }
+        if (run.blended != blending) (blending = run.blended) ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        if (kind & textured) glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawArrays(GL_TRIANGLES, run.first, run.count);
     }
     glBindVertexArray(0);
@@ -404,7 +456,7 @@ TTF_Font* UiRenderer::font(int pixel_size) {
     return f;
 }
 
-GLuint UiRenderer::sprite(const std::string& name) {
+const UiRenderer::Sprite& UiRenderer::sprite(const std::string& name) {
     auto it = sprites_.find(name);
     if (it == sprites_.end()) {
         Sprite s;
@@ -415,18 +467,20 @@ GLuint UiRenderer::sprite(const std::string& name) {
         std::string error;
         const bool safe = name.find("..") == std::string::npos;
         if (safe && std::filesystem::is_regular_file(path + ".png")) {
-            if (read_png(path + ".png", w, h, rgba, error))
+            if (read_png(path + ".png", w, h, rgba, error)) {
                 s.texture = make_texture(w, h, rgba.data(), w);
-            else
+                s.opaque = all_opaque(rgba.data(), w, h, w);
+            } else {
                 std::fprintf(stderr, "citystrike: sprite %s\n", error.c_str());
+            }
         } else if (SDL_Surface* surface = safe ? SDL_LoadBMP((path + ".bmp").c_str()) : nullptr) {
-            s.texture = texture_from(surface);
+            s.texture = texture_from(surface, &s.opaque);
             SDL_FreeSurface(surface);
         }
         s.loaded = true;
         it = sprites_.emplace(name, s).first;
     }
-    return it->second.texture ? it->second.texture : white_;
+    return it->second;
 }
 
 void UiRenderer::forget_unseen_texts() {
@@ -444,7 +498,7 @@ void UiRenderer::forget_unseen_texts() {
 void UiRenderer::begin_overlay(int width, int height) { begin(width, height); }
 
 void UiRenderer::panel(const ScreenRect& r, const Color& color, float radius) {
-    quad(r, {0, 0}, {1, 1}, color, radius, white_);
+    quad(r, {0, 0}, {1, 1}, color, radius, white_, true);
 }
 
 void UiRenderer::label(const ScreenRect& r, const std::string& text, float pixel_size, const Color& color) {
@@ -457,7 +511,7 @@ void UiRenderer::label(const ScreenRect& r, const std::string& text, float pixel
     TextTexture& t = text_texture(&text, nullptr, text, size);
     if (!t.texture) return;
     const Vec2 origin = r.min + (r.size() - t.size) * 0.5f;
-    quad({glm::round(origin), glm::round(origin) + t.size}, {0, 0}, {1, 1}, color, 0.0f, t.texture);
+    quad({glm::round(origin), glm::round(origin) + t.size}, {0, 0}, {1, 1}, color, 0.0f, t.texture, false);
 }
 
 void UiRenderer::end_overlay() { flush(); }

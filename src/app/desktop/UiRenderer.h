@@ -28,8 +28,11 @@ struct PointerLook {
 
 // Draws the UI canvases over the 3D view: images (colour, sprite, fill from the left) as
 // rounded panels, buttons with hovered, pressed and disabled looks, and texts through SDL_ttf
-// in the DejaVu font. Quads go out in batches that break only where the texture changes; a
-// text is rendered to a texture when it changes, not every frame.
+// in the DejaVu font. Quads go out in batches that break only where the texture or the way of
+// drawing changes; a text is rendered to a texture when it changes, not every frame.
+// On a software renderer every pixel pays for its program and for blending, so a rounded
+// quad is cut in pieces: only its four corners work out the rounding, and what is opaque
+// (a button's body, a picture, a backdrop) is drawn without blending.
 class UiRenderer {
 public:
     // Throws std::runtime_error when no font can be found.
@@ -76,31 +79,46 @@ private:
     };
     struct Sprite {
         GLuint texture = 0;
+        bool opaque = false;  // every pixel of it is
         bool loaded = false;
+    };
+    // The programs, by what a quad needs: a texture lookup, rounded corners.
+    enum Kind : int { plain = 0, textured = 1, rounded = 2, kind_count = 4 };
+    struct Program {
+        GLuint id = 0;
+        GLint screen = -1, texture = -1;
     };
 
     void draw_image(const Image& image, const ScreenRect& r, float scale, const PointerLook& pointer);
     void draw_text(const Text& text, const ScreenRect& r, float scale);
-    void quad(const ScreenRect& r, Vec2 uv_min, Vec2 uv_max, const Color& color, float radius, GLuint texture);
+    // `opaque_texture`: the texture has no translucent pixel (plain colour, a picture without alpha).
+    void quad(const ScreenRect& r, Vec2 uv_min, Vec2 uv_max, const Color& color, float radius, GLuint texture,
+              bool opaque_texture);
+    // A part of the quad `whole` (its uv and local coordinates follow the whole quad's).
+    void piece(const ScreenRect& whole, const ScreenRect& part, Vec2 uv_min, Vec2 uv_max, const Color& color,
+               float radius, GLuint texture, int kind, bool blended);
+    const Program& program(int kind);
     void flush();
     TextTexture& text_texture(const void* key, const std::shared_ptr<const void>& owner, const std::string& text,
                               int pixel_size, int wrap_width = 0, int align = 0);
     void render_text(TextTexture& entry);
     TTF_Font* font(int pixel_size);
-    GLuint sprite(const std::string& name);
+    const Sprite& sprite(const std::string& name);
     void forget_unseen_texts();
     void begin(int width, int height);
 
     std::string sprite_dir_;
     std::string font_path_;
-    GLuint program_ = 0, vao_ = 0, buffer_ = 0, white_ = 0;
-    GLint u_screen_ = -1, u_texture_ = -1;
-    GLuint plain_program_ = 0;  // the same without the texture, for quads drawn in plain colour
-    GLint u_plain_screen_ = -1;
+    GLuint vao_ = 0, buffer_ = 0, white_ = 0;
+    // Compiled the first time a quad needs it (the splash's first frame needs one or two).
+    Program programs_[kind_count];
     std::size_t capacity_ = 0;
-    // Quads gathered until the next flush: runs of vertices that share a texture.
+    // Quads gathered until the next flush: runs of vertices that share a texture, a program
+    // and blending.
     struct Run {
         GLuint texture;
+        int kind;
+        bool blended;
         GLint first;
         GLsizei count;
     };

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/FullScreenButton.h"
 #include "platform/ui/UiLayout.h"

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Messages.h"
+#include "platform/core/SceneObject.h"
 
 namespace cs {
 

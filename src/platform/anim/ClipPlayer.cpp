@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/scene/Assets.h"
 
 namespace cs {

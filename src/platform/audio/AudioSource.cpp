@@ -3,6 +3,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/scene/Assets.h"
 
 namespace cs {

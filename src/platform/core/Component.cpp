@@ -9,6 +9,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
 
 namespace cs {
 

@@ -55,6 +55,7 @@ public:
     // Starts a stepwise routine; its first steps run now.
     void start_routine(Routine routine);
 
+    // Defined with SceneObject (SceneObject.h), which a caller of these includes.
     template <class T>
     T* get_component() const;
     // The component of type T on this object; PlatformError when there is none.
@@ -105,21 +106,5 @@ private:
     int routine_count_ = 0;    // live routines it owns, so most removals skip the routine list
     std::uint64_t order_ = 0;  // when it was added to its object: its place among the object's
 };
-
-}  // namespace cs
-
-#include "platform/core/SceneObject.h"
-
-namespace cs {
-
-template <class T>
-T* Component::get_component() const {
-    return object_->get_component<T>();
-}
-
-template <class T>
-T& Component::require_component() const {
-    return object_->require_component<T>();
-}
 
 }  // namespace cs

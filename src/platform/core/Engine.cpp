@@ -5,7 +5,19 @@
 
 #include "platform/anim/AnimationStage.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/HookList.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/MovedList.h"
+#include "platform/core/Random.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/TagIndex.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+#include "platform/core/Value.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/DrawList.h"
@@ -41,14 +53,24 @@ void set_live(SceneObject& object, bool live, const std::function<void(SceneObje
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : options_(std::move(options)), random_(options_.seed), audio_(std::make_unique<AudioMixer>()) {
+    : options_(std::move(options)),
+      time_(std::make_unique<Time>()),
+      log_(std::make_unique<Log>()),
+      random_(std::make_unique<Random>(options_.seed)),
+      input_(std::make_unique<Input>()),
+      audio_(std::make_unique<AudioMixer>()),
+      tags_(std::make_unique<TagIndex>()),
+      moved_(std::make_unique<MovedList>()),
+      frame_hooks_(std::make_unique<HookList>()),
+      physics_step_hooks_(std::make_unique<HookList>()),
+      scheduler_(std::make_unique<Scheduler>(*this)) {
     if (options_.asset_dir.empty()) options_.asset_dir = CITYSTRIKE_ASSET_DIR;
     store_ =
-        std::make_unique<ProgressStore>(options_.store_path, [this](const std::string& line) { log_.write(line); });
+        std::make_unique<ProgressStore>(options_.store_path, [this](const std::string& line) { log_->write(line); });
     assets_ = std::make_unique<Assets>(options_.asset_dir);
-    browser_ = std::make_unique<Browser>(log_, options_.headless);
+    browser_ = std::make_unique<Browser>(*log_, options_.headless);
     ads_ = std::make_unique<AdServices>(
-        log_, AdSettings::load(assets_->resource_path("settings/ads.json"), options_.ad_settings), options_.headless);
+        *log_, AdSettings::load(assets_->resource_path("settings/ads.json"), options_.ad_settings), options_.headless);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     debug_draw_ = std::make_unique<DebugDraw>(*this);
     draw_list_ = std::make_unique<DrawList>(*this);
@@ -60,7 +82,7 @@ Engine::Engine(EngineOptions options)
     } catch (const AssetError& e) {
         // Without its rules the store keeps every key shared, as stores did before campaigns
         // kept their own progress: nothing is lost, only the scoping is missing.
-        log_.write(std::string("progress store: ") + e.what() + "; every key is shared by the campaigns");
+        log_->write(std::string("progress store: ") + e.what() + "; every key is shared by the campaigns");
     }
     assets_->use_campaign(starting_campaign());
     scope_store();
@@ -79,7 +101,7 @@ std::string Engine::starting_campaign() {
     const std::string kept = store_->get_string(campaign_key);
     if (kept.empty()) return default_campaign;
     if (assets_->has_campaign(kept)) return kept;
-    log_.write("progress store: \"" + kept + "\" is no campaign here; starting " + default_campaign);
+    log_->write("progress store: \"" + kept + "\" is no campaign here; starting " + default_campaign);
     return default_campaign;
 }
 
@@ -92,7 +114,7 @@ Engine::~Engine() {
         root->refresh_active(false);
     }
     for (auto& root : persistent_roots_) set_live(*root, false, [](SceneObject& o, bool l) { o.set_live(l); });
-    scheduler_.clear();
+    scheduler_->clear();
     store_->save();
 }
 
@@ -117,33 +139,33 @@ Engine::~Engine() {
 // wait advances, while stages 1, 2, 4 and the rest still run.
 void Engine::step(double unscaled_dt) {
     ++frame_count_;
-    time_.unscaled_delta = static_cast<float>(unscaled_dt);
-    time_.unscaled_time += unscaled_dt;
+    time_->unscaled_delta = static_cast<float>(unscaled_dt);
+    time_->unscaled_time += unscaled_dt;
     if (ads_->showing()) {
-        time_.frame_delta = 0.0f;
-        ads_->update(time_.unscaled_time);
+        time_->frame_delta = 0.0f;
+        ads_->update(time_->unscaled_time);
         if (render) render();
         return;
     }
-    time_.frame_delta = static_cast<float>(unscaled_dt * time_.time_scale);
-    time_.game_time += unscaled_dt * time_.time_scale;
+    time_->frame_delta = static_cast<float>(unscaled_dt * time_->time_scale);
+    time_->game_time += unscaled_dt * time_->time_scale;
 
     run_starts();
-    input_.begin_frame();
-    ads_->update(time_.unscaled_time);
+    input_->begin_frame();
+    ads_->update(time_->unscaled_time);
     run_physics_steps();
     run_starts();
     run_frame_hooks();
-    scheduler_.run_calls();
-    scheduler_.run_routines();
-    animation_->run(time_.frame_delta);
+    scheduler_->run_calls();
+    scheduler_->run_routines();
+    animation_->run(time_->frame_delta);
     run_destroys();
     run_pending_load();
     store_->tick();
     if (render) render();
     // The moved list lasts a frame; physics takes in its last moves before it starts afresh.
     physics_->sync();
-    moved_.clear();
+    moved_->clear();
 }
 
 void Engine::run_starts() {
@@ -165,30 +187,30 @@ void Engine::run_starts() {
 }
 
 void Engine::run_physics_steps() {
-    physics_accumulator_ += time_.frame_delta;
+    physics_accumulator_ += time_->frame_delta;
     int steps = 0;
-    while (physics_accumulator_ + time_epsilon >= time_.fixed_step && steps < 50) {
-        physics_accumulator_ -= time_.fixed_step;
+    while (physics_accumulator_ + time_epsilon >= time_->fixed_step && steps < 50) {
+        physics_accumulator_ -= time_->fixed_step;
         ++steps;
-        time_.in_physics_step = true;
-        physics_step_hooks_.run([this](Component& c) {
+        time_->in_physics_step = true;
+        physics_step_hooks_->run([this](Component& c) {
             if (c.started_ && c.active_and_enabled()) guarded(c, "on_physics_step", [&c] { c.on_physics_step(); });
         });
-        physics_->step(time_.fixed_step);  // simulates, then runs the trigger and collision hooks
-        time_.in_physics_step = false;
+        physics_->step(time_->fixed_step);  // simulates, then runs the trigger and collision hooks
+        time_->in_physics_step = false;
     }
     if (steps == 50) physics_accumulator_ = 0.0;  // a stalled frame does not snowball
 }
 
 void Engine::run_frame_hooks() {
-    frame_hooks_.run([this](Component& c) {
+    frame_hooks_->run([this](Component& c) {
         if (c.started_ && c.active_and_enabled()) guarded(c, "on_frame", [&c] { c.on_frame(); });
     });
 }
 
 void Engine::run_destroys() {
     for (auto& d : delayed_destroys_)
-        if (d.due <= time_.game_time + time_epsilon) {
+        if (d.due <= time_->game_time + time_epsilon) {
             if (auto o = d.object.lock()) destroy(*o);
             d.object.reset();
         }
@@ -205,7 +227,7 @@ void Engine::run_destroys() {
                 leave_hook_lists(*c);
                 guarded(*c, "on_disable", [&] { c->on_disable(); });
             }
-            scheduler_.end_routines_of(*c);
+            scheduler_->end_routines_of(*c);
             std::erase(o.components_, c);
             ++o.components_version_;
         }
@@ -231,8 +253,8 @@ void Engine::run_pending_load() {
     if (load.position >= 0) {
         const auto& scenes = assets_->campaign().scenes;
         if (static_cast<std::size_t>(load.position) >= scenes.size()) {
-            log_.write("cannot load scene position " + std::to_string(load.position) + ": the scene list has " +
-                       std::to_string(scenes.size()) + " scenes");
+            log_->write("cannot load scene position " + std::to_string(load.position) + ": the scene list has " +
+                        std::to_string(scenes.size()) + " scenes");
             return;
         }
         name = scenes[static_cast<std::size_t>(load.position)].first;
@@ -240,7 +262,7 @@ void Engine::run_pending_load() {
     try {
         load_scene_now(name);
     } catch (const AssetError& e) {
-        log_.write(std::string("cannot load scene \"") + name + "\": " + e.what());
+        log_->write(std::string("cannot load scene \"") + name + "\": " + e.what());
     }
 }
 
@@ -264,7 +286,7 @@ void Engine::run_campaign_switch(const std::string& campaign) {
     } catch (const AssetError& e) {
         assets_->use_campaign(std::move(previous));
         scope_store();
-        log_.write("cannot switch to campaign \"" + campaign + "\": " + e.what());
+        log_->write("cannot switch to campaign \"" + campaign + "\": " + e.what());
     }
 }
 
@@ -294,7 +316,7 @@ void Engine::teardown_scene() {
         root->refresh_active(false);
     }
     for (auto& root : old) set_live(*root, false, [](SceneObject& o, bool l) { o.set_live(l); });
-    scheduler_.forget_ended_routines();
+    scheduler_->forget_ended_routines();
     old.clear();
 }
 
@@ -336,6 +358,28 @@ void Engine::for_each_object(const std::function<bool(SceneObject&)>& visit) con
     walk_roots(scene_roots_, persistent_roots_, false, [&](SceneObject& o) { return visit(o); });
 }
 
+Component* Engine::find_first_component(bool (*match)(const Component&)) const {
+    Component* found = nullptr;
+    walk_roots(scene_roots_, persistent_roots_, false, [&](SceneObject& o) {
+        if (!o.active_in_hierarchy()) return true;
+        for (const auto& c : o.components())
+            if (match(*c)) {
+                found = c.get();
+                return false;
+            }
+        return true;
+    });
+    return found;
+}
+
+void Engine::visit_active_components(const std::function<void(Component&)>& visit) const {
+    walk_roots(scene_roots_, persistent_roots_, false, [&](SceneObject& o) {
+        if (o.active_in_hierarchy())
+            for (const auto& c : o.components()) visit(*c);
+        return true;
+    });
+}
+
 SceneObject* Engine::find_path(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
@@ -368,7 +412,7 @@ void Engine::visit_tagged(std::string_view tag, Visit visit) const {
     if (tag == TagIndex::untagged) {
         walk_roots(scene_roots_, persistent_roots_, true,
                    [&](SceneObject& o) { return o.destroy_pending() || o.tag() != tag || visit(o); });
-    } else if (const std::vector<SceneObject*>* tagged = tags_.find(tag)) {
+    } else if (const std::vector<SceneObject*>* tagged = tags_->find(tag)) {
         for (SceneObject* o : *tagged)
             if (o->active_in_hierarchy() && !o->destroy_pending() && !visit(*o)) return;
     }
@@ -426,7 +470,7 @@ Ref<SceneObject> Engine::clone(const Template& templ, const Vec3& position, cons
 
 void Engine::destroy(SceneObject& object, float delay) {
     if (delay > 0.0f) {
-        delayed_destroys_.push_back({object.weak_from_this(), time_.game_time + delay});
+        delayed_destroys_.push_back({object.weak_from_this(), time_->game_time + delay});
         return;
     }
     if (object.destroy_pending_) return;
@@ -445,7 +489,7 @@ void Engine::remove_object(SceneObject& object) {
     object.refresh_active(false);
     set_live(object, false, [](SceneObject& o, bool l) { o.set_live(l); });
     std::function<void(SceneObject&)> end = [&](SceneObject& o) {
-        for (const auto& c : o.components()) scheduler_.end_routines_of(*c);
+        for (const auto& c : o.components()) scheduler_->end_routines_of(*c);
         for (const auto& child : o.children()) end(*child);
     };
     end(object);
@@ -470,8 +514,8 @@ void Engine::keep_across_loads(SceneObject& object) {
         for (const auto& c : o.children()) mark(*c);
     };
     mark(object);
-    frame_hooks_.reorder();  // the kept ones run after the scene's
-    physics_step_hooks_.reorder();
+    frame_hooks_->reorder();  // the kept ones run after the scene's
+    physics_step_hooks_->reorder();
 }
 
 void Engine::detach_root(SceneObject& object) {
@@ -487,9 +531,9 @@ std::string Engine::link(const std::string& name) {
         const Value links = assets_->settings("links");
         if (const Value* v = links.find(name); v && v->is_string()) return v->as_string();
     } catch (const AssetError& e) {
-        log_.write(e.what());
+        log_->write(e.what());
     }
-    log_.write("no link named \"" + name + "\" in settings/links.json");
+    log_->write("no link named \"" + name + "\" in settings/links.json");
     return {};
 }
 
@@ -522,20 +566,20 @@ void Engine::object_deactivated(SceneObject& object) {
             leave_hook_lists(*c);
             guarded(*c, "on_disable", [&] { c->on_disable(); });
         }
-        scheduler_.end_routines_of(*c);
+        scheduler_->end_routines_of(*c);
     }
 }
 
 // A component is on the list of each per-frame or per-step hook its class has from its
 // on_enable to its on_disable.
 void Engine::join_hook_lists(Component& c) {
-    if (c.has_hook(Component::frame_hook)) frame_hooks_.add(c);
-    if (c.has_hook(Component::physics_step_hook)) physics_step_hooks_.add(c);
+    if (c.has_hook(Component::frame_hook)) frame_hooks_->add(c);
+    if (c.has_hook(Component::physics_step_hook)) physics_step_hooks_->add(c);
 }
 
 void Engine::leave_hook_lists(Component& c) {
-    if (c.has_hook(Component::frame_hook)) frame_hooks_.remove(c);
-    if (c.has_hook(Component::physics_step_hook)) physics_step_hooks_.remove(c);
+    if (c.has_hook(Component::frame_hook)) frame_hooks_->remove(c);
+    if (c.has_hook(Component::physics_step_hook)) physics_step_hooks_->remove(c);
 }
 
 void Engine::component_enabled_changed(Component& c) {
@@ -559,9 +603,11 @@ void Engine::component_enabled_changed(Component& c) {
 
 void Engine::log_failure(const Component& component, const char* hook, const std::string& what) {
     const std::string where = component.object_ ? component.object_->path() : std::string("?");
-    log_.write("[" + (component.info_ ? component.info_->name : std::string("?")) + "." + hook + " on " + where + "] " +
-               what);
+    log_->write("[" + (component.info_ ? component.info_->name : std::string("?")) + "." + hook + " on " + where +
+                "] " + what);
 }
+
+bool Engine::call(Component& component, std::string_view operation) { return call(component, operation, Value{}); }
 
 bool Engine::call(Component& component, std::string_view operation, const Value& arg) {
     const OperationInfo* op = component.info().operation(operation);
@@ -583,11 +629,25 @@ void Engine::call(Component& component, const OperationInfo& operation, const Va
 void Engine::invoke(Component& component, std::string_view operation, float delay, float period) {
     const OperationInfo* op = component.info().operation(operation);
     if (!op || op->arg != ArgKind::none) {
-        log_.write(component.info().name + " has no operation \"" + std::string(operation) +
-                   "\" without arguments to call");
+        log_->write(component.info().name + " has no operation \"" + std::string(operation) +
+                    "\" without arguments to call");
         return;
     }
-    scheduler_.invoke(component, *op, delay, period);
+    scheduler_->invoke(component, *op, delay, period);
+}
+
+void Engine::cancel_invokes(Component& component) { scheduler_->cancel_invokes(component); }
+
+std::uint64_t Engine::call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t)) {
+    return scheduler_->call_at(component, game_time, fire);
+}
+
+void Engine::start_routine(Component& component, Routine routine) {
+    scheduler_->start_routine(component, std::move(routine));
+}
+
+float Engine::physics_alpha() const {
+    return time_->fixed_step > 0.0f ? static_cast<float>(physics_accumulator_ / time_->fixed_step) : 0.0f;
 }
 
 }  // namespace cs

@@ -9,25 +9,30 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/HookList.h"
-#include "platform/core/Input.h"
-#include "platform/core/Log.h"
-#include "platform/core/MovedList.h"
-#include "platform/core/Random.h"
+#include "platform/core/Error.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Scheduler.h"
-#include "platform/core/TagIndex.h"
-#include "platform/core/Template.h"
-#include "platform/core/Time.h"
-#include "platform/core/Value.h"
 
 namespace cs {
 
+// The services and the frame's machinery are declared here only: a source includes the headers
+// of those it uses, so that a change to one rebuilds what uses it, not everything that
+// reaches the engine.
 class AdServices;
 class AnimationStage;
+class Component;
+class HookList;
+class Input;
+class Log;
+class MovedList;
+class Random;
+class Routine;
+class SceneObject;
+class Scheduler;
+class TagIndex;
+class Template;
+struct Time;
+struct Value;
 class Assets;
 class AudioMixer;
 class Browser;
@@ -104,6 +109,10 @@ public:
     std::vector<T*> find_components() const;
     // Visits every object, depth first in scene order, active or not; stops when `visit` returns false.
     void for_each_object(const std::function<bool(SceneObject&)>& visit) const;
+    // The first component on an active object, in that order, that `match` accepts (an object's
+    // components in their order); the components of active objects, in the same order.
+    Component* find_first_component(bool (*match)(const Component&)) const;
+    void visit_active_components(const std::function<void(Component&)>& visit) const;
 
     SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
     Ref<SceneObject> clone(const Template& templ, const Vec3& position, const Quat& rotation);
@@ -115,22 +124,19 @@ public:
 
     // ---- calls ----
     // Calls a registered operation; a PlatformError inside is logged. False if there is none.
-    bool call(Component& component, std::string_view operation, const Value& arg = {});
+    bool call(Component& component, std::string_view operation);
+    bool call(Component& component, std::string_view operation, const Value& arg);
     void call(Component& component, const OperationInfo& operation, const Value& arg);
     // Delayed calls, timers and routines: the scheduler's, at their place in the frame.
     void invoke(Component& component, std::string_view operation, float delay, float period);
-    void cancel_invokes(Component& component) { scheduler_.cancel_invokes(component); }
+    void cancel_invokes(Component& component);
     // A pending timer for engine-side code: calls `fire(component, ticket)` with the delayed
     // calls of the first frame whose game time reaches `game_time`, unless the component is gone.
     // Returns the ticket, so that a component restarting its timer can tell a stale call from
     // the live one. Like a delayed call it survives switching the object off.
-    std::uint64_t call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t)) {
-        return scheduler_.call_at(component, game_time, fire);
-    }
-    void start_routine(Component& component, Routine routine) {
-        scheduler_.start_routine(component, std::move(routine));
-    }
-    Scheduler& scheduler() { return scheduler_; }
+    std::uint64_t call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t));
+    void start_routine(Component& component, Routine routine);
+    Scheduler& scheduler() { return *scheduler_; }
     // Runs `body` as hook `hook` of `component`, in the failure convention: a PlatformError
     // is logged against the component and the frame goes on.
     template <class Body>
@@ -143,13 +149,13 @@ public:
     }
 
     // ---- services ----
-    Time& time() { return time_; }
-    const Time& time() const { return time_; }
-    Log& log() { return log_; }
-    const Log& log() const { return log_; }
-    Random& random() { return random_; }
-    Input& input() { return input_; }
-    const Input& input() const { return input_; }
+    Time& time() { return *time_; }
+    const Time& time() const { return *time_; }
+    Log& log() { return *log_; }
+    const Log& log() const { return *log_; }
+    Random& random() { return *random_; }
+    Input& input() { return *input_; }
+    const Input& input() const { return *input_; }
     ProgressStore& store() { return *store_; }
     const ProgressStore& store() const { return *store_; }
     Assets& assets() { return *assets_; }
@@ -170,14 +176,12 @@ public:
     const PhysicsWorld& physics() const { return *physics_; }
     // How far game time has run past the last physics step, as a share of the step (0..1): where
     // between the last two steps a drawn body or a following camera stands.
-    float physics_alpha() const {
-        return time_.fixed_step > 0.0f ? static_cast<float>(physics_accumulator_ / time_.fixed_step) : 0.0f;
-    }
+    float physics_alpha() const;
     // Objects whose world pose changed this frame; see MovedList.
-    TagIndex& tags() { return tags_; }
-    const TagIndex& tags() const { return tags_; }
-    MovedList& moved() { return moved_; }
-    const MovedList& moved() const { return moved_; }
+    TagIndex& tags() { return *tags_; }
+    const TagIndex& tags() const { return *tags_; }
+    MovedList& moved() { return *moved_; }
+    const MovedList& moved() const { return *moved_; }
     // What the scene draws, for the front-end.
     DrawList& draw_list() { return *draw_list_; }
     const DrawList& draw_list() const { return *draw_list_; }
@@ -224,23 +228,23 @@ private:
 
     EngineOptions options_;
     bool quit_requested_ = false;
-    Time time_;
-    Log log_;
-    Random random_;
-    Input input_;
+    std::unique_ptr<Time> time_;
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Input> input_;
     std::unique_ptr<ProgressStore> store_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<AudioMixer> audio_;
     std::unique_ptr<Browser> browser_;
     std::unique_ptr<AdServices> ads_;
-    TagIndex tags_;                          // before the scene: objects leave it as they go
-    MovedList moved_;                        // before the scene: objects list themselves until they go
+    std::unique_ptr<TagIndex> tags_;         // before the scene: objects leave it as they go
+    std::unique_ptr<MovedList> moved_;       // before the scene: objects list themselves until they go
     std::unique_ptr<PhysicsWorld> physics_;  // before the scene, so that it outlives every collider
     std::unique_ptr<DebugDraw> debug_draw_;
     std::unique_ptr<DrawList> draw_list_;        // before the scene, so that it outlives every renderer
     std::unique_ptr<AnimationStage> animation_;  // before the scene, so that it outlives every animator
-    HookList frame_hooks_;                       // before the scene: components leave them as they go
-    HookList physics_step_hooks_;
+    std::unique_ptr<HookList> frame_hooks_;      // before the scene: components leave them as they go
+    std::unique_ptr<HookList> physics_step_hooks_;
 
     std::string scene_name_;
     std::vector<std::shared_ptr<SceneObject>> scene_roots_;
@@ -248,7 +252,7 @@ private:
     std::optional<PendingLoad> pending_load_;
 
     std::vector<std::weak_ptr<Component>> pending_starts_;
-    Scheduler scheduler_{*this};
+    std::unique_ptr<Scheduler> scheduler_;
     std::vector<DelayedDestroy> delayed_destroys_;
     std::vector<std::weak_ptr<SceneObject>> destroy_queue_;
     std::vector<std::weak_ptr<Component>> component_destroy_queue_;
@@ -264,22 +268,15 @@ private:
 
 template <class T>
 T* Engine::find_component() const {
-    T* found = nullptr;
-    for_each_object([&](SceneObject& o) {
-        if (!o.active_in_hierarchy()) return true;
-        found = o.get_component<T>();
-        return found == nullptr;
-    });
-    return found;
+    return dynamic_cast<T*>(
+        find_first_component([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }));
 }
 
 template <class T>
 std::vector<T*> Engine::find_components() const {
     std::vector<T*> out;
-    for_each_object([&](SceneObject& o) {
-        if (o.active_in_hierarchy())
-            for (T* t : o.get_components<T>()) out.push_back(t);
-        return true;
+    visit_active_components([&out](Component& c) {
+        if (T* t = dynamic_cast<T*>(&c)) out.push_back(t);
     });
     return out;
 }

@@ -1,7 +1,8 @@
 #include "platform/core/Messages.h"
-
 #include "platform/core/Engine.h"
+
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 
 namespace cs {
 

@@ -16,6 +16,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Template.h"
 #include "platform/core/Value.h"
 #include "platform/core/Watched.h"

@@ -1,9 +1,10 @@
 #include "platform/core/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/MovedList.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 
 namespace cs {

@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Error.h"
 #include "platform/core/Math.h"
 #include "platform/core/Pool.h"
@@ -205,12 +206,6 @@ private:
     PooledVector<std::shared_ptr<Component>> components_;
 };
 
-}  // namespace cs
-
-#include "platform/core/Component.h"
-
-namespace cs {
-
 template <class T>
 int SceneObject::find_component_index(T*& found) const {
     const std::type_info* type = &typeid(T);
@@ -278,6 +273,16 @@ T& SceneObject::add_component() {
     T& ref = *component;
     add_component(std::move(component));
     return ref;
+}
+
+template <class T>
+T* Component::get_component() const {
+    return object_->get_component<T>();
+}
+
+template <class T>
+T& Component::require_component() const {
+    return object_->require_component<T>();
 }
 
 }  // namespace cs

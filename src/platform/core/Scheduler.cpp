@@ -1,9 +1,11 @@
 #include "platform/core/Scheduler.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Time.h"
 
 namespace cs {
 

@@ -1,9 +1,12 @@
 #include "platform/fps/FirstPersonController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/CharacterMover.h"
 

@@ -1,9 +1,10 @@
 #include "platform/physics/CharacterMover.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/CapsuleCollider.h"
 

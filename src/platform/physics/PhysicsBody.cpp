@@ -1,6 +1,6 @@
 #include "platform/physics/PhysicsBody.h"
-
 #include "platform/core/Engine.h"
+
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsWorld.h"
 

@@ -1,6 +1,7 @@
 // New touches between colliders, found after each step, and the contact hooks they raise.
 #include <algorithm>
 
+#include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace cs {

@@ -13,6 +13,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/MovedList.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/DenseSlots.h"
 #include "platform/physics/PhysicsBody.h"

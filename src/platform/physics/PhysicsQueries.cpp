@@ -2,6 +2,7 @@
 // Each first takes in what moved since the last sync, never the whole scene.
 #include <algorithm>
 
+#include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/RayShapes.h"
 

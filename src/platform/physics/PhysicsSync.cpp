@@ -2,6 +2,7 @@
 // posed from the objects on the moved list, and bodies written back after a step.
 #include <algorithm>
 
+#include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace cs {

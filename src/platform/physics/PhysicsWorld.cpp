@@ -1,4 +1,5 @@
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/core/SceneObject.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "platform/physics/Vehicle.h"
+#include "platform/core/SceneObject.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/BulletAccess.h"
 #include "platform/physics/PhysicsBody.h"

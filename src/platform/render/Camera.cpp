@@ -1,10 +1,12 @@
 #include "platform/render/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 
 namespace cs {
@@ -12,7 +14,8 @@ namespace cs {
 CS_REGISTER(Camera) {
     cls.field("field_of_view", &Camera::field_of_view)
         .field("near_plane", &Camera::near_plane)
-        .field("far_plane", &Camera::far_plane);
+        .field("far_plane", &Camera::far_plane)
+        .field("least_width_fov", &Camera::least_width_fov);
 }
 
 namespace {
@@ -24,16 +27,26 @@ std::vector<Camera*>& all_cameras() {
     return cameras;
 }
 
+float screen_aspect(const Engine& engine) {
+    const Vec2 screen = engine.input().screen_size;
+    return screen.y > 0.0f ? screen.x / screen.y : 1.0f;
+}
+
 }  // namespace
 
 Camera::Camera() { all_cameras().push_back(this); }
 
+float Camera::vertical_fov(float aspect) const {
+    if (least_width_fov <= 0.0f || aspect <= 0.0f) return field_of_view;
+    const float across = std::tan(glm::radians(std::min(least_width_fov, 170.0f)) * 0.5f);
+    return std::max(field_of_view, glm::degrees(2.0f * std::atan(across / aspect)));
+}
+
 Camera::~Camera() { std::erase(all_cameras(), this); }
 
 Vec3 Camera::viewport_to_world(const Vec3& viewport) const {
-    const Vec2 screen = engine().input().screen_size;
-    const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
-    const float half_height = std::tan(glm::radians(field_of_view) * 0.5f);
+    const float aspect = screen_aspect(engine());
+    const float half_height = std::tan(glm::radians(vertical_fov(aspect)) * 0.5f);
     const float depth = viewport.z;
     const Vec3 local{(viewport.x * 2.0f - 1.0f) * half_height * aspect * depth,
                      (viewport.y * 2.0f - 1.0f) * half_height * depth, depth};
@@ -41,9 +54,8 @@ Vec3 Camera::viewport_to_world(const Vec3& viewport) const {
 }
 
 Vec3 Camera::world_to_viewport(const Vec3& world) const {
-    const Vec2 screen = engine().input().screen_size;
-    const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
-    const float half_height = std::tan(glm::radians(field_of_view) * 0.5f);
+    const float aspect = screen_aspect(engine());
+    const float half_height = std::tan(glm::radians(vertical_fov(aspect)) * 0.5f);
     const Vec3 local = glm::inverse(object().rotation()) * (world - object().position());
     const float depth = local.z;
     if (std::abs(depth) < 1e-6f) return {0.5f, 0.5f, depth};
@@ -52,12 +64,12 @@ Vec3 Camera::world_to_viewport(const Vec3& world) const {
 }
 
 float Camera::pixels_per_unit(float depth, float screen_height) const {
-    const float half_height = std::tan(glm::radians(field_of_view) * 0.5f);
+    const float half_height = std::tan(glm::radians(vertical_fov(screen_aspect(engine()))) * 0.5f);
     return depth > 0.0f ? screen_height * 0.5f / (half_height * depth) : 0.0f;
 }
 
 float Camera::near_plane_radius(float aspect) const {
-    return near_plane * std::tan(glm::radians(field_of_view) * 0.5f) * std::sqrt(1.0f + aspect * aspect);
+    return near_plane * std::tan(glm::radians(vertical_fov(aspect)) * 0.5f) * std::sqrt(1.0f + aspect * aspect);
 }
 
 Camera* Camera::main(const Engine& engine) {

@@ -17,6 +17,13 @@ public:
     float field_of_view = 60.0f;  // vertical, degrees
     float near_plane = 0.3f;
     float far_plane = 1000.0f;
+    // Degrees across that the view never gets narrower than: on a portrait phone the vertical
+    // angle widens to keep them, so the world is not seen through a slot. 0: none kept.
+    float least_width_fov = 0.0f;
+
+    // The vertical angle, in degrees, on a screen of `aspect` (width / height): `field_of_view`,
+    // or wider where that would show less than `least_width_fov` across.
+    float vertical_fov(float aspect) const;
 
     // The world point at viewport position (x, y) (0..1 from the lower left of the view) and
     // depth z along the view: depth 0 is the camera's own position. The aspect is the screen's.

@@ -1,5 +1,4 @@
 #include "platform/render/DebugDraw.h"
-
 #include "platform/core/Engine.h"
 
 namespace cs {

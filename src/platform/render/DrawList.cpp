@@ -1,9 +1,10 @@
 #include "platform/render/DrawList.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"

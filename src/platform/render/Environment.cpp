@@ -1,6 +1,6 @@
 #include "platform/render/Environment.h"
-
 #include "platform/core/Engine.h"
+
 #include "platform/core/Registry.h"
 #include "platform/render/DrawList.h"
 

@@ -1,6 +1,7 @@
 #include "platform/scene/Resources.h"
-
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
 #include "platform/core/Error.h"
 #include "platform/scene/Assets.h"
 

@@ -1,6 +1,6 @@
 #include "platform/scene/SceneBuilder.h"
+#include "platform/core/SceneObject.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Watched.h"
 #include "platform/scene/Assets.h"
 

@@ -1,8 +1,9 @@
 #include "platform/services/BlobShadow.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsWorld.h"
 

@@ -1,4 +1,5 @@
 #include "platform/services/FollowOnGround.h"
+#include "platform/core/SceneObject.h"
 
 #include "platform/core/Registry.h"
 

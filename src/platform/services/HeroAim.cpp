@@ -1,11 +1,14 @@
 #include "platform/services/HeroAim.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "platform/anim/Animator.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -1,8 +1,11 @@
 #include "platform/services/HeroMovement.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/CharacterMover.h"
 

@@ -1,6 +1,8 @@
 #include "platform/services/NavigationAgent.h"
-
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
 #include "platform/core/Registry.h"
 
 namespace cs {

@@ -1,4 +1,5 @@
 #include "platform/services/RouteWalker.h"
+#include "platform/core/SceneObject.h"
 
 #include "platform/core/Registry.h"
 #include "platform/services/NavigationAgent.h"

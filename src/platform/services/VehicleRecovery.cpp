@@ -1,8 +1,11 @@
 #include "platform/services/VehicleRecovery.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/services/VehicleController.h"

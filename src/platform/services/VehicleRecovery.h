@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace cs {
 

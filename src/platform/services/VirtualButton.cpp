@@ -1,6 +1,7 @@
 #include "platform/services/VirtualButton.h"
-
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+
 #include "platform/core/Registry.h"
 
 namespace cs {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AdServices.h"
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Binding.h"
-
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace cs {
 

@@ -1,8 +1,9 @@
 #include "platform/ui/Button.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 
 #include <cmath>
-
-#include "platform/core/Engine.h"
 
 namespace cs {
 

@@ -1,6 +1,7 @@
 #include "platform/ui/PointerRouter.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
 
-#include "platform/core/Engine.h"
 #include "platform/ui/AdOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

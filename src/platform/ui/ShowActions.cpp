@@ -1,7 +1,5 @@
 #include "platform/ui/ShowActions.h"
 
-#include "platform/core/Engine.h"
-
 namespace cs {
 
 CS_REGISTER(ShowActions) { cls.field("on_show", &ShowActions::on_show); }

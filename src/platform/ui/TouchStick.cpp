@@ -1,8 +1,9 @@
 #include "platform/ui/TouchStick.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRect.h"

@@ -1,4 +1,5 @@
 #include "platform/ui/UiLayout.h"
+#include "platform/core/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>

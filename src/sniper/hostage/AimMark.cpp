@@ -1,7 +1,7 @@
 #include "sniper/hostage/AimMark.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Image.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 // Tints the scope's reticle while a guard stands under the aim and within a shot's reach, as the
 // hero's crosshair turns red on a soldier: through the scope a far guard is a few pixels tall,

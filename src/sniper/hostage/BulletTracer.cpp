@@ -2,6 +2,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 
 CS_REGISTER(BulletTracer) {
     cls.field("speed", &BulletTracer::speed).field("life", &BulletTracer::life).op("End", &BulletTracer::End);

@@ -1,7 +1,7 @@
 #include "sniper/hostage/CameraSelector.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "sniper/hostage/Radians.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 // Moves the main camera to a fixed pose: before the first frame when asked, and whenever its
 // object is pressed.

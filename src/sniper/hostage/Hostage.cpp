@@ -1,7 +1,9 @@
 #include "sniper/hostage/Hostage.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/scene/Resources.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "platform/core/SceneObject.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/Resources.h"
 #include "platform/store/ProgressStore.h"

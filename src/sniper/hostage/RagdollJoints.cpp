@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Error.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"

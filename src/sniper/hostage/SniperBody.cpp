@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"
 

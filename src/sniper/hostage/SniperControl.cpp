@@ -5,7 +5,10 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/scene/Resources.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Image.h"
