@@ -103,7 +103,7 @@ function(citystrike_web_targets)
   target_link_options(citystrike_page PRIVATE
     -flto -Oz -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sMINIFY_HTML=0
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/page-library.json"
-    "-sEXPORTED_FUNCTIONS=_main,_citystrike_page_hidden,_citystrike_full_screen_at,_citystrike_time_scale"
+    "-sEXPORTED_FUNCTIONS=_main,_citystrike_page_hidden,_citystrike_full_screen_at,_citystrike_time_scale,_citystrike_record_mark"
     -lidbfs.js "SHELL:--shell-file ${web_dir}/shell.html" "SHELL:--pre-js ${web_dir}/pre.js"
     # (SHELL: keeps the repeated option: CMake would fold the copies into one.)
     "SHELL:--preload-file ${packed_dir}/assets@/assets"
@@ -127,7 +127,8 @@ function(citystrike_web_targets)
   # native suite runs it on the same sources.
   set_tests_properties(generated_content_is_current PROPERTIES DISABLED TRUE)
   add_test(NAME web_page COMMAND ${CITYSTRIKE_NODE} --experimental-websocket
-    "${CMAKE_CURRENT_SOURCE_DIR}/tests/web/page_test.mjs" "${CMAKE_BINARY_DIR}/page" "${CMAKE_BINARY_DIR}/screenshots")
+    "${CMAKE_CURRENT_SOURCE_DIR}/tests/web/page_test.mjs" "${CMAKE_BINARY_DIR}/page" "${CMAKE_BINARY_DIR}/screenshots"
+    $<TARGET_FILE:citystrike>)
   set_tests_properties(web_page PROPERTIES TIMEOUT 600)
 endfunction()
 cmake_language(DEFER CALL citystrike_web_targets)

@@ -701,12 +701,15 @@ int run_bench(Session& session, const DesktopOptions& o, std::ostream& out) {
 // life (the session outlives run_desktop there).
 int play(std::unique_ptr<Session> session, const DesktopOptions& o, std::ostream& err) {
 #ifdef __EMSCRIPTEN__
-    (void)err;  // the page never ends its loop, so it has no recording to close
+    // The page never ends its loop: a recording is marked and saved from the page instead
+    // (web_set_recorder).
+    (void)err;
     struct Run {
         DesktopOptions options;
         std::unique_ptr<Session> session;
     };
     auto* run = new Run{o, std::move(session)};
+    web_set_recorder(run->session->recorder.get());
     emscripten_set_main_loop_arg(
         [](void* arg) {
             auto* r = static_cast<Run*>(arg);
