@@ -7,6 +7,9 @@
 // prints the resident memory before and after: what a long session of menus and missions costs.
 #include <sys/resource.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Allocator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
@@ -36,6 +40,26 @@ double peak_mb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Bytes held in heap blocks now: what the program asked for and has not freed, without the free
+// space the allocator keeps between blocks. RSS that grows while this stays flat is the
+// allocator's, not a leak. -1 where the C library cannot tell.
+double heap_in_use_mb() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+#else
+    return -1.0;
+#endif
+}
+
+// The resident memory once the allocator has handed its free pages back to the system.
+double trimmed_resident_mb() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return resident_mb();
 }
 
 // What a restless player does in one frame.
@@ -80,6 +104,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    cs::keep_large_blocks_apart();  // as the game's main() does
     long long frames = 20000;
     long long loads = 0;
     std::uint64_t seed = 1;
@@ -151,9 +176,10 @@ int main(int argc, char** argv) {
 
     if (loads <= 0) return 0;
     engine.reset();
-    double loads_start_mb = 0.0;
+    double loads_start_mb = 0.0, heap_start_mb = 0.0;
     const auto loads_began = std::chrono::steady_clock::now();
-    for (long long round = 0; round < loads; ++round) {
+    long long report_at = 1;  // rounds 1, 10, 100, ...: where the growth levels off
+    for (long long round = 1; round <= loads; ++round) {
         for (const std::string& campaign : cs::Assets(CITYSTRIKE_ASSET_DIR).campaign_names()) {
             if (!engine || engine->assets().campaign().name != campaign) {
                 engine.reset();
@@ -174,12 +200,22 @@ int main(int argc, char** argv) {
                 play("GamePlay");
             }
         }
-        if (round == 0) loads_start_mb = resident_mb();
+        if (round == 1) {
+            loads_start_mb = resident_mb();
+            heap_start_mb = heap_in_use_mb();
+        }
+        if (round == report_at || round == loads) {
+            std::printf("soak: round %lld: RSS %.2f MB, heap in use %.3f MB\n", round, resident_mb(), heap_in_use_mb());
+            if (round == report_at) report_at *= 10;
+        }
     }
+    const double end_mb = resident_mb(), heap_end_mb = heap_in_use_mb();
     std::printf(
-        "soak: the main menu and 15 missions of every campaign loaded %lld times in %.1f s: RSS %.1f MB "
-        "after the first round, %.1f MB at the end\n",
+        "soak: the main menu and 15 missions of every campaign loaded %lld times in %.1f s: RSS %.2f MB "
+        "after the first round, %.2f MB at the end (%+.2f MB); heap in use %.3f MB, then %.3f MB (%+.3f MB); "
+        "RSS %.2f MB once the allocator gives its free pages back\n",
         loads, std::chrono::duration<double>(std::chrono::steady_clock::now() - loads_began).count(), loads_start_mb,
-        resident_mb());
+        end_mb, end_mb - loads_start_mb, heap_start_mb, heap_end_mb, heap_end_mb - heap_start_mb,
+        trimmed_resident_mb());
     return 0;
 }

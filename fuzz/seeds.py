@@ -3,7 +3,7 @@
 
 Drawn from what the game reads: the campaigns; the small scenes whole and every kind of
 object of every scene alone (a small file that still reaches its components' readers); the templates; the
-sim scenarios; progress stores as the game writes them; and command lines as the README and
+sim scenarios whole and line by line; progress stores as the game writes them; and command lines as the README and
 the usage show them (arguments split by NUL bytes, as the command-line target reads them).
 """
 import hashlib
@@ -104,9 +104,16 @@ def main():
             if shape not in shapes:
                 shapes.add(shape)
                 put(os.path.join(out, "scene"), json.dumps({"objects": [alone]}, indent=1).encode())
+    lines = set()
     for name, data in files_under("tests/scenarios", "tests/screenshot"):
         if name.endswith(".sim"):
             put(os.path.join(out, "sim"), data)
+            lines.update(line.strip() for line in data.splitlines())
+    # Each command alone as well: a short input runs in a moment and a change to it is a change
+    # to the line reader, not to the hundredth line of a played mission.
+    for line in sorted(lines):
+        if line and not line.startswith(b"#"):
+            put(os.path.join(out, "sim"), line + b"\n")
     stores(os.path.join(out, "store"))
     for args in COMMAND_LINES:
         put(os.path.join(out, "command_line"), b"\0".join(a.encode() for a in args))

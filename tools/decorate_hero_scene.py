@@ -4,7 +4,7 @@ look: its buildings drawn with facades in the shared wall colours, the ground as
 square and a pavement round each building as paved kerbs, and a soft shadow under the hero,
 the soldiers (their template, assets/templates/hero/Soldier.json) and the traffic. Only looks change: no collider, no
 position of anything that plays is touched. It also lays the HUD's how-to-play card out as
-every kind's (tools/how_to_play.py). Safe to run again; it rewrites only what it owns, so
+every kind's, with its words (tools/how_to_play.py). Safe to run again; it rewrites only what it owns, so
 running it on the committed files gives them back unchanged (the tests check that, writing into
 CITYSTRIKE_GENERATE_INTO instead of assets/).
 
@@ -181,6 +181,9 @@ def main():
             if c["type"] == "HeroAim":
                 c["lock_mark"] = "Canvas/Crosshair/Lock"
     with_shadow(hero, 1.6)
+    manager = next(o for o in scene["objects"] if o["name"] == "GameManager")
+    manager["components"] = [how_to_play.component("hero", "Canvas/HowToPlayCard", c.get("win_panels", []))
+                             if c["type"] == "HowToPlay" else c for c in manager["components"]]
     canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
     canvas["children"] = [how_to_play.card("GameManager", "Canvas/HowToPlayCard") if c["name"] == "HowToPlayCard" else c
                           for c in canvas["children"]]

@@ -12,7 +12,7 @@ portrait, inside the card and never over the body's lines.
 # What each kind teaches: (keys, touch, goal). The keys are the desktop's; touch the phone's.
 TEXTS = {
     "hero": ("WASD fly  -  E / Q up and down\nArrows or a drag turn; drag up or down to aim\n"
-             "Hold SPACE to fire  -  F or the right button: the eye ray",
+             "Hold SPACE to fire  -  F or right click: the eye ray",
              "Stick: fly  -  UP / DOWN: climb and sink\nDrag the view to turn and aim\n"
              "Hold FIRE to shoot  -  RAY: the eye ray",
              "Win: down every soldier (ENEMY counts them) in time."),

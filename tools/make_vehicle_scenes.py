@@ -46,7 +46,7 @@ MISSION0 = [(0.0, -110.0), (0.0, -50.0), (0.0, 30.0)]
 # clocks of the missions' table fill up as the missions go on, and every mission winds its
 # own way through the city.
 MISSIONS = [
-    ((-200.0, 180.0), 45), ((240.0, 240.0), 77), ((-280.0, 300.0), 100),
+    ((-200.0, 180.0), 45), ((240.0, 240.0), 60), ((-280.0, 300.0), 75),
     ((280.0, 180.0), 91), ((-240.0, 60.0), 105), ((100.0, 320.0), 116),
     ((20.0, 120.0), 145), ((-280.0, 100.0), 156), ((180.0, 280.0), 167), ((-100.0, 320.0), 178),
     ((-180.0, 240.0), 187), ((60.0, 400.0), 195), ((280.0, 340.0), 202), ((-280.0, 380.0), 209),
@@ -127,6 +127,17 @@ def shortest_way(spot, closed, start=START, heading=0):
         points.append(state[0])
         state = came[state]
     return points[::-1], best[done]
+
+
+def turns_of(points, start=START):
+    """The crossings of a way where it turns, then its end: a crossing driven straight over is
+    no waypoint, for a driver or for the guide."""
+    turns, before = [], start
+    for here, after in zip(points, points[1:]):
+        if (here[0] - before[0]) * (after[1] - here[1]) != (here[1] - before[1]) * (after[0] - here[0]):
+            turns.append(here)
+        before = here
+    return turns + points[-1:]
 
 
 def way_segments(points, start=START):
@@ -562,10 +573,13 @@ def way_metres(way, start=START):
 
 
 def mission_streets():
-    """What each mission has of its own in the city: its roadblocks."""
+    """What each mission has of its own in the city: its roadblocks, and the turns of the way
+    round them that the guide shows."""
     missions = [obj("Mission0", active=False)]
-    for n, (closed, _, _) in enumerate(mission_layouts()):
-        missions.append(obj(f"Mission{n + 1}", active=False, children=[roadblock(i, seg) for i, seg in enumerate(closed)]))
+    for n, (closed, way, _) in enumerate(mission_layouts()):
+        turns = obj("Way", children=[obj(f"Turn{i}", [x, 0, z]) for i, (x, z) in enumerate(turns_of(way)[:-1])])
+        missions.append(obj(f"Mission{n + 1}", active=False,
+                            children=[roadblock(i, seg) for i, seg in enumerate(closed)] + [turns]))
     return obj("MissionStreets", comment="Each mission's own closed streets, brought out by Missions for its number.",
                children=missions)
 
@@ -619,7 +633,8 @@ def scene():
             children=[chevron(i) for i in range(3)]),
         obj("Guide", comment="The arrow over the vehicle toward the next target.", components=[
             {"type": "TargetArrow", "targets": "Targets", "distance_text": "Canvas/TargetText", "height": 3.8,
-             "chevrons": [f"Chevrons/Chevron{i}" for i in range(3)], "chevron_start": 9.0, "chevron_spacing": 6.0}],
+             "chevrons": [f"Chevrons/Chevron{i}" for i in range(3)], "chevron_start": 9.0, "chevron_spacing": 6.0,
+             "ways": [f"MissionStreets/Mission{n + 1}/Way" for n in range(len(MISSIONS))]}],
             children=[
             obj("Shaft", [0, 0, 0.3], scale=[0.35, 0.3, 2.0], components=[mesh("box", [1.0, 0.85, 0.1, 1], True)]),
             obj("HeadL", [-0.36, 0, 1.4], rotation=[0, 35, 0], scale=[0.3, 0.3, 1.2], components=[mesh("box", [1.0, 0.6, 0.1, 1], True)]),
@@ -637,7 +652,7 @@ STORIES = [
     ("SCHOOL GATE", "A pupil has hurt her arm at the school gate in the far\nnorth-west. Roadworks have closed a street on the way:\nwatch for the red barriers and go round."),
     ("HARBOUR ROAD", "A crane driver needs help on Harbour Road, over the river\nin the east. The clock is shorter from here on, so plan\nthe turns before you reach them."),
     ("MARKET DAY", "Market day in the west: stalls close the streets all round\nthe square. Find the one way in."),
-    ("NORTH PARK", "A child fell from a climbing frame by the north park, past\nthe railway. Both of the near crossings are shut."),
+    ("NORTH PARK", "A child fell from a climbing frame by the north park, over\nthe river. The streets round the park are closed for a fair."),
     ("CENTRAL", "A cyclist is down in the middle of town, by the river. The\nstraight way is closed: the arrow shows where it is, not\nhow to get there."),
     ("WEST GATE", "A car has hit the barrier near the west gate. The driver\nis trapped but awake. The west side is a maze of roadworks."),
     ("RIVERSIDE", "A jogger is down on the far side of the river to the\nnorth-east. It is a long run; keep your speed on the\nstraights and brake before the corners."),

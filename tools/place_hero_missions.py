@@ -28,6 +28,7 @@ SCENE = Path("scenes") / "hero" / "GamePlay.json"
 STAND = 1.56
 WALL = [0.58, 0.54, 0.42, 1]   # sandbag khaki: reads against asphalt, pavement and roofs alike
 JEEP = [0.3, 0.34, 0.24, 1]     # army olive
+ARRIVAL_SOUND = "locked"       # a late soldier's coming in is heard
 BED = 1.1                      # the jeep's load bed, where a patrol stands
 WALL_HEIGHT = 2.8              # over a soldier's chest from a hero flying at its height
 WALL_THICK = 0.7
@@ -190,7 +191,8 @@ def level(n, mission, roofs):
         if s["wave"]:
             piece["active"] = False
             children.append({"name": f"Arrival{k}",
-                             "components": [{"type": "Reinforcements", "after": s["wave"], "wave": path}]})
+                             "components": [{"type": "Reinforcements", "after": s["wave"], "wave": path},
+                                            {"type": "AudioSource", "clip": ARRIVAL_SOUND}]})
         children.append(piece)
         if s["nest"] is not None:
             children.extend(nest(f"Cover{k}", x, z, ground, s["nest"]))

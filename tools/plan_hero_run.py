@@ -7,6 +7,7 @@ deterministic) and fails when the content stops being winnable that way.
 
     tools/plan_hero_run.py [--touch] [--restarts] OUT.sim MISSION [MISSION...]   e.g. 0, or 0 1 2 ... 14
     tools/plan_hero_run.py --careless MISSION [MISSION...]   plays each alone, carelessly; prints how it went
+        (PLAN_CARELESS_PATIENCE=S: the seconds it fires at cover before trying another side, default 20)
 
 The bot plays as a person does (`Player`): it sees a quarter of a second late, turns with a few
 degrees of error, follows the arrow to the nearest soldier over the roofs, comes down to its

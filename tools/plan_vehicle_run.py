@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Plans a vehicle scenario that a player could have played: it drives `citystrike sim` with the
-player's controls only (the driving keys and the screens' buttons), deciding every tenth of a
-second from where the rescue vehicle stands, and writes down every key it pressed and when. The
-written scenario holds only the keys, the waits and what the screen shows, so it replays the same
-game (the sim is deterministic) and fails when the content stops being winnable that way.
+player's controls only (the driving keys and the screens' buttons) as a person does, looking at
+the screen every 0.05 s and acting on what it showed a quarter of a second before, misjudging
+a little (see Driver), and writes down every key it pressed and when. The written scenario holds
+only the keys, the waits and what the screen shows, so it replays the same game (the sim is
+deterministic) and fails when the content stops being winnable that way.
 
-    tools/plan_vehicle_run.py [--restarts] [--touch] OUT.sim LAST   e.g. 15: missions 0 to 15 in a row
+    tools/plan_vehicle_run.py [--restarts] [--touch] [--flat-out | --careless] OUT.sim LAST
+    e.g. LAST 15: missions 0 to 15 in a row; each prints what it left on the clock
 
 With --touch it drives by `touch` alone, as on a phone: a finger held on each on-screen arrow in
 place of its key, and the screens' buttons tapped where `rect` shows them.
@@ -15,8 +17,15 @@ missions in the main menu and the first mission button, and after each win press
 briefing's OK. With --restarts it plays the vehicle campaign on a store file and, on each win's
 dialog, closes the game (a `restart`: nothing more is saved), starts it again and picks the next
 mission in the level selection, which must show the win and the unlock ("levelUnlock"); the level
-selection has missions 0 to 14. The route to each target runs along the streets, turning at their crossings. Run
-it again after changing the city or the vehicle, then read the new scenario before committing.
+selection has missions 0 to 14. The way to each target runs along the open streets, round the
+roadblocks the mission shows (read where the screen has them), turning at the crossings.
+
+--flat-out and --careless measure a run without care: each mission is tried once with the
+accelerator held throughout (never braking for a corner), along the way round (--flat-out) or,
+at every crossing, down the open street that points nearest the target's beacon (--careless);
+then retried (RETRY, the briefing's OK) and won as above. They print whether the try won.
+
+Run it again after changing the city or the vehicle, then read the new scenario before committing.
 """
 import math
 import random
@@ -92,13 +101,7 @@ def way_to(spots, closed):
     if all(x == city.START[0] for x, _ in spots):
         return list(spots)  # straight up the main street
     points, _ = city.shortest_way(spots[0], city.RIVER | closed)
-    # A driver thinks of the way as its turns: a crossing driven straight over is no waypoint.
-    turns, before = [], city.START
-    for here, after in zip(points, points[1:]):
-        if (here[0] - before[0]) * (after[1] - here[1]) != (here[1] - before[1]) * (after[0] - here[0]):
-            turns.append(here)
-        before = here
-    return turns + [points[-1]]
+    return city.turns_of(points)
 
 
 class Driver:
@@ -110,7 +113,11 @@ class Driver:
         self.sim, self.rng, self.careless = sim, rng, careless
         self.seen = []  # (position, heading, speed), newest last
         self.bias = 0.0
-        self.stuck = 0.0  # seconds the throttle has pushed without moving
+        self.t = -1  # looks taken
+        self.stuck = 0.0  # seconds without getting nearer the point aimed at
+        self.aimed, self.nearest = None, 0.0
+        self.balance = None
+        self.lost = 0.0  # seconds off the street of the point aimed at
         self.stretch()
 
     def stretch(self):
@@ -140,29 +147,82 @@ def passed(point, came, pos, near):
     one before (a turn begun late still counts: the driver goes on, not back)."""
     if math.hypot(point[0] - pos[0], point[1] - pos[1]) < near:
         return True
+    if came is None:
+        return False
     ax, az = point[0] - came[0], point[1] - came[1]
     return (pos[0] - point[0]) * ax + (pos[1] - point[1]) * az >= 0 and math.hypot(ax, az) > 1e-3
 
 
-def drive(sim, spots, paid_before, mission, rng, careless=False):
-    """Drives to `spots` in turn; returns once the last one has paid."""
+def careless_turn(at, came, spot, closed):
+    """Where a careless driver goes from the crossing `at`: down the open street that heads
+    nearest the target's beacon, never back the way it came unless nothing else is open."""
+    a, b = city.segment_of(spot)
+    if at in (a, b):
+        return spot
+    shut = city.RIVER | closed
+    ways = [o for _, o in city.neighbours(at) if city.segment(at, o) not in shut]
+    onward = [o for o in ways if o != came] or ways
+    return min(onward, key=lambda o: math.hypot(spot[0] - o[0], spot[1] - o[1]))
+
+
+def crossing_near(pos):
+    return min(city.JUNCTIONS, key=lambda j: math.hypot(j[0] - pos[0], j[1] - pos[1]))
+
+
+def drive(sim, spots, paid_before, mission, rng, careless=False, flat_out=False):
+    """Drives to `spots` in turn; returns the balance once the last one has paid, or None when
+    a careless or flat-out run saw the clock run out first. A careless driver holds the
+    accelerator all the way, never brakes for a corner, and at each crossing takes the street
+    that points nearest the target; a flat-out one drives the way round as planned, unbraked."""
     key, held = sim.hold, sim.held
     closed = sim.closed_streets(mission)
-    points = way_to(spots, closed)
+    points = [careless_turn(city.START, None, spots[0], closed)] if careless else way_to(spots, closed)
     driver = Driver(sim, rng, careless)
     came = city.START
     goal = paid_before + 250 * len(spots) * (len(spots) + 1) // 2
     for _ in range(int(300 / STEP)):
-        if sim.paid() >= goal:
+        balance = sim.paid()
+        if balance >= goal:
             break
+        if balance != driver.balance:
+            driver.balance, driver.stuck = balance, -2.5  # held on the pad for the handover
+        if (careless or flat_out) and sim.json("active Canvas/GameOverDial"):
+            sim.release_all()
+            return None
         pos, heading, speed = driver.look()
-        driver.t = getattr(driver, "t", -1) + 1
+        driver.t += 1
         if DEBUG and driver.t % 40 == 0:
             print(f"  t={driver.t * STEP:.0f} pos={pos[0]:.0f},{pos[1]:.0f} v={speed:.1f} next={points[0]}", file=sys.stderr)
         while len(points) > 1 and passed(points[0], came, pos, driver.turn_in):
             came = points.pop(0)
             driver.stretch()
+        if careless and points[0] != spots[0] and passed(points[0], came, pos, driver.turn_in):
+            # At a crossing: the next street is chosen there, by the beacon.
+            here = points[0]
+            points = [careless_turn(here, came, spots[0], closed)]
+            came = here
+            driver.stretch()
+        # Off the way (a crossing overshot, a wrong street): back to the nearest crossing and
+        # the way on from there, as a driver who looks again at the map does.
+        band = city.ROAD / 2 + 4.0  # a turn under way is no wrong street
+        if abs(pos[0] - points[0][0]) > band and abs(pos[1] - points[0][1]) > band:
+            driver.lost += STEP
+        else:
+            driver.lost = 0.0
+        if driver.lost > 2.0:
+            driver.lost = 0.0
+            here = crossing_near(pos)
+            if careless:
+                points, came = [here], None
+            else:
+                d = round(math.degrees(heading) / 90) % 4
+                way, _ = city.shortest_way(spots[0], city.RIVER | closed, start=here, heading=d)
+                points, came = [here] + city.turns_of(way, start=here), None
         aim = points[0]
+        # Off the road (up on a pavement after a corner taken too fast): back to the street first.
+        nx, nz = min(city.XS, key=lambda x: abs(x - pos[0])), min(city.ZS, key=lambda z: abs(z - pos[1]))
+        if abs(pos[0] - nx) > city.ROAD / 2 + 0.5 and abs(pos[1] - nz) > city.ROAD / 2 + 0.5:
+            aim = (nx, pos[1]) if abs(pos[0] - nx) < abs(pos[1] - nz) else (pos[0], nz)
         # The point aimed at sits off the street's middle by the driver's misjudgement.
         dx, dz = aim[0] - pos[0], aim[1] - pos[1]
         ahead = math.hypot(dx, dz)
@@ -175,10 +235,15 @@ def drive(sim, spots, paid_before, mission, rng, careless=False):
         steer_on, steer_off = math.radians(5), math.radians(2)
         key("Right", error > (steer_off if "Right" in held else steer_on))
         key("Left", -error > (steer_off if "Left" in held else steer_on))
-        # Stuck against something for a second: back off for a moment with the wheel the
-        # other way, and take the stretch afresh.
-        driver.stuck = driver.stuck + STEP if speed < 0.8 and "Forward" in held else 0.0
-        if driver.stuck > 1.0:
+        # Stuck against something (no nearer to the point aimed at for two seconds, scraping
+        # along a wall or standing against it): back off for a moment with the wheel the other
+        # way, and take the stretch afresh.
+        if points[0] != driver.aimed or ahead < driver.nearest - 1.0:
+            driver.aimed, driver.nearest, driver.stuck = points[0], ahead, min(driver.stuck, 0.0)
+        else:
+            driver.stuck += STEP
+        if driver.stuck > 2.0:
+            driver.aimed = None
             key("Forward", False)
             key("Left", error > 0)
             key("Right", error < 0)
@@ -190,10 +255,15 @@ def drive(sim, spots, paid_before, mission, rng, careless=False):
             continue
         turning = len(points) > 1 and ahead < 24 or abs(error) > math.radians(25)
         target_speed = driver.corner if turning else driver.cruise
+        if careless or flat_out:
+            target_speed = 99.0  # corners and all
         key("Forward", speed < target_speed - (0.0 if "Forward" in held else 1.5))
         key("Back", speed > target_speed + (1.0 if "Back" in held else 3.0))
         sim.wait(STEP)
     else:
+        if careless or flat_out:
+            sim.release_all()
+            return None
         raise SystemExit(f"mission {mission} not reached: {spots}")
     sim.release_all()
     return goal
@@ -204,7 +274,9 @@ def main():
     args = sys.argv[1:]
     restarts = "--restarts" in args
     TOUCH = "--touch" in args
-    args = [a for a in args if a not in ("--restarts", "--touch")]
+    careless = "--careless" in args
+    flat_out = "--flat-out" in args
+    args = [a for a in args if a not in ("--restarts", "--touch", "--careless", "--flat-out")]
     if len(args) != 2:
         sys.exit(__doc__)
     out, last = args[0], int(args[1])
@@ -220,6 +292,24 @@ def main():
     for mission in range(last + 1):
         spots = [sim.spot(f"Targets/Target{i}") for i in range(len(city.MISSION0) if mission == 0 else 1)]
         clock = int(sim.value("@GamePlayCanvasManager GamePlayCanvasManager.levelTime"))
+        if (careless or flat_out) and mission > 0:
+            run = "careless" if careless else "flat-out"
+            if (done := drive(sim, spots, paid, mission, random.Random(100 + mission), careless, flat_out)) is not None:
+                left = int(sim.value("@GamePlayCanvasManager GamePlayCanvasManager.levelTime"))
+                print(f"mission {mission}: {run} run won with {left} s of {clock} on the clock", file=sys.stderr)
+                paid = done
+                sim.send("until active Canvas/LevelCompleteDial == true within 1.1")
+                sim.do("press Canvas/LevelCompleteDial/Replay")
+            else:
+                print(f"mission {mission}: {run} run lost (time out)", file=sys.stderr)
+                sim.do("press Canvas/GameOverDial/Replay")
+            # As a player does after that: the mission again, with care.
+            sim.send("frames 2")
+            sim.send(f"expect active Canvas/Briefing/Description{mission} == true")
+            sim.do("press Canvas/OK")
+            sim.send("until scene == GamePlay within 1.1")
+            sim.send("frames 1")
+            clock = int(sim.value("@GamePlayCanvasManager GamePlayCanvasManager.levelTime"))
         paid = drive(sim, spots, paid, mission, random.Random(mission))
         left = int(sim.value("@GamePlayCanvasManager GamePlayCanvasManager.levelTime"))
         print(f"mission {mission}: won with {left} s of {clock} on the clock ({100 * left // clock} % left)", file=sys.stderr)

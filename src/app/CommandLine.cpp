@@ -33,6 +33,8 @@ const char* usage =
     "  citystrike --bench-frames N [--sim SCRIPT] [--scene NAME] [--window WxH] [...]\n"
     "      renders N frames and prints frames per second, milliseconds and heap allocations\n"
     "      per frame\n"
+    "  citystrike --quit-after-frames N [...]\n"
+    "      plays N frames in the window and quits; prints a line when the first is shown\n"
     "  citystrike sim [--campaign NAME] [--store PATH] [--seed N] [--dt SECONDS] [--scene NAME]\n"
     "                 [--screen WxH] [--assets DIR] [--ads KEY=VALUE]... [SCRIPT]\n"
     "      runs the game headless, driven by the commands in SCRIPT (or standard input);\n"
@@ -220,6 +222,8 @@ CommandLine read_desktop(const std::vector<std::string>& args) {
                 options.seed = seed_value(value());
             else if (a == "--record")
                 options.record = value();
+            else if (a == "--quit-after-frames")
+                options.quit_after_frames = whole_value(value(), "--quit-after-frames", 1, kMaxFrames);
             else if (a == "--bench-frames")
                 options.bench_frames = whole_value(value(), "--bench-frames", 1, kMaxFrames);
             else if (a == "--render-scale") {
@@ -238,6 +242,8 @@ CommandLine read_desktop(const std::vector<std::string>& args) {
     }
     if (!options.screenshot.empty() && options.bench_frames > 0)
         return refuse("--screenshot and --bench-frames do not go together");
+    if (options.quit_after_frames > 0 && (!options.screenshot.empty() || options.bench_frames > 0))
+        return refuse("--quit-after-frames is for a played window: not with --screenshot or --bench-frames");
     if (!options.record.empty() && (!options.screenshot.empty() || options.bench_frames > 0 || !options.scene.empty()))
         return refuse(
             "--record writes a played session from the first scene: not with --screenshot, --bench-frames or --scene");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Allocator.h"
 #include "app/CommandLine.h"
 #include "app/Sim.h"
 #include "app/Validate.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
+    cs::keep_large_blocks_apart();
     const cs::CommandLine c = cs::read_command_line(std::vector<std::string>(argv + 1, argv + argc));
     switch (c.action) {
         case cs::CommandLine::Action::print: std::cout << c.text; return 0;

@@ -1,5 +1,6 @@
 #include "hero/Reinforcements.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 
@@ -11,4 +12,9 @@ CS_REGISTER(Reinforcements) {
 
 void Reinforcements::on_start() { invoke("Arrive", after); }
 
-void Reinforcements::Arrive() { wave->set_active(true); }
+// The wave comes in with the sound on this object, if it has one: the player hears that another
+// soldier is on the field before the arrow turns to it.
+void Reinforcements::Arrive() {
+    wave->set_active(true);
+    if (auto* sound = get_component<cs::AudioSource>()) sound->play();
+}

@@ -15,7 +15,9 @@ CS_REGISTER(TargetArrow) {
         .field("chevrons", &TargetArrow::chevrons)
         .field("chevron_start", &TargetArrow::chevron_start)
         .field("chevron_spacing", &TargetArrow::chevron_spacing)
-        .field("chevron_height", &TargetArrow::chevron_height);
+        .field("chevron_height", &TargetArrow::chevron_height)
+        .field("ways", &TargetArrow::ways)
+        .field("turn_reached", &TargetArrow::turn_reached);
 }
 
 void TargetArrow::on_frame() {
@@ -37,7 +39,8 @@ void TargetArrow::on_frame() {
     }
     const cs::Vec3 from = vehicle->position();
     object().set_position(from + cs::Vec3(0.0f, height, 0.0f));
-    cs::Vec3 ahead = next->position() - from;
+    const cs::SceneObject* turn = next_turn(from);
+    cs::Vec3 ahead = (turn ? turn->position() : next->position()) - from;
     ahead.y = 0.0f;
     object().set_rotation(cs::look_rotation(ahead, object().rotation()));
     const float length = glm::length(ahead);
@@ -55,9 +58,36 @@ void TargetArrow::on_frame() {
             chevron->set_rotation(facing);
         }
     }
-    const long metres = std::lround(length);
+    cs::Vec3 to_target = next->position() - from;
+    to_target.y = 0.0f;
+    const long metres = std::lround(glm::length(to_target));
     if (distance_text && metres != shown_metres_) distance_text->text = "TARGET " + std::to_string(metres) + " m";
     shown_metres_ = metres;
+}
+
+const cs::SceneObject* TargetArrow::next_turn(const cs::Vec3& from) {
+    cs::SceneObject* way = nullptr;
+    for (const auto& w : ways)
+        if (w && w->active_in_hierarchy()) {
+            way = w.get();
+            break;
+        }
+    if (way != way_.get()) {
+        way_ = way ? way->ref() : cs::Ref<cs::SceneObject>();
+        turn_ = 0;
+    }
+    if (!way) return nullptr;
+    const auto near = [&](int i) {
+        cs::Vec3 d = way->child(i).position() - from;
+        d.y = 0.0f;
+        return glm::length(d) < turn_reached;
+    };
+    for (int i = way->child_count() - 1; i >= turn_; --i)
+        if (near(i)) {
+            turn_ = i + 1;
+            break;
+        }
+    return turn_ < way->child_count() ? &way->child(turn_) : nullptr;
 }
 
 void TargetArrow::show(bool shown) {

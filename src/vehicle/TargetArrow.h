@@ -12,7 +12,10 @@
 // ahead of the vehicle, `chevron_spacing` apart from `chevron_start` on, pointing the same way,
 // so the chase camera behind and above reads the way as a line of arrows on the street (the
 // floating arrow shows edge-on from there); those past the target hide. With no target left it
-// hides its children and the chevrons.
+// hides its children and the chevrons. Where streets are closed the way is not the straight
+// line: the first active of `ways` holds the turns of the way round, in order, and the guide
+// points at the next turn not yet reached (within `turn_reached`; reaching a later one skips
+// those before it), then at the target. The distance written stays the target's.
 class TargetArrow : public cs::Component {
 public:
     cs::Ref<cs::SceneObject> targets;
@@ -22,7 +25,9 @@ public:
     std::vector<cs::Ref<cs::SceneObject>> chevrons;
     float chevron_start = 7.0f;
     float chevron_spacing = 4.5f;
-    float chevron_height = 0.15f;  // above the vehicle's base: just over the road
+    float chevron_height = 0.15f;                // above the vehicle's base: just over the road
+    std::vector<cs::Ref<cs::SceneObject>> ways;  // each the parent of one way's turns
+    float turn_reached = 9.0f;
 
     void on_frame() override;
 
@@ -30,5 +35,8 @@ private:
     cs::Ref<cs::SceneObject> vehicle_;
     void show(bool shown);
     bool shown_ = true;
-    long shown_metres_ = -1;  // the text is written again only when the distance changes
+    long shown_metres_ = -1;        // the text is written again only when the distance changes
+    cs::Ref<cs::SceneObject> way_;  // the way followed, and the number of its next turn
+    int turn_ = 0;
+    const cs::SceneObject* next_turn(const cs::Vec3& from);
 };

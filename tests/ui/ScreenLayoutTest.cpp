@@ -108,7 +108,7 @@ TEST_P(ShellScreens, keep_their_buttons_and_texts_on_the_screen_apart_and_in_the
     Engine engine;
     engine.load_scene_now(GetParam());
     engine.step(1.0 / 60.0);
-    for (const char* panel : {"Canvas/GDPR_panel", "Canvas/Briefing/Description13"})
+    for (const char* panel : {"Canvas/GDPR_panel", "Canvas/Briefing/Description13", "Canvas/QuitMenu"})
         if (SceneObject* p = engine.find_path(panel)) p->set_active(true);
     for (const Shape& shape : shapes) {
         auto laid = check_screen(engine, shape, GetParam());

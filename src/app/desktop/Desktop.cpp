@@ -152,7 +152,30 @@ SDL_Window* open_window(const DesktopOptions& o, bool hidden, bool own_view = fa
 // general one); keep the shader that plain.
 class Stretch {
 public:
-    Stretch() {
+    Stretch() { glGenVertexArrays(1, &vao_); }  // the triangle comes from gl_VertexID alone
+    ~Stretch() {
+        glDeleteVertexArrays(1, &vao_);
+        if (program_) glDeleteProgram(program_);
+    }
+    Stretch(const Stretch&) = delete;
+    Stretch& operator=(const Stretch&) = delete;
+
+    void draw(GLuint texture) {
+        if (!program_) compile();  // the first frame the view is drawn: the splash has none
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(program_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindVertexArray(vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+private:
+    void compile() {
         static const char* vertex = R"(
 out vec2 v_uv;
 void main() {
@@ -168,29 +191,8 @@ out vec4 o_color;
 void main() { o_color = texture(u_view, v_uv); }
 )";
         program_ = make_program("stretch", vertex, fragment);
-        glGenVertexArrays(1, &vao_);  // the triangle comes from gl_VertexID alone
-    }
-    ~Stretch() {
-        glDeleteVertexArrays(1, &vao_);
-        glDeleteProgram(program_);
-    }
-    Stretch(const Stretch&) = delete;
-    Stretch& operator=(const Stretch&) = delete;
-
-    void draw(GLuint texture) const {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(program_);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glBindVertexArray(vao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-        glBindTexture(GL_TEXTURE_2D, 0);
     }
 
-private:
     GLuint program_ = 0, vao_ = 0;
 };
 
@@ -455,10 +457,12 @@ struct Session {
         // while the last frame's UI hid it, it is only read, and drawn after all if this
         // frame's UI turns out not to hide it.
         const bool hidden = ui.covers_screen();
-        if (hidden)
+        if (hidden) {
             scene.skip(engine);
-        else
+            scene.warm_up();  // the splash and the menus show while the 3D programs compile
+        } else {
             draw_view();
+        }
         controls.router().lay_out();
         // The banner's strip is painted over whatever lies under it.
         ui.set_painted_strip(ad_overlay::strip(engine, {static_cast<float>(width), static_cast<float>(height)}));
@@ -571,7 +575,11 @@ std::unique_ptr<Window> open_display(const DesktopOptions& o, bool offscreen, fl
     render_scale = choose_render_scale(o);
     win->window = open_window(o, offscreen, render_scale < 1.0f);
 #else
-    win->window = open_window(o, offscreen);
+    // Mesa told to render in software: the lean window at once, not a second one after the
+    // first context has named its renderer (a window and context more before the first frame).
+    const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    const bool software_asked = o.render_scale <= 0.0f && software && *software && std::string(software) != "0";
+    win->window = open_window(o, offscreen, software_asked || (o.render_scale > 0.0f && o.render_scale < 1.0f));
 #endif
     if (!win->window) {
         err << "citystrike: cannot open a window: " << SDL_GetError() << "\n";
@@ -592,11 +600,14 @@ std::unique_ptr<Window> open_display(const DesktopOptions& o, bool offscreen, fl
     int samples = 0, depth_bits = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &samples);
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth_bits);
-    if (render_scale < 1.0f && (samples > 0 || depth_bits > 0)) {
+    // (And a lean window guessed wrong, on a renderer that draws the view at full scale into
+    // it, opens again with its depth and multisampling.)
+    const bool lean = render_scale < 1.0f;
+    if (lean ? (samples > 0 || depth_bits > 0) : depth_bits == 0) {
         SDL_GL_DeleteContext(win->context);
         SDL_DestroyWindow(win->window);
         win->context = nullptr;
-        win->window = open_window(o, offscreen, true);
+        win->window = open_window(o, offscreen, lean);
         win->context = win->window ? SDL_GL_CreateContext(win->window) : nullptr;
         if (!win->context) {
             err << "citystrike: cannot open a window: " << SDL_GetError() << "\n";
@@ -699,11 +710,12 @@ int run_bench(Session& session, const DesktopOptions& o, std::ostream& out) {
 // Play: a frame per display refresh until the player quits. The desktop loops here; the page
 // hands the same frame to the browser, which calls it once per animation frame for the page's
 // life (the session outlives run_desktop there).
-int play(std::unique_ptr<Session> session, const DesktopOptions& o, std::ostream& err) {
+int play(std::unique_ptr<Session> session, const DesktopOptions& o, std::ostream& out, std::ostream& err) {
 #ifdef __EMSCRIPTEN__
     // The page never ends its loop: a recording is marked and saved from the page instead
     // (web_set_recorder).
     (void)err;
+    (void)out;
     struct Run {
         DesktopOptions options;
         std::unique_ptr<Session> session;
@@ -724,7 +736,10 @@ int play(std::unique_ptr<Session> session, const DesktopOptions& o, std::ostream
         },
         run, 0, 0);
 #else
-    while (session->frame(o)) {
+    for (int frames = 0; session->frame(o);) {
+        // Start-up timing: the line goes out once the first frame has been handed to the display.
+        if (++frames == 1 && o.quit_after_frames > 0) out << "first frame shown" << std::endl;
+        if (o.quit_after_frames > 0 && frames >= o.quit_after_frames) break;
     }
     if (session->recorder) {
         session->recorder->finish(session->engine);
@@ -744,7 +759,7 @@ int run_desktop(const DesktopOptions& o, std::ostream& out, std::ostream& err) {
         if (!session) return code;
         if (!o.screenshot.empty()) return take_screenshot(*session, o, out, err);
         if (o.bench_frames > 0) return run_bench(*session, o, out);
-        return play(std::move(session), o, err);
+        return play(std::move(session), o, out, err);
     } catch (const std::exception& e) {
         err << "citystrike: " << printable(e.what()) << "\n";
         return 1;

@@ -13,12 +13,13 @@ struct DesktopOptions {
     std::string scene;     // empty: scene-list position 0
     bool fullscreen = false;
     int width = 1280, height = 720;
-    std::string screenshot;   // a PNG written after `frames` frames instead of playing
-    int frames = -1;          // unset: 60, or none after a script
-    int bench_frames = 0;     // frames timed instead of playing
-    std::string sim_script;   // sim commands run before the screenshot or the timed frames
-    bool debug_view = false;  // start with the development view (F3) on
-    float render_scale = 0;   // the 3D view's resolution against the window's; 0: 1, or 0.5 on software GL
+    std::string screenshot;     // a PNG written after `frames` frames instead of playing
+    int frames = -1;            // unset: 60, or none after a script
+    int bench_frames = 0;       // frames timed instead of playing
+    int quit_after_frames = 0;  // a played window quits after this many frames (0: when the player quits)
+    std::string sim_script;     // sim commands run before the screenshot or the timed frames
+    bool debug_view = false;    // start with the development view (F3) on
+    float render_scale = 0;     // the 3D view's resolution against the window's; 0: 1, or 0.5 on software GL
     // The random source's seed; unset: a new one each time the window opens (and printed, so
     // that a run can be played again), 1 for screenshots and benchmarks, as in the sim.
     std::optional<std::uint64_t> seed;

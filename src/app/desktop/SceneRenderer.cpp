@@ -422,30 +422,26 @@ struct SceneRenderer::Lights {
 
 SceneRenderer::SceneRenderer() : lights_(std::make_unique<Lights>()) {
     take_look(nullptr);
-    sky_program_ = make_program("sky", sky_vertex_body, sky_fragment_body);
-    u_sky_inverse_ = glGetUniformLocation(sky_program_, "u_inverse_view_proj");
-    u_sky_top_ = glGetUniformLocation(sky_program_, "u_sky_top");
-    u_sky_horizon_ = glGetUniformLocation(sky_program_, "u_sky_horizon");
     glGenVertexArrays(1, &sky_vao_);  // the sky's triangle comes from gl_VertexID alone
 
     const std::string uniforms = frame_uniforms;
     const std::string points = "#define POINT_LIGHTS\n", additive = "#define ADDITIVE\n";
     const std::string shape_vertex = uniforms + vertex_inputs + shape_vertex_body;
     const std::string mesh_vertex = uniforms + vertex_inputs + mesh_vertex_body;
-    make_world_program(shape_program_, "shapes", shape_vertex, uniforms + shape_fragment_body);
-    make_world_program(shape_points_program_, "shapes with point lights", points + shape_vertex,
-                       points + uniforms + shape_fragment_body);
+    define_program(shape_program_, "shapes", shape_vertex, uniforms + shape_fragment_body);
+    define_program(shape_points_program_, "shapes with point lights", points + shape_vertex,
+                   points + uniforms + shape_fragment_body);
     const char* pattern_names[pattern_count] = {"buildings", "crossings", "kerbs"};
     for (std::size_t p = 0; p < pattern_count; ++p) {
         const std::string pattern = "#define PATTERN " + std::to_string(p + 1) + "\n";
         const std::string body = uniforms + pattern_body + shape_fragment_body;
-        make_world_program(pattern_programs_[p][0], pattern_names[p], pattern + shape_vertex, pattern + body);
-        make_world_program(pattern_programs_[p][1], pattern_names[p], pattern + points + shape_vertex,
-                           pattern + points + body);
+        define_program(pattern_programs_[p][0], pattern_names[p], pattern + shape_vertex, pattern + body);
+        define_program(pattern_programs_[p][1], pattern_names[p], pattern + points + shape_vertex,
+                       pattern + points + body);
     }
-    make_world_program(mesh_program_, "meshes", mesh_vertex, uniforms + mesh_fragment_body);
-    make_world_program(additive_program_, "additive meshes", additive + mesh_vertex,
-                       additive + uniforms + mesh_fragment_body);
+    define_program(mesh_program_, "meshes", mesh_vertex, uniforms + mesh_fragment_body);
+    define_program(additive_program_, "additive meshes", additive + mesh_vertex,
+                   additive + uniforms + mesh_fragment_body);
 
     for (std::size_t s = 0; s < shapes_.size(); ++s) {
         ShapeMesh& shape = shapes_[s];
@@ -519,16 +515,47 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &batch->buffer);
     }
     glDeleteVertexArrays(1, &sky_vao_);
-    glDeleteProgram(sky_program_);
-    for (const WorldProgram* p : {&shape_program_, &shape_points_program_, &mesh_program_, &additive_program_})
-        glDeleteProgram(p->id);
-    for (auto& programs : pattern_programs_)
-        for (const WorldProgram& p : programs) glDeleteProgram(p.id);
+    if (sky_program_) glDeleteProgram(sky_program_);
+    for (const WorldProgram* p : world_programs())
+        if (p->id) glDeleteProgram(p->id);
 }
 
-void SceneRenderer::make_world_program(WorldProgram& p, const char* name, const std::string& vertex,
-                                       const std::string& fragment) {
-    p.id = make_program(name, vertex, fragment);
+std::array<SceneRenderer::WorldProgram*, 4 + 2 * 3> SceneRenderer::world_programs() {
+    static_assert(pattern_count == 3);
+    std::array<WorldProgram*, 4 + 2 * 3> all{&shape_program_, &shape_points_program_, &mesh_program_,
+                                             &additive_program_};
+    for (std::size_t p = 0; p < pattern_count; ++p)
+        for (std::size_t k = 0; k < 2; ++k) all[4 + 2 * p + k] = &pattern_programs_[p][k];
+    return all;
+}
+
+bool SceneRenderer::warm_up() {
+    if (!sky_program_) {
+        use_sky_program();
+        return true;
+    }
+    for (WorldProgram* p : world_programs())
+        if (!p->id) {
+            ready(*p);
+            return true;
+        }
+    return false;
+}
+
+void SceneRenderer::define_program(WorldProgram& p, const char* name, const std::string& vertex,
+                                   const std::string& fragment) {
+    p.name = name;
+    p.vertex = vertex;
+    p.fragment = fragment;
+}
+
+const SceneRenderer::WorldProgram& SceneRenderer::ready(WorldProgram& p) {
+    if (p.id) return p;
+    p.id = make_program(p.name.c_str(), p.vertex, p.fragment);
+    p.vertex.clear();
+    p.vertex.shrink_to_fit();
+    p.fragment.clear();
+    p.fragment.shrink_to_fit();
     auto uniform = [&](const char* u) { return glGetUniformLocation(p.id, u); };
     p.view_proj = uniform("u_view_proj");
     p.eye = uniform("u_eye");
@@ -542,11 +569,23 @@ void SceneRenderer::make_world_program(WorldProgram& p, const char* name, const 
     p.point_count = uniform("u_point_count");
     p.point = uniform("u_point");
     p.point_color = uniform("u_point_color");
+    return p;
+}
+
+void SceneRenderer::use_sky_program() {
+    if (!sky_program_) {
+        sky_program_ = make_program("sky", sky_vertex_body, sky_fragment_body);
+        u_sky_inverse_ = glGetUniformLocation(sky_program_, "u_inverse_view_proj");
+        u_sky_top_ = glGetUniformLocation(sky_program_, "u_sky_top");
+        u_sky_horizon_ = glGetUniformLocation(sky_program_, "u_sky_horizon");
+    }
+    glUseProgram(sky_program_);
 }
 
 // The frame's view, fog and lights, into each program that draws the world.
-void SceneRenderer::set_frame_uniforms(const WorldProgram& p, const Mat4& view_proj, const Vec3& eye, float fog_start,
+void SceneRenderer::set_frame_uniforms(WorldProgram& program, const Mat4& view_proj, const Vec3& eye, float fog_start,
                                        float fog_end) {
+    const WorldProgram& p = ready(program);
     glUseProgram(p.id);
     glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
     glUniform3fv(p.eye, 1, glm::value_ptr(eye));
@@ -788,9 +827,18 @@ void SceneRenderer::draw_opaque_shapes(int near_points) {
     glFrontFace(GL_CCW);
 }
 
+bool SceneRenderer::patterned_this_frame(std::size_t pattern, int near_points) const {
+    for (const ShapeMesh& shape : shapes_)
+        if (!shape.patterned[pattern][near_points].instances.empty() ||
+            !shape.patterned[pattern][near_points + 2].instances.empty())
+            return true;
+    return false;
+}
+
 void SceneRenderer::draw_patterned_shapes(int near_points) {
     glFrontFace(GL_CW);
     for (std::size_t p = 0; p < pattern_count; ++p) {
+        if (!patterned_this_frame(p, near_points)) continue;
         glUseProgram(pattern_programs_[p][near_points].id);
         for (ShapeMesh& shape : shapes_) {
             if (shape.closed) glEnable(GL_CULL_FACE);
@@ -835,7 +883,7 @@ void SceneRenderer::draw_sky(const Mat4& view_proj) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glUseProgram(sky_program_);
+    use_sky_program();
     const Mat4 inverse = glm::inverse(view_proj);
     glUniformMatrix4fv(u_sky_inverse_, 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(u_sky_top_, 1, glm::value_ptr(look_.sky_top));
@@ -892,10 +940,10 @@ void SceneRenderer::set_programs_for_frame(const Mat4& view_proj, const Vec3& ey
     set_frame_uniforms(shape_program_, view_proj, eye, fog_start, fog_end);
     if (lights_->point_count > 0) set_frame_uniforms(shape_points_program_, view_proj, eye, fog_start, fog_end);
     if (!held_opaque_.empty()) set_frame_uniforms(mesh_program_, view_proj, eye, fog_start, fog_end);
-    for (auto& programs : pattern_programs_) {
-        set_frame_uniforms(programs[0], view_proj, eye, fog_start, fog_end);
-        if (lights_->point_count > 0) set_frame_uniforms(programs[1], view_proj, eye, fog_start, fog_end);
-    }
+    for (std::size_t p = 0; p < pattern_count; ++p)
+        for (int near = 0; near < 2; ++near)
+            if (patterned_this_frame(p, near))
+                set_frame_uniforms(pattern_programs_[p][near], view_proj, eye, fog_start, fog_end);
     if (!held_additive_.empty()) set_frame_uniforms(additive_program_, view_proj, eye, fog_start, fog_end);
 }
 

@@ -46,6 +46,13 @@ public:
     void set_debug_view(bool on) { debug_view_ = on; }
     bool debug_view() const { return debug_view_; }
 
+    // Compiles one of the programs not compiled yet; false once all are. A program is otherwise
+    // compiled the first time a frame needs it: the front-end calls this on frames the view is
+    // hidden (the splash, the menus), so that the first frame compiles none of them. (The
+    // software renderer still builds a program's machine code for each state it is first
+    // drawn in, at that draw.)
+    bool warm_up();
+
     // What the last frame drew: draw calls, objects and triangles (the sky's one included).
     int draw_calls() const { return draw_calls_; }
     int drawn_objects() const { return drawn_objects_; }
@@ -114,15 +121,22 @@ private:
         float pixels;  // screen pixels a metre spans one metre from the eye
     };
 
-    // A program that draws the world, with the places of the uniforms every frame sets.
+    // A program that draws the world, with the places of the uniforms every frame sets, and its
+    // sources until it is compiled.
     struct WorldProgram {
+        std::string name, vertex, fragment;
         GLuint id = 0;
         GLint view_proj = -1, eye = -1, fog_color = -1, fog = -1, ambient_sky = -1, ambient_ground = -1, dir_count = -1,
               dir = -1, dir_color = -1, point_count = -1, point = -1, point_color = -1;
     };
 
-    void make_world_program(WorldProgram& p, const char* name, const std::string& vertex, const std::string& fragment);
-    void set_frame_uniforms(const WorldProgram& p, const Mat4& view_proj, const Vec3& eye, float fog_start,
+    static void define_program(WorldProgram& p, const char* name, const std::string& vertex,
+                               const std::string& fragment);
+    static const WorldProgram& ready(WorldProgram& p);
+    std::array<WorldProgram*, 4 + 2 * 3> world_programs();
+    bool patterned_this_frame(std::size_t pattern, int near_points) const;
+    void use_sky_program();
+    void set_frame_uniforms(WorldProgram& program, const Mat4& view_proj, const Vec3& eye, float fog_start,
                             float fog_end);
     void view(const Engine& engine, int width, int height, bool drawn);
     void set_programs_for_frame(const Mat4& view_proj, const Vec3& eye, float far_plane);

@@ -125,7 +125,9 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
     int width_ = 0, height_ = 0;
-    bool covers_screen_ = false;
+    // Until the first `prepare` nothing is known: the first frame lays its UI out before it
+    // decides whether to draw the view (a splash that covers the screen needs none).
+    bool covers_screen_ = true;
     std::optional<ScreenRect> painted_strip_;
     std::unordered_map<const void*, TextTexture> texts_;
     std::unordered_map<int, TTF_Font*> fonts_;
