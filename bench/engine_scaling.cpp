@@ -10,6 +10,7 @@
 #include "hero/DestroyByContact.h"
 #include "hero/EnemyRaycastShooting.h"
 #include "hero/GameManager.h"
+#include "hero_fight.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -83,9 +84,8 @@ void busiest_fight_scaled(benchmark::State& state) {
     engine->store().set_int("level", 14);
     engine->load_scene_now("GamePlay");
     for (int i = 0; i < 10; ++i) engine->step(1.0 / 60.0);
+    bench::bring_in_the_fight(*engine);
     cs::SceneObject* hero = engine->find_path("Superman");
-    hero->set_position({20.1f, 3.0f, -19.0f});
-    hero->look_at(engine->find_path("PointerPlaces/Place14")->position());
     GameManager* director = engine->find_component<GameManager>();
 
     const cs::Template soldier = engine->assets().template_named("hero/Soldier");

@@ -2,6 +2,7 @@
 // heap allocations per frame, as medians over repetitions. Run: build/hero_frame
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "hero/DestroyByContact.h"
 #include "hero/EnemyRaycastShooting.h"
 #include "hero/GameManager.h"
+#include "hero_fight.h"
 #include "physics_anchor.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -62,10 +64,10 @@ void hero_mission_firing(benchmark::State& state) {
     run_frames(state, *engine, true);
 }
 
-// The busiest mission (14, seven soldiers) in the thick of it: the hero hovers within every
-// soldier's firing range with the fire button held, so bolts are in flight and hitting while all
-// soldiers fire back. Health, energy and the soldiers' health are topped up every frame, so the
-// fight never ends.
+// The busiest fight of the busiest mission (14: the square's pair and its two chasers, see
+// hero_fight.h) in the thick of it: the hero hovers within every soldier's firing range with the
+// fire button held, so bolts are in flight and hitting while all soldiers fire back. Health, energy and the soldiers'
+// health are topped up every frame, so the fight never ends.
 constexpr float soldier_health = 100000.0f;
 
 struct Fight {
@@ -88,9 +90,7 @@ struct Fight {
                 {-150.0f + 2.0f * static_cast<float>(i % side), 0.5f, 80.0f + 2.0f * static_cast<float>(i / side)});
             crate.add_component<cs::BoxCollider>();
         }
-        cs::SceneObject* hero = engine->find_path("Superman");
-        hero->set_position({20.1f, 3.0f, -19.0f});
-        hero->look_at(engine->find_path("PointerPlaces/Place14")->position());
+        bench::bring_in_the_fight(*engine);
         soldiers = engine->find_components<DestroyByContact>();
         shooters = engine->find_components<EnemyRaycastShooting>();
         director = engine->find_component<GameManager>();
@@ -102,7 +102,7 @@ struct Fight {
         GameManager::Health = 100.0f;
         GameManager::playerhealth = 100.0f;
         // Far above the 100 a soldier starts with: however many bolts land in one step, none
-        // falls, so the fight keeps all seven and the counts stay comparable.
+        // falls, so the fight keeps all four and the counts stay comparable.
         for (auto* s : soldiers) s->enemyhealth = soldier_health;
         for (int b = 1; b < bolts_per_frame; ++b) {
             const cs::Vec3 spread = director->spawnpoint->right() * (0.3f * static_cast<float>(b));
@@ -127,6 +127,7 @@ void hero_mission_busiest_fight(benchmark::State& state) {
     double bolts = 0.0;
     double firing = 0.0;
     double hits = 0.0;
+    double pairs = 0.0;
     std::vector<cs::SceneObject*> tagged;  // kept, so that counting bolts allocates nothing per frame
     for (auto _ : state) {
         fight.frame();
@@ -137,6 +138,7 @@ void hero_mission_busiest_fight(benchmark::State& state) {
         for (auto* s : fight.shooters) firing += s->distance <= 20.0f ? 1.0 : 0.0;
         // Each bolt that strikes a soldier takes 40 from what it was topped up to.
         for (auto* s : fight.soldiers) hits += (soldier_health - s->enemyhealth) / 40.0f;
+        pairs += engine.physics().broadphase_pairs();
         state.ResumeTiming();
     }
     const double n = static_cast<double>(frames ? frames : 1);
@@ -147,53 +149,102 @@ void hero_mission_busiest_fight(benchmark::State& state) {
     // A frame time bought by bolts that miss shows here as few hits.
     state.counters["hits_per_second"] = hits / n * 60.0;
     state.counters["rays_per_frame"] = static_cast<double>(engine.physics().query_count() - queries_before) / n;
+    state.counters["pairs"] = pairs / n;
 }
 
-// The same physics with Bullet alone (bench/physics_anchor.h): the ratio of the two is what the
-// engine costs over the physics library. Argument 1 solves the rays as the engine does, so that
-// the ratio shows the rest of the engine's work rather than its cheaper rays.
-void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
-    const int bolts_per_frame = static_cast<int>(state.range(2));
-    Fight fight(fight_warm_up, static_cast<int>(state.range(1)), bolts_per_frame);
+// A dump of the running fight for the anchor: `frames` frames as the game plays them, each
+// frame's new bolts and every ray the game cast, with what it struck; a soldier's shot also
+// carries the force its hit gives a bolt.
+anchor::Dump record_fight(Fight& fight, int frames) {
     cs::Engine& engine = *fight.engine;
-    const std::uint64_t queries_before = engine.physics().query_count();
+    anchor::Dump dump;
+    std::vector<cs::RayRecord> log;
     std::vector<cs::SceneObject*> bolts_now;
-    std::vector<anchor::Fight::Shot> shots;  // each frame's new bolt, where the hero's hover and aim put it
-    double bolts_seen = 0.0;
-    for (int i = 0; i < 60; ++i) {
+    double bolts_seen = 0.0, pairs = 0.0;
+    engine.physics().record_rays(&log);
+    for (int i = 0; i < frames; ++i) {
+        log.clear();
         fight.frame();
+        anchor::Frame f;
+        f.rays = log;
+        // A soldier's shot: cast the length of its weapon's range from its eyes.
+        for (const cs::RayRecord& r : f.rays) {
+            float push = 0.0f;
+            for (auto* s : fight.shooters)
+                if (std::abs(glm::length(r.to - r.from) - s->weaponRange) < 1e-3f &&
+                    glm::length(r.from - s->object().position()) < 3.0f)
+                    push = s->hitForce;
+            f.push.push_back(push);
+        }
         engine.find_all_with_tag("Bullet", bolts_now);
         bolts_seen += static_cast<double>(bolts_now.size());
+        pairs += engine.physics().broadphase_pairs();
         // Not moved yet: its velocity is set by its first frame. The frame's newest bolts.
-        for (std::size_t k = bolts_now.size() - std::min<std::size_t>(bolts_now.size(), bolts_per_frame);
+        for (std::size_t k = bolts_now.size() - std::min<std::size_t>(bolts_now.size(), fight.bolts_per_frame);
              k < bolts_now.size(); ++k)
-            shots.push_back({bolts_now[k]->position(), bolts_now[k]->forward()});
+            f.bolts.push_back({bolts_now[k]->position(), bolts_now[k]->forward()});
+        dump.frames.push_back(std::move(f));
     }
-    const int rays =
-        static_cast<int>(static_cast<double>(engine.physics().query_count() - queries_before) / 60.0 + 0.5);
-    std::vector<anchor::Fight::SoldierRay> soldier_rays;  // cast as the soldier's fire casts them
-    for (auto* s : fight.shooters)
-        soldier_rays.push_back(
-            {s->cam->viewport_to_world({0.75f, 0.75f, 0.0f}), s->cam->object().forward(), s->weaponRange, s->hitForce});
+    engine.physics().record_rays(nullptr);
+    const cs::Collider& bolt = *bolts_now.back()->get_component<cs::Collider>();
+    dump.bolt = bolt.world_shape();
+    dump.bolt_layer = bolt.layer;
+    dump.game_bolts = bolts_seen / frames;
+    dump.game_pairs = pairs / frames;
     // As many bolts in flight as the game keeps: each lives as long as the game's do on average.
-    const double bolt_life = bolts_seen / 60.0 / (60.0 * bolts_per_frame);
-    anchor::Fight alone(engine, rays, soldier_rays, shots,
-                        bolts_now.back()->get_component<cs::Collider>()->world_shape(), bolt_life, state.range(0) != 0,
-                        bolts_per_frame);
+    dump.bolt_life = dump.game_bolts / (60.0 * fight.bolts_per_frame);
+    return dump;
+}
+
+// The same physics with Bullet alone (bench/physics_anchor.h), built from a dump of the fight:
+// the ratio of the two is what the engine costs over the physics library. Argument 1 solves
+// the rays as the engine does, so that the ratio shows the rest of the engine's work rather
+// than its cheaper rays. The counters check the anchor against the game: broadphase pairs, rays
+// and what they struck (`rays_agreeing`: the share striking what the game's struck), bolts in
+// flight, hits; the `game_` ones are the engine's, counted while the dump was recorded.
+void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
+    Fight fight(fight_warm_up, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    cs::Engine& engine = *fight.engine;
+    anchor::Dump dump = record_fight(fight, 300);
+    const double game_bolts = dump.game_bolts, game_pairs = dump.game_pairs;
+    // The anchor ends a bolt on what it touches sooner or later than the game may: its bolts'
+    // life is set again from short trials until as many fly (never past the game's 2 s).
+    for (int trials = 0; trials < 6; ++trials) {
+        anchor::Fight trial(engine, dump, state.range(0) != 0);
+        double in_flight = 0.0;
+        for (int i = 0; i < 420; ++i) {
+            trial.frame();
+            if (i >= 120) in_flight += static_cast<double>(trial.bolts_in_flight()) / 300.0;
+        }
+        if (in_flight <= 0.0 || std::abs(in_flight - game_bolts) < 0.01 * game_bolts) break;
+        dump.bolt_life = std::min(2.0, dump.bolt_life * game_bolts / in_flight);
+    }
+    anchor::Fight alone(engine, std::move(dump), state.range(0) != 0);
     for (int i = 0; i < 120; ++i) alone.frame();
 
-    double bolts = 0.0;
+    double bolts = 0.0, pairs = 0.0;
     std::int64_t frames = 0;
-    const std::int64_t hits_before = alone.hits();
+    const std::int64_t hits_before = alone.hits(), rays_before = alone.rays(), ray_hits_before = alone.ray_hits(),
+                       agreeing_before = alone.rays_agreeing();
     for (auto _ : state) {
         alone.frame();
         ++frames;
         bolts += static_cast<double>(alone.bolts_in_flight());
+        pairs += alone.broadphase_pairs();
     }
-    state.counters["bolts_in_flight"] = bolts / static_cast<double>(frames ? frames : 1);
-    state.counters["hits_per_second"] =
-        static_cast<double>(alone.hits() - hits_before) / static_cast<double>(frames ? frames : 1) * 60.0;
-    state.counters["rays_per_frame"] = rays;
+    const double n = static_cast<double>(frames ? frames : 1);
+    const double rays = static_cast<double>(alone.rays() - rays_before);
+    state.counters["bolts_in_flight"] = bolts / n;
+    state.counters["game_bolts_in_flight"] = game_bolts;
+    state.counters["hits_per_second"] = static_cast<double>(alone.hits() - hits_before) / n * 60.0;
+    state.counters["pairs"] = pairs / n;
+    state.counters["game_pairs"] = game_pairs;
+    state.counters["rays_per_frame"] = rays / n;
+    state.counters["game_rays_per_frame"] = alone.game_rays_per_frame();
+    state.counters["ray_hits_per_frame"] = static_cast<double>(alone.ray_hits() - ray_hits_before) / n;
+    state.counters["game_ray_hits_per_frame"] = alone.game_ray_hits_per_frame();
+    state.counters["rays_agreeing"] =
+        static_cast<double>(alone.rays_agreeing() - agreeing_before) / (rays > 0 ? rays : 1);
 }
 
 }  // namespace

@@ -81,6 +81,38 @@ TEST_F(PhysicsWorldTest, ray_misses_out_of_range_behind_and_without_direction) {
     EXPECT_TRUE(engine.physics().raycast({0, 0, 0}, {0, 0, 1}, 9.6f));
 }
 
+// The log the benchmarks replay: each ray as cast (its end, its filter) and what it struck,
+// nothing once the log is taken away; pairs counted are those the pair filter lets through.
+TEST_F(PhysicsWorldTest, a_ray_log_keeps_each_ray_with_its_filter_and_hit_and_pairs_pass_the_filter) {
+    auto& wall = solid<cs::BoxCollider>("Wall", {0, 0, 5});
+    solid<cs::BoxCollider>("Beside", {0, 0.5f, 5});  // fixed with fixed: never a pair
+    std::vector<cs::RayRecord> log;
+    engine.physics().record_rays(&log);
+    engine.physics().raycast({0, 0, 0}, {0, 0, 2}, 50.0f);
+    cs::QueryFilter filter;
+    filter.ignore_layers = 1 << 3;
+    filter.ignore_moving_bodies = true;
+    filter.ignore = &wall.object();
+    engine.physics().raycast({0, 0, 0}, {0, 0, 1}, 50.0f, filter);
+    engine.physics().record_rays(nullptr);
+    engine.physics().raycast({0, 0, 0}, {0, 0, 1}, 50.0f);
+
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].hit, &wall);
+    EXPECT_NEAR(log[0].distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(log[0].to.z, 50.0f, 1e-3f);  // the end, at the range: the direction's length is not kept
+    EXPECT_EQ(log[1].ignore, &wall.object());
+    EXPECT_EQ(log[1].ignore_layers, 1 << 3);
+    EXPECT_TRUE(log[1].ignore_moving_bodies);
+    EXPECT_NE(log[1].hit, &wall);
+
+    steps(1);
+    EXPECT_EQ(engine.physics().broadphase_pairs(), 0);
+    body_on(solid<cs::SphereCollider>("Ball", {0, 0, 5}));
+    steps(1);
+    EXPECT_EQ(engine.physics().broadphase_pairs(), 2);  // the ball with each box
+}
+
 TEST_F(PhysicsWorldTest, rays_pass_through_triggers_unless_asked_and_never_see_switched_off_colliders) {
     auto& zone = solid<cs::BoxCollider>("Zone", {0, 0, 3});
     zone.is_trigger = true;

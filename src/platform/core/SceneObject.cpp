@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Registry.h"
+#include "platform/core/TagIndex.h"
 
 namespace cs {
 
@@ -19,7 +20,8 @@ std::uint64_t components_added = 0;
 
 std::uint64_t SceneObject::next_component_order() { return ++components_added; }
 
-SceneObject::SceneObject(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+SceneObject::SceneObject(Engine* engine, std::string name)
+    : engine_(engine), name_(std::move(name)), tag_(TagIndex::untagged) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -12,7 +12,6 @@
 #include "platform/core/Math.h"
 #include "platform/core/Pool.h"
 #include "platform/core/Ref.h"
-#include "platform/core/TagIndex.h"
 
 namespace cs {
 
@@ -176,7 +175,7 @@ private:
 
     Engine* engine_;
     std::string name_;
-    std::string tag_{TagIndex::untagged};
+    std::string tag_;  // TagIndex::untagged until set
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool live_ = false;  // part of the running world: hooks fire on changes

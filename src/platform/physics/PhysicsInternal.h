@@ -137,6 +137,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t settings_seen = 0;
     std::uint64_t steps = 0;
     std::uint64_t queries = 0;
+    std::vector<RayRecord>* ray_log = nullptr;
     // Sorted pairs of entry keys touching after the last step; buffers reused every step.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching, touching_now;
     std::vector<Touch> touches;

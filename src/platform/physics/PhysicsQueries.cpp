@@ -77,9 +77,15 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
     const Vec3 to = origin + direction / length * range;
     Closest cb(*impl_, to_bt(origin), to_bt(to), filter);
     ray_test(impl_->world, to_bt(origin), to_bt(to), cb);
-    if (!cb.hasHit()) return std::nullopt;
-    return impl_->hit_of(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
-                         cb.m_closestHitFraction * range);
+    std::optional<RayHit> hit;
+    if (cb.hasHit())
+        hit = impl_->hit_of(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                            cb.m_closestHitFraction * range);
+    if (impl_->ray_log)
+        impl_->ray_log->push_back({origin, to, filter.triggers, filter.ignore, filter.ignore_layers,
+                                   filter.ignore_moving_bodies, filter.skip.size(), hit ? hit->collider : nullptr,
+                                   hit ? hit->distance : 0.0f});
+    return hit;
 }
 
 std::optional<RayHit> PhysicsWorld::sweep(const ColliderShape& shape, const Vec3& from, const Quat& rotation,

@@ -146,6 +146,12 @@ int PhysicsWorld::collider_count() const { return static_cast<int>(impl_->entrie
 
 std::uint64_t PhysicsWorld::query_count() const { return impl_->queries; }
 
+void PhysicsWorld::record_rays(std::vector<RayRecord>* log) { impl_->ray_log = log; }
+
+int PhysicsWorld::broadphase_pairs() const {
+    return impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+}
+
 Collider* PhysicsWorld::collider(PhysicsId id) const {
     const Impl::Entry* e = impl_->find(id);
     return e ? e->collider : nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -54,6 +55,19 @@ struct QueryFilter {
     std::int32_t ignore_layers = 0;       // colliders on these layers (bit per layer) are not seen
     bool ignore_moving_bodies = false;    // dynamic bodies are not seen, only fixed and kinematic ones
     std::span<Collider* const> skip;      // nor are these
+};
+
+// A ray cast as the world answered it, with the filter it was cast with: what the benchmarks
+// replay on Bullet alone to weigh the engine against the bare library.
+struct RayRecord {
+    Vec3 from{0.0f}, to{0.0f};
+    TriggerHits triggers = TriggerHits::ignore;
+    const SceneObject* ignore = nullptr;
+    std::int32_t ignore_layers = 0;
+    bool ignore_moving_bodies = false;
+    std::size_t skipped = 0;  // colliders the filter named one by one (not kept)
+    Collider* hit = nullptr;  // the nearest collider it struck, or nullptr
+    float distance = 0.0f;
 };
 
 // The physics of the running scene, on Bullet. Colliders register themselves while enabled;
@@ -137,6 +151,11 @@ public:
     int collider_count() const;
     // Ray casts, sweeps and overlap tests answered so far (for the benchmarks).
     std::uint64_t query_count() const;
+    // From now on every ray cast is also written to `log` (nullptr: no longer). For the
+    // benchmarks: a running game keeps no log.
+    void record_rays(std::vector<RayRecord>* log);
+    // The pairs of colliders Bullet's broadphase holds now, those the pair filter lets through.
+    int broadphase_pairs() const;
 
     // The world's own state, shared by its parts under physics/.
     struct Impl;
