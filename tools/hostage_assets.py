@@ -524,7 +524,9 @@ def hud():
             obj("Touch", components=[rect([0.5, 0.5], [0, 0], [1200, 36], stretch=True),
                                      text("Drag to aim  -  scope button to zoom  -  tap FIRE with a guard in the reticle", 20, (1, 1, 1, 0.8))])]),
         # 9
-        obj("AlertNotice", components=[rect([0.5, 1], [0, -120], [900, 70]), image([0.6, 0.05, 0.05, 0.75])], children=[
+        # Under the objective (landscape) or the hint (portrait), never over the words above it.
+        obj("AlertNotice", components=[rect([0.5, 1], [0, -135], [900, 70]), portrait([0.5, 1], [0, -335], [680, 70]),
+                                       image([0.6, 0.05, 0.05, 0.75])], children=[
             obj("Label", components=[rect([0.5, 0.5], [0, 0], [900, 70], stretch=True), text("THE GUARDS HEARD YOU", 40, (1, 0.9, 0.8, 1))])],
             active=False),
         # 10

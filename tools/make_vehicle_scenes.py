@@ -310,10 +310,14 @@ def city(rng):
     for i, z in enumerate(ZS):
         parts.append(obj(f"LineEW{i}", [(XS[0] + XS[-1]) / 2, 0.02, z], scale=[XS[-1] - XS[0] + ROAD, 1, 0.2],
                          components=[mesh("plane", LINE)]))
-    # Zebra crossings on each street just before every junction, painted by the "crossing" material.
+    # Zebra crossings on each street just before every other junction (a chequer of them: with
+    # one at every junction they were a third of what the city draws), painted by the "crossing"
+    # material.
     n = 0
-    for x in XS:
-        for z in ZS:
+    for i, x in enumerate(XS):
+        for j, z in enumerate(ZS):
+            if (i + j) % 2:
+                continue
             for off in (-ROAD / 2 - 2.2, ROAD / 2 + 2.2):
                 if ZS[0] <= z + off <= ZS[-1]:
                     parts.append(obj(f"Crossing{n}", [x, 0.025, z + off], scale=[ROAD - 2, 1, 3.2],
@@ -337,10 +341,14 @@ def city(rng):
             block.append(obj("Kerb", [0, 0.08, 0], scale=[BLOCK, 0.16, BLOCK],
                              components=[mesh("box", GRASS if park else PAVEMENT, material=None if park else "kerb"),
                                          {"type": "BoxCollider"}]))
-            # Lamps on two corners of every block, their arms out over the street.
+            # A lamp on one corner of every block, its arm out over the street, the corner turning
+            # from block to block: a lamp every other block along each street, the city being
+            # large enough that the lamps are a good share of what is drawn.
             edge = BLOCK / 2 - 0.6
-            block.append(lamp("LampA", [edge, 0.16, -edge], (1, 0)))
-            block.append(lamp("LampB", [-edge, 0.16, edge], (0, 1)))
+            if n % 2 == 0:
+                block.append(lamp("LampA", [edge, 0.16, -edge], (1, 0)))
+            else:
+                block.append(lamp("LampB", [-edge, 0.16, edge], (0, 1)))
             if park:
                 for t in range(5):
                     tx, tz = rng.uniform(-10, 10), rng.uniform(-10, 10)

@@ -12,7 +12,7 @@ TEST(StoreRules, reads_the_shared_keys_and_merge_rules) {
     const auto rules = read_store_rules(*Value::parse_json(R"({"game_keys": ["npa"], "add": ["Coins"],
         "highest": ["ulevels"]})"),
                                         "progress.json");
-    EXPECT_EQ(rules.game_keys, std::set<std::string>{"npa"});
+    EXPECT_EQ(rules.game_keys, (std::set<std::string, std::less<>>{"npa"}));
     EXPECT_EQ(rules.merge.at("Coins"), ProgressStore::Merge::add);
     EXPECT_EQ(rules.merge.at("ulevels"), ProgressStore::Merge::highest);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,16 @@ std::map<std::string, Laid> check_screen(Engine& engine, const Shape& shape, con
             }
     }
     return laid;
+}
+
+// A kind's mission scene, one frame in.
+std::unique_ptr<Engine> mission_of(const char* campaign) {
+    EngineOptions options;
+    options.campaign = campaign;
+    auto engine = std::make_unique<Engine>(options);
+    engine->load_scene_now("GamePlay");
+    engine->step(1.0 / 60.0);
+    return engine;
 }
 
 ScreenRect hull(const ScreenRect& a, const ScreenRect& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
@@ -219,11 +230,8 @@ struct KindHuds : ::testing::TestWithParam<KindHud> {};
 
 TEST_P(KindHuds, keep_the_how_to_play_card_off_the_hud_and_its_button_off_the_text) {
     const KindHud& kind = GetParam();
-    EngineOptions options;
-    options.campaign = kind.campaign;
-    Engine engine(options);
-    engine.load_scene_now("GamePlay");
-    engine.step(1.0 / 60.0);
+    auto owned = mission_of(kind.campaign);
+    Engine& engine = *owned;
     engine.find_path("Canvas/HowToPlayCard")->set_active(true);
     // The hero's crosshair shows once the intro's camera hands over.
     if (SceneObject* crosshair = engine.find_path("Canvas/Crosshair")) crosshair->set_active(true);
@@ -264,13 +272,26 @@ INSTANTIATE_TEST_SUITE_P(
         KindHud{"checkpoint", {"ScoreIcon", "PauseButton", "Crosshair", "RoundsText"}, {}}),
     [](const auto& info) { return std::string(info.param.campaign); });
 
+// The hostage's alert when the guards hear a shot sits clear of the words and counts above it.
+TEST(HostageHud, the_alert_covers_none_of_the_hud_s_words) {
+    auto owned = mission_of("hostage");
+    Engine& engine = *owned;
+    engine.find_path("Canvas/AlertNotice")->set_active(true);
+    for (const Shape& shape : shapes) {
+        auto laid = check_screen(engine, shape, "hostage alert");
+        const ScreenRect alert = laid.at("Canvas/AlertNotice").rect;
+        for (const char* name : {"Title", "Objective", "Hint", "GuardsPanel", "Magazine", "PauseButton"}) {
+            const ScreenRect r = laid.at(std::string("Canvas/") + name).rect;
+            EXPECT_FALSE(overlap(alert, r))
+                << shape.name << ": the alert " << show(alert) << " covers " << name << " " << show(r);
+        }
+    }
+}
+
 // A vehicle mission's time-out: "TIME UP!" and the dialog it opens are read together.
 TEST(VehicleHud, time_up_and_its_dialog_never_overlap) {
-    EngineOptions options;
-    options.campaign = "vehicle";
-    Engine engine(options);
-    engine.load_scene_now("GamePlay");
-    engine.step(1.0 / 60.0);
+    auto owned = mission_of("vehicle");
+    Engine& engine = *owned;
     engine.find_path("Canvas/TimeUp")->set_active(true);
     engine.find_path("Canvas/GameOverDial")->set_active(true);
     for (const Shape& shape : shapes) {

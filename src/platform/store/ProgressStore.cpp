@@ -140,7 +140,7 @@ std::optional<Problem> decode(sqlite3_stmt* st, int first, ProgressStore::Value&
     return std::nullopt;
 }
 
-std::optional<Problem> read_values(sqlite3* db, std::map<std::string, ProgressStore::Value>& out) {
+std::optional<Problem> read_values(sqlite3* db, ProgressStore::Values& out) {
     Statement st;
     int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &st.handle, nullptr);
     if (rc != SQLITE_OK) return problem_from(db, rc);
@@ -160,7 +160,7 @@ bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, 
 
 // Reads the whole file inside one read transaction, so another process's save is seen whole
 // or not at all.
-std::optional<Problem> read_file(sqlite3* db, bool& fresh, std::map<std::string, ProgressStore::Value>& out) {
+std::optional<Problem> read_file(sqlite3* db, bool& fresh, ProgressStore::Values& out) {
     const int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return problem_from(db, rc);
     std::optional<Problem> problem = quick_check(db);
@@ -320,10 +320,10 @@ bool ProgressStore::open_handle(std::chrono::milliseconds lock_wait) {
 void ProgressStore::load_file() {
     // Writes made while the file was locked are merged into what it holds, by each key's rule,
     // and saved into it: a game that could not read the file never puts its defaults over it.
-    std::map<std::string, Value> session;
+    Values session;
     for (const auto& key : changed_) session.emplace(key, values_.at(key));
     bool fresh = false;
-    std::map<std::string, Value> loaded;
+    Values loaded;
     const std::optional<Problem> problem = read_file(db_->handle, fresh, loaded);
     if (!problem) {
         values_ = loaded;
@@ -431,28 +431,28 @@ void ProgressStore::keep_damaged_file_aside(const std::string& why) {
     if (open_handle()) create_schema();
 }
 
-std::int32_t ProgressStore::get_int(const std::string& key, std::int32_t fallback) const {
+std::int32_t ProgressStore::get_int(std::string_view key, std::int32_t fallback) const {
     const auto it = values_.find(stored_key(key));
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<std::int32_t>(&it->second);
     return v ? *v : fallback;
 }
 
-float ProgressStore::get_float(const std::string& key, float fallback) const {
+float ProgressStore::get_float(std::string_view key, float fallback) const {
     const auto it = values_.find(stored_key(key));
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<float>(&it->second);
     return v ? *v : fallback;
 }
 
-std::string ProgressStore::get_string(const std::string& key, const std::string& fallback) const {
+std::string ProgressStore::get_string(std::string_view key, const std::string& fallback) const {
     const auto it = values_.find(stored_key(key));
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<std::string>(&it->second);
     return v ? *v : fallback;
 }
 
-std::optional<ProgressStore::Value> ProgressStore::get(const std::string& key) const {
+std::optional<ProgressStore::Value> ProgressStore::get(std::string_view key) const {
     const auto it = values_.find(stored_key(key));
     if (it == values_.end()) return std::nullopt;
     return it->second;
@@ -462,9 +462,9 @@ void ProgressStore::set_int(const std::string& key, std::int32_t value) { put(ke
 void ProgressStore::set_float(const std::string& key, float value) { put(key, value); }
 void ProgressStore::set_string(const std::string& key, const std::string& value) { put(key, value); }
 
-bool ProgressStore::has_key(const std::string& key) const { return values_.contains(stored_key(key)); }
+bool ProgressStore::has_key(std::string_view key) const { return values_.contains(stored_key(key)); }
 
-const std::string& ProgressStore::stored_key(const std::string& key) const {
+std::string_view ProgressStore::stored_key(std::string_view key) const {
     if (scope_.empty() || rules_.game_keys.contains(key)) return key;
     scoped_name_.assign(scope_).append(1, '/').append(key);
     return scoped_name_;
@@ -497,7 +497,9 @@ void ProgressStore::carry_into_scope() {
     }
 }
 
-void ProgressStore::put(const std::string& name, Value value) { set_stored(stored_key(name), std::move(value)); }
+void ProgressStore::put(const std::string& name, Value value) {
+    set_stored(std::string(stored_key(name)), std::move(value));
+}
 
 void ProgressStore::set_stored(const std::string& key, Value value) {
     // Game code may write the same value every frame; that should not touch the disk.
@@ -576,7 +578,7 @@ void ProgressStore::write_changes(std::chrono::milliseconds lock_wait) {
                    SQLITE_OK;
     // What each key holds once written: this process's value, merged with another's save
     // made since this one read the file.
-    std::map<std::string, Value> written;
+    Values written;
     for (auto it = changed_.begin(); ok && it != changed_.end(); ++it) {
         const std::string& key = *it;
         Value value = values_.at(key);

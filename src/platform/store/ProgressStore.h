@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -30,8 +31,8 @@ public:
         highest,  // the larger: a mark that only rises, such as the highest open mission
     };
     struct KeyRules {
-        std::set<std::string> game_keys;     // shared by every campaign; every other key is scoped
-        std::map<std::string, Merge> merge;  // by the key's name as components spell it
+        std::set<std::string, std::less<>> game_keys;  // shared by every campaign; every other key is scoped
+        std::map<std::string, Merge> merge;            // by the key's name as components spell it
     };
 
     static constexpr std::chrono::milliseconds kLockWait{2000};
@@ -50,10 +51,12 @@ public:
     ProgressStore& operator=(const ProgressStore&) = delete;
 
     // A read of an absent key, or of a key stored with another kind, gives the default.
-    std::int32_t get_int(const std::string& key, std::int32_t fallback = 0) const;
-    float get_float(const std::string& key, float fallback = 0.0f) const;
-    std::string get_string(const std::string& key, const std::string& fallback = "") const;
-    std::optional<Value> get(const std::string& key) const;
+    // Reads take the key as a view: a game's constant names are looked up as they are, with no
+    // string built for them, however long.
+    std::int32_t get_int(std::string_view key, std::int32_t fallback = 0) const;
+    float get_float(std::string_view key, float fallback = 0.0f) const;
+    std::string get_string(std::string_view key, const std::string& fallback = "") const;
+    std::optional<Value> get(std::string_view key) const;
 
     void set_int(const std::string& key, std::int32_t value);
     void set_float(const std::string& key, float value);
@@ -62,7 +65,7 @@ public:
     // "hero/level"): a replay's starting store, as values() showed it when the session began.
     void set_stored(const std::string& stored_key, Value value);
 
-    bool has_key(const std::string& key) const;
+    bool has_key(std::string_view key) const;
 
     void set_rules(KeyRules rules) {
         rules_ = std::move(rules);
@@ -78,7 +81,7 @@ public:
     // The name KEY is kept under in the file while the present scope holds. The returned
     // name lasts until the next call: scoped names are built in one kept buffer, so that the
     // reads game code makes every frame allocate nothing.
-    const std::string& stored_key(const std::string& key) const;
+    std::string_view stored_key(std::string_view key) const;
 
     // Writes the keys changed since the last save to the file now, in one transaction. A
     // number another process saved since this one read it is merged by its key's rule.
@@ -100,7 +103,8 @@ public:
 
     const std::string& path() const { return path_; }
     // Every value under its stored name (see stored_key).
-    const std::map<std::string, Value>& values() const { return values_; }
+    using Values = std::map<std::string, Value, std::less<>>;  // found by a view of the key too
+    const Values& values() const { return values_; }
     // True when the file is in use; false for ":memory:" and for a file that could not be used.
     bool on_disk() const { return db_ != nullptr; }
     // Where a damaged file was kept aside at opening, or empty when none was.
@@ -128,11 +132,11 @@ private:
     std::string path_;
     LogFn log_;
     std::chrono::milliseconds lock_wait_;
-    std::map<std::string, Value> values_;
-    mutable std::string scoped_name_;      // stored_key's buffer
-    std::set<std::string> changed_;        // keys written since the last save that reached the file
-    std::map<std::string, Value> known_;   // what the file held, as this process last read or wrote it
-    std::map<std::string, Value> origin_;  // a changed key's value before this process first wrote it
+    Values values_;
+    mutable std::string scoped_name_;  // stored_key's buffer
+    std::set<std::string> changed_;    // keys written since the last save that reached the file
+    Values known_;                     // what the file held, as this process last read or wrote it
+    Values origin_;                    // a changed key's value before this process first wrote it
     KeyRules rules_;
     bool rules_set_ = false;
     bool abandoned_ = false;
