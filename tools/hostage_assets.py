@@ -28,11 +28,35 @@ assert all(row[6] == k for k, row in enumerate(generated.cpp_table("sniper/hosta
 FALLBACK = tuple(generated.cpp_table("sniper/hostage/SniperControl.cpp", "fallback_position"))
 
 # How far ahead of a level view its mission stands (a pitched view sets its own distance).
-LEVEL_DISTANCE = {1: 70, 2: 60, 3: 65, 4: 70, 5: 85, 8: 60, 9: 55, 10: 45, 11: 50}
+# Near enough that a guard stands 60 pixels or more tall in the scope at 1280x720 (the scope's
+# 25 degrees over 720 rows: a 1.9 m guard at 48 m).
+LEVEL_DISTANCE = {1: 40, 2: 42, 3: 44, 4: 46, 5: 48, 8: 42, 9: 40, 10: 38, 11: 40}
 CHEST = 1.3       # height of the aim above a guard's feet
 EYE = 1.6         # the rifle's eye above the roof it lies on
 GUARD_SPEED = 1.4
 HOSTAGE_SPEED = 4.0
+# A shot that drops no guard raises the alarm 1 s later (the fire button goes) and the guards'
+# fire kills the hostage some 3.3 s after that. Each hiding point is a run of over a second from
+# the one before, so no second shot can follow a miss there in time; the last is a run longer
+# than the alarm, so a miss on the way never brings the hostage home.
+HIDE_STEP = 5.0
+BACK = 11.0       # the deck's far edge, from its centre away from the rifle
+LAST_RUN = 13.0   # how far the last run also goes along the deck, back the way it came
+
+
+def patrol(k):
+    """How far a guard of mission k walks to each side of his post (m), and how much of that
+    walk hangs behind a sheet on a washing line between him and the rifle: the later the
+    mission, the wider the walk and the rarer and shorter a clear shot."""
+    d = (k - 1) / 14.0
+    return 1.5 + 1.0 * d, (0.0 if k < 3 else 0.25 + 0.45 * (k - 3) / 12.0)
+
+
+def deck_half(k, guards, distance):
+    reach = patrol(k)[0]
+    spacing = max(4.5, distance * 0.06, 2 * reach + 1.2)
+    hides = HIDE_STEP * guards / 2.0 + 3.0  # the last leg runs back, away from the rifle
+    return spacing, max(spacing * guards / 2.0 + 4.0, hides, 12.0)
 
 BRIEFINGS = [
     ("THE LAUNDRY YARD", "One guard walks the yard behind the old laundry, where the\nhostage kneels by the vans. Raise the scope, follow him and take\nhim down with one clean shot. Every shot sends the hostage\nrunning to the next cover: a shot that drops nobody alerts\nthe guards, and they will not wait."),
@@ -221,7 +245,7 @@ def mission_layout(k):
     else:
         distance = LEVEL_DISTANCE[k]
         deck = pos[1] - CHEST - distance * math.tan(pitch)
-    radius = max(max(4.5, distance * 0.06) * guards / 2.0 + 6.0, 12.0)
+    radius = max(deck_half(k, guards, distance)[1] - 2.0, 12.0)
     for turn in (0, 12, -12, 24, -24, 36, -36, 48, -48, 60, -60, 75, -75, 90, -90):
         yaw = yaw0 + math.radians(turn)
         f, r = forward(yaw), right_of(yaw)
@@ -239,45 +263,68 @@ def mission_group(k):
     pos, yaw, guards, distance, deck, centre, f, r = mission_layout(k)
     path = f"Level/Mission{k}"
     yaw_deg = math.degrees(yaw)
-    # Spread the guards across the view, 4.5 units or 3.4 degrees apart at the least, so that no
-    # guard's walk reaches a neighbour's waypoints; the hostage kneels among them.
-    spacing = max(4.5, distance * 0.06)
+    # Spread the guards across the view, 4.5 units or 3.4 degrees apart at the least and wider
+    # than their walks, so that no guard's walk reaches a neighbour's waypoints or sheet.
+    spacing, half = deck_half(k, guards, distance)
+    reach, hidden = patrol(k)
     # No post on the line to the hostage: an odd count shifts half a step aside.
     shift = spacing / 2.0 if guards % 2 else 0.0
     lateral = [spacing * (i - (guards - 1) / 2.0) + shift for i in range(guards)]
     children = []
     scenery = []
-    half = spacing * guards / 2.0 + 8.0
     if deck > 0.05:
         scenery.append(obj("Deck", add(centre, (0, -deck / 2.0, 0)), (0, yaw_deg, 0),
                            (2 * half, deck, 24), components=[mesh("box", [0.5, 0.48, 0.45, 1]), {"type": "BoxCollider"}]))
     else:
         scenery.append(obj("Yard", add(centre, (0, 0.03, 0)), (0, yaw_deg, 0), (2 * half, 1, 24),
                            components=[mesh("plane", [0.42, 0.4, 0.37, 1])]))
-    hostage_pos = add(centre, f, 4.0)
+    # The hiding points run along the deck, HIDE_STEP apart, then LAST_LEG to the safe door; the
+    # hostage starts one step before the first. From mission 10 on it kneels in front of the
+    # guards, so that a careless shot may find it on its way.
+    side = 1.0 if k % 2 else -1.0
+    count = guards + 1
+    depth = 4.0 if k < 10 else -2.5
+    start = -HIDE_STEP * (guards + 1) / 2.0
+    hostage_pos = add(add(centre, f, depth), r, side * start)
     for g, x in enumerate(lateral):
         post = add(centre, r, x)
         route = f"Route{g}"
-        # A thin loop of three along the line of sight: out, back a little aside, and home, so
-        # that a guard keeps its bearing from the rifle while it walks. It starts on point 0; no
-        # other point of its loop, or of a neighbour's, is within reach of its path.
-        pts = [add(post, f, -2.0), add(post, f, 3.0), add(add(post, f, 0.5), r, 1.4)]
+        # A loop of three across the view: to one end of his walk, a step back behind the middle,
+        # the other end, and so on. He starts at the first end, clear of every sheet; no other
+        # point of his loop, or of a neighbour's, is within reach of his path.
+        pts = [add(post, r, reach), add(post, f, 1.2), add(post, r, -reach)]
         children.append(obj(route, children=[trigger_point(f"Point{i}", p, "Trigger", (1.0, 2.2, 1.0))
                                              for i, p in enumerate(pts)]))
         children.append(guard(f"Guard{g}", pts[0], yaw_deg, route, "Hostage", path))
-    # Hiding points: one more than the guards, each a few units farther toward the safe point,
-    # the last beside the far side of the deck, behind a wall.
+        if hidden > 0:
+            # Sheets on a washing line across the middle of his walk, on the rifle's line to his
+            # chest two metres before him: he is in the clear only at the ends of his walk.
+            eye = (pos[0], pos[1], pos[2])
+            chest = add(post, (0, CHEST, 0))
+            to_eye = [e - c for e, c in zip(eye, chest)]
+            length = math.sqrt(sum(v * v for v in to_eye))
+            at = add(chest, [v / length for v in to_eye], 2.0)
+            # The share of his walk it hides, the ends of his walk left clear.
+            width = min(2 * reach * hidden, 2 * reach - 1.2)
+            scenery.append(obj(f"Sheet{g}", at, (0, yaw_deg, 0), (width, 1.5, 0.08),
+                               components=[mesh("box", [[0.92, 0.9, 0.84, 1], [0.75, 0.82, 0.9, 1],
+                                                        [0.9, 0.78, 0.72, 1]][g % 3]), {"type": "BoxCollider"}]))
+            for end in (-1, 1):
+                foot = add(at, r, end * (width / 2 + 0.1))
+                top = at[1] + 0.9
+                scenery.append(obj(f"Pole{g}{'L' if end < 0 else 'R'}", (foot[0], top / 2, foot[2]),
+                                   scale=(0.08, top, 0.08), components=[mesh("cylinder", [0.3, 0.28, 0.25, 1])]))
     hides = []
-    side = 1.0 if k % 2 else -1.0
-    count = guards + 1
     for h in range(count):
-        t = (h + 1) / count
-        p = add(add(hostage_pos, r, side * (half - 3.0) * t), f, 3.0 * t)
-        hides.append(trigger_point(f"Hide{h}", p, "WayPoint"))
         if h < count - 1:
-            scenery.append(obj(f"Crate{h}", add(add(p, r, side * -1.4), (0, 0.5, 0)), (0, yaw_deg + 15 * h, 0),
+            p = add(add(centre, f, depth + 0.5 * h), r, side * (start + HIDE_STEP * (h + 1)))
+        else:  # back across the deck to the safe door at its far edge, a long run
+            p = add(add(centre, f, BACK), r, side * (start + HIDE_STEP * (h - 1) - LAST_RUN))
+        hides.append(trigger_point(f"Hide{h}", p, "WayPoint"))
+        if h < count - 1 and depth > 0:  # a crate behind each; none among the guards' walks
+            scenery.append(obj(f"Crate{h}", add(add(p, f, 1.4), (0, 0.5, 0)), (0, yaw_deg + 15 * h, 0),
                                (1.2, 1.0, 1.2), components=[mesh("box", [0.55, 0.4, 0.22, 1]), {"type": "BoxCollider"}]))
-    safe = add(add(hostage_pos, r, side * (half - 3.0)), f, 3.0)
+    safe = hides[-1]["position"]
     scenery.append(obj("SafeDoor", add(add(safe, f, 1.6), (0, 1.4, 0)), (0, yaw_deg, 0), (2.2, 2.8, 0.3),
                        components=[mesh("box", [0.2, 0.5, 0.25, 1], True)]))
     children.append(obj("HidingPoints", children=hides))
@@ -475,7 +522,7 @@ def hud():
         obj("Reticle", components=[rect([0.5, 0.5], [0, 0], [720, 720]), image([1, 1, 1, 1], "Reticle")]),
         # Over the reticle's centre: green while a guard within a shot's reach is under the aim.
         obj("OnTarget", components=[rect([0.5, 0.5], [0, 0], [18, 18]), image([0, 0, 0, 0]),
-                                    {"type": "AimMark", "aim": "RifleCamera/AimOrigin",
+                                    {"type": "AimMark", "shot": "RifleCamera", "aim": "RifleCamera/AimOrigin",
                                      "mark": "Canvas/ScopeView/OnTarget", "lock_mark": "Canvas/ScopeView/OnTarget/Lock",
                                      "free_color": [0, 0, 0, 0], "locked_color": [0.2, 1, 0.35, 1]}],
             children=[lock_brackets(30, 14, 4, [0.2, 1, 0.35, 1])]),

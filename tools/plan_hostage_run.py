@@ -6,6 +6,7 @@ written scenario holds only those, with checks of what the screen shows, so it r
 game (the sim is deterministic) and fails when a mission stops being winnable that way.
 
     tools/plan_hostage_run.py [--restarts] [--touch] OUT.sim MISSIONS      e.g. 15 for missions 1 to 15 in a row
+    tools/plan_hostage_run.py --measure [--careless] [FIRST LAST]          each mission alone, nothing written
 
 With --touch it plays by `touch` alone, as on a phone: a thumb drags the view to aim, FIRE, the
 scope toggle and every screen's buttons are tapped where `rect` shows them.
@@ -18,9 +19,11 @@ on each win's result screen, closes the game (a `restart`: nothing more is saved
 again and picks the next mission in the level selection, which must show the win and the unlock.
 Run it again after changing a hostage mission's content.
 """
+import collections
 import json
 import math
 import os
+import random
 import sys
 
 import simdriver
@@ -31,10 +34,12 @@ SCOPED_TURN = 40.0 * DT * 25.0 / 65.0
 CHEST = 1.3
 ON_TARGET = "Canvas/ScopeView/OnTarget"
 TOUCH = False
+DEBUG = os.environ.get("PLAN_DEBUG") == "1"
 # A drag: 25 pixels are one unit of "Mouse X"/"Mouse Y", at most one a frame; the look
 # controller turns 2.5 degrees a unit at the wide view, less through the scope.
 PIXELS_PER_UNIT, MOST_PIXELS, DEGREES_PER_UNIT = 25.0, 25, 2.5
 VIEW, FIRE_FINGER, TAP_FINGER = 2, 5, 9
+FIRE_AT = (0, 0)
 
 
 class Sim(simdriver.Sim):
@@ -89,8 +94,11 @@ def hold_fire(sim, on):
     if not TOUCH:
         sim.send("down Canvas/FireButton" if on else "up Canvas/FireButton")
         return
-    x, y = sim.centre("Canvas/FireButton")
-    sim.send(f"touch {FIRE_FINGER} {'down' if on else 'up'} {x} {y}")
+    global FIRE_AT
+    if on:
+        FIRE_AT = sim.centre("Canvas/FireButton")
+    # Lifted where it went down: the button may have gone for the reload meanwhile.
+    sim.send(f"touch {FIRE_FINGER} {'down' if on else 'up'} {FIRE_AT[0]} {FIRE_AT[1]}")
 
 
 def press(sim, path):
@@ -100,65 +108,116 @@ def press(sim, path):
         sim.send(f"press {path}")
 
 
-def aim_and_fire(sim, group, guard):
-    """Turns the rifle onto `guard` and holds fire until it falls; a guard that walked off the aim
-    as the shot went is aimed at again, as a player would."""
+REACTION = 15   # frames: 0.25 s between what the screen shows and the hand's answer
+STEADY = 6      # frames the mark must have rested on the guard before a careful shot
+CARELESS = False
+WATCH = 0       # frames to follow each guard before shooting (--measure: a lap of his walk)
+
+
+class Person:
+    """What a player sees and does, a quarter of a second late: where the guard stands and
+    whether the scope's mark rests on him, an aim that errs and is corrected as he watches, a
+    lead for a walking guard. Counts, for the margins, the frames he tracked each guard and
+    those in which the mark rested on him (a clear shot open)."""
+
+    def __init__(self, sim, k):
+        self.sim = sim
+        self.rng = random.Random(500 + k)
+        self.seen = collections.deque(maxlen=REACTION + 8)
+        self.tracked = self.clear = 0
+
+    def look(self, path):
+        under = self.sim.json("RifleCamera AimPoint.under_aim")
+        hostage = self.sim.json(f"position {path.rsplit('/', 1)[0]}/Hostage")
+        self.seen.append((self.sim.json(f"position {path}"), under == path, hostage))
+
+    def late(self, back=0):
+        return self.seen[max(0, len(self.seen) - 1 - REACTION - back)]
+
+
+def aim_and_fire(sim, person, group, guard):
+    """Turns the rifle onto `guard`, waits for a clear shot and holds fire, still following him,
+    until he falls. A shot that drops nobody raises the alarm and loses the mission."""
     path = f"{group}/{guard}"
-    for attempt in range(3):
-        aim(sim, path, guard)
-        hold_fire(sim, True)
-        for _ in range(int(1.0 / DT)):
-            if not sim.json(f"active {path}"):
-                break
-            sim.send("frames 1")
-        hold_fire(sim, False)
-        if not sim.json(f"active {path}"):
-            sim.note(f"expect active {path} == false")
-            return
-        sim.wait_for("active Canvas/FireButton", True, 4, check=False)
-    raise SystemExit(f"{path} did not fall to three shots")
+    aim(sim, person, path)
+    if sim.json(f"active {path}"):
+        raise Lost(f"{path}: the shot missed him")
+    sim.note(f"expect active {path} == false")
 
 
-def aim(sim, path, guard):
+class Lost(Exception):
+    pass
+
+
+def aim(sim, person, path):
     drag = Drag(sim)
-    for _ in range(int(20 / DT)):
-        # The scope's mark shows green on a guard in reach; the key names which one.
-        if sim.json(ON_TARGET + " Image.color")[3] > 0.5 and sim.json("pref CurrentEnemy") == guard:
-            break
+    person.seen.clear()
+    person.tracked = person.clear = 0
+    error = [person.rng.gauss(0, 0.5), person.rng.gauss(0, 0.35)]  # degrees, yaw and pitch
+    steady = 0
+    # The washing line's sheet he walks behind, if any, as the screen shows it.
+    sheet = sim.json(f"position {path.rsplit('/', 1)[0]}/Sheet{path.rsplit('Guard', 1)[1]}")
+    watch = WATCH
+    firing = None
+    for _ in range(int(60 / DT)):
+        person.look(path)
+        watch -= 1
+        (target, on, hostage), (before, _, hostage_before) = person.late(), person.late(6)
         rifle = sim.json("position RifleCamera")
         pitch, yaw, _ = sim.json("rotation RifleCamera")
-        target = sim.json(f"position {path}")
-        dx, dz = target[0] - rifle[0], target[2] - rifle[2]
-        want_yaw = math.degrees(math.atan2(dx, dz))
-        want_pitch = math.degrees(math.atan2(rifle[1] - (target[1] + CHEST), math.hypot(dx, dz)))
-        turns = []
+        # Led by what he was seen to do over the last tenth of a second, for the reaction's delay.
+        lead = [target[i] + (target[i] - before[i]) * (REACTION + 1) / 6.0 for i in range(3)]
+        dx, dz = lead[0] - rifle[0], lead[2] - rifle[2]
+        want_yaw = math.degrees(math.atan2(dx, dz)) + error[0]
+        want_pitch = math.degrees(math.atan2(rifle[1] - (lead[1] + CHEST), math.hypot(dx, dz))) + error[1]
+        error = [e * 0.975 for e in error]  # corrected as he watches
         d_yaw, d_pitch = wrap(want_yaw - yaw), wrap(want_pitch - pitch)
+        settled = abs(d_yaw) < 0.6 and abs(d_pitch) < 0.6
+        if watch > 0 and abs(d_yaw) < 0.25 and abs(d_pitch) < 0.25:
+            person.tracked += 1  # for the margin: how much of his walk a shot finds him clear
+            person.clear += on
+        steady = steady + 1 if on else 0
+        # Walking out toward the end of his walk, away from his sheet: he stays clear a while.
+        outward = sheet is None or ((target[0] - before[0]) * (target[0] - sheet[0]) +
+                                    (target[2] - before[2]) * (target[2] - sheet[2])) > 0
+        # The hostage still, and not near the line of the shot: it runs at every shot.
+        hostage_clear = math.dist(hostage, rifle) > math.dist(target, rifle) or abs(wrap(
+            math.degrees(math.atan2(hostage[0] - rifle[0], hostage[2] - rifle[2])) -
+            math.degrees(math.atan2(dx, dz)))) > 2.5
+        hostage_clear = hostage_clear and math.dist(hostage, hostage_before) < 0.05
+        if WATCH and watch <= 0:
+            return  # only watching, for the margin
+        if DEBUG and firing is not None:
+            print(f"  hold {firing}: mark {sim.json('RifleCamera AimPoint.under_aim')} fire "
+                  f"{sim.json('pref FireButton')} d {d_yaw:.2f} {d_pitch:.2f}", file=sys.stderr)
+        if firing is not None:
+            firing -= 1
+            if firing == 0 or not sim.json(f"active {path}"):
+                break
+        elif watch > 0:
+            pass
+        elif (CARELESS and on) or (not CARELESS and steady >= STEADY and outward and hostage_clear):
+            # Careless: the mark lit on him, fire at once. Careful: it has rested on him a moment
+            # and he walks into the clear. The button is held, the aim still following him, until
+            # the rifle's bolt ends the shot.
+            hold_fire(sim, True)
+            firing = int(0.5 / DT)
         if TOUCH:
             if not drag.turn(d_yaw, d_pitch):
                 drag.lift()
-            sim.send("frames 1")
-            continue
-        if abs(d_yaw) > SCOPED_TURN / 2:
-            turns.append(("TurnRight" if d_yaw > 0 else "TurnLeft", round(abs(d_yaw) / SCOPED_TURN)))
-        # "Back" tilts the view down, "Forward" up.
-        if abs(d_pitch) > SCOPED_TURN / 2:
-            turns.append(("Back" if d_pitch > 0 else "Forward", round(abs(d_pitch) / SCOPED_TURN)))
-        turns = [(k, min(n, 30)) for k, n in turns if n > 0]
-        if not turns:
-            sim.send("frames 1")  # on its bearing: wait for it to walk into the aim
-            continue
-        for key, _ in turns:
-            sim.send(f"key {key} down")
-        done = 0
-        for key, n in sorted(turns, key=lambda t: t[1]):
-            sim.send(f"frames {n - done}")
-            sim.send(f"key {key} up")
-            done = n
-        sim.send("frames 1")  # the keys let go at the next frame's input
+        else:
+            step = SCOPED_TURN
+            sim.hold("TurnRight", d_yaw > step / 2)
+            sim.hold("TurnLeft", d_yaw < -step / 2)
+            # "Back" tilts the view down, "Forward" up.
+            sim.hold("Back", d_pitch > step / 2)
+            sim.hold("Forward", d_pitch < -step / 2)
+        sim.send("frames 1")
     else:
-        raise SystemExit(f"{path} never came under the aim")
+        raise Lost(f"{path} never stood clear under the aim")
+    hold_fire(sim, False)
+    sim.release_all()
     drag.lift()
-    sim.note(f"expect {ON_TARGET} Image.color == {json.dumps(sim.json(ON_TARGET + ' Image.color'))}")
 
 
 def play_mission(sim, k):
@@ -170,10 +229,12 @@ def play_mission(sim, k):
     sim.wait_for("active Canvas/FireButton", True, 3)
     guards = int(sim.json("RifleCamera SniperControl.totallEnemies"))
     sim.note(f'expect text Canvas/GuardsPanel/Total == " / {guards}"')
+    person = Person(sim, k)
     for g in range(guards):
         # The fire button is away while the rifle reloads after its sixth shot.
         sim.wait_for("active Canvas/FireButton", True, 4, check=False)
-        aim_and_fire(sim, group, f"Guard{g}")
+        aim_and_fire(sim, person, group, f"Guard{g}")
+
     sim.note('expect text Canvas/GuardsPanel/Left == "0"')
     sim.wait_for("scene", "GameOver", 15)
     sim.send("frames 1")
@@ -181,9 +242,47 @@ def play_mission(sim, k):
     sim.note("expect active Canvas/Won == true")
 
 
+def measure(first, last):
+    """Each mission on its own, nothing written: whether the bot wins, and (unless careless) its
+    margin, from a second run in which it only follows each guard in turn a while, shooting
+    nobody: the share of that time a shot would have dropped him."""
+    global WATCH
+    for k in range(first, last + 1):
+        result = "won"
+        for watching in ((False, True) if not CARELESS else (False,)):
+            WATCH = int(14 / DT) if watching else 0
+            sim = Sim("--campaign", "hostage")
+            sim.send(f"pref set level int {k - 1}")
+            sim.send("load GamePlay")
+            sim.send("frames 1")
+            try:
+                if watching:
+                    press(sim, "Canvas/AimToggle")
+                    sim.wait_for("active Canvas/FireButton", True, 3, check=False)
+                    person = Person(sim, k)
+                    shares = []
+                    for g in range(int(sim.json("RifleCamera SniperControl.totallEnemies"))):
+                        aim(sim, person, f"Level/Mission{k}/Guard{g}")
+                        shares.append(person.clear / max(1, person.tracked))
+                    result += (f"; a shot would have dropped the hardest guard {100 * min(shares):.0f} % of the"
+                               f" time the aim followed him (all guards {100 * sum(shares) / len(shares):.0f} %)")
+                else:
+                    play_mission(sim, k)
+            except (Lost, SystemExit) as e:
+                result = f"lost ({e})"
+            sim.close()
+        print(f"mission {k}: {result}", file=sys.stderr)
+    WATCH = 0
+
+
 def main():
-    global TOUCH
+    global TOUCH, CARELESS
     args = sys.argv[1:]
+    if args[:1] == ["--measure"]:
+        CARELESS = "--careless" in args
+        rest = [int(a) for a in args[1:] if a != "--careless"]
+        first, last = (rest + [1, 15])[:2] if rest else (1, 15)
+        return measure(first, last)
     restarts = "--restarts" in args
     TOUCH = "--touch" in args
     args = [a for a in args if a not in ("--restarts", "--touch")]

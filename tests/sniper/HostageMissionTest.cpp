@@ -134,10 +134,15 @@ TEST_F(HostageMission, every_mission_has_its_guards_hostage_and_hiding_points_in
         EXPECT_GE(engine.find_all_with_tag("WayPoint").size(), 2u);
         for (cs::SceneObject* g : engine.find_all_with_tag("Enemy"))
             EXPECT_LT(glm::length(g->position() - rifle->position()), 190.0f) << g->name();
-        // Nothing stands between the rifle and each guard's chest.
+        // Nothing but a guard stands between the rifle and each guard's chest: a guard may start
+        // in line behind another, who then takes the shot first.
         for (cs::SceneObject* g : engine.find_all_with_tag("Enemy")) {
             aim_at(*g);
-            EXPECT_EQ(engine.store().get_string("CurrentEnemy"), g->name()) << "mission " << k;
+            const std::string under = engine.store().get_string("CurrentEnemy");
+            EXPECT_TRUE(under == g->name() || (under.starts_with("Guard") && aim->under_aim &&
+                                               glm::length(aim->under_aim->position() - rifle->position()) <
+                                                   glm::length(g->position() - rifle->position())))
+                << "mission " << k << ": " << g->name() << " behind " << under;
         }
     }
 }
@@ -360,14 +365,57 @@ TEST_F(HostageMission, shooting_the_hostage_shows_the_notice_and_loses_2_5_s_lat
     EXPECT_EQ(engine.store().get_int("Condition"), 2);
 }
 
-TEST_F(HostageMission, the_aim_ray_on_a_wall_clears_the_guard_under_it) {
+// The aim moved off a guard, onto a wall or into the open sky: the guard under the aim is gone
+// from the key, the field and the scope's mark alike (a sky kept the last name before).
+TEST_F(HostageMission, the_aim_ray_off_a_guard_clears_the_guard_under_it) {
+    const struct {
+        const char* what;
+        cs::Vec3 look;
+    } cases[] = {
+        {"down at its own roof", {0, -1, 0.2f}},
+        {"up into the sky", {0, 1, 0.2f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(0);
+        engine.call(*body, "AimingOn");  // the scope up: its mark at work
+        cs::SceneObject& mark = *engine.find_path("Canvas/ScopeView/OnTarget");
+        aim_at(guard(1, 0).object());
+        EXPECT_EQ(engine.store().get_string("CurrentEnemy"), "Guard0");
+        EXPECT_TRUE(mark.child(0).active_self()) << "the mark's brackets on the guard";
+        rifle->look_at(rifle->position() + c.look);
+        physics_step();
+        EXPECT_EQ(engine.store().get_string("CurrentEnemy"), "");
+        EXPECT_FALSE(aim->currentEnemy);
+        EXPECT_FALSE(aim->under_aim);
+        EXPECT_FALSE(mark.child(0).active_self());
+    }
+}
+
+// The scope's mark shows what the shot's own ray met in the last physics step, never a ray of
+// its own: a frame without a physics step, the aim just turned onto a guard, leaves the mark
+// dark, as a shot would still have met nothing; the next step lights both. (The mark used to
+// cast in the frame and light on a guard that "CurrentEnemy" and the shot had not yet met.)
+TEST_F(HostageMission, the_scope_mark_lights_with_the_shots_ray_and_not_before) {
     start(0);
-    aim_at(guard(1, 0).object());
-    EXPECT_EQ(engine.store().get_string("CurrentEnemy"), "Guard0");
-    rifle->look_at(rifle->position() + cs::Vec3(0, -1, 0.2f));  // down at its own roof
+    engine.call(*body, "AimingOn");
+    cs::SceneObject& g = guard(1, 0).object();
+    cs::SceneObject& lock = engine.find_path("Canvas/ScopeView/OnTarget")->child(0);
+    rifle->look_at(rifle->position() + cs::Vec3(0, -1, 0.2f));  // at its own roof
     physics_step();
+    ASSERT_FALSE(lock.active_self());
+    rifle->look_at(g.position() + cs::Vec3(0, 1.3f, 0));
+    engine.step(0.003);  // a short frame: no physics step in it (a step is 0.02 s, 0.0167 s are due)
     EXPECT_EQ(engine.store().get_string("CurrentEnemy"), "");
-    EXPECT_FALSE(aim->currentEnemy);
+    EXPECT_FALSE(lock.active_self()) << "the mark ahead of the shot's ray";
+    engine.step(0.016);  // this one holds a physics step
+    EXPECT_EQ(engine.store().get_string("CurrentEnemy"), "Guard0");
+    EXPECT_TRUE(lock.active_self());
+    control->Fire();
+    physics_step();
+    control->FireUP();
+    EXPECT_FALSE(g.active_self());
+    EXPECT_FALSE(lock.active_self()) << "no mark on a fallen guard";
 }
 
 TEST_F(HostageMission, the_pitch_guard_levels_the_rifle_and_no_roll_survives_a_step) {

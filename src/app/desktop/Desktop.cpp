@@ -700,7 +700,8 @@ int run_bench(Session& session, const DesktopOptions& o, std::ostream& out) {
         << (seconds * 1000.0 / o.bench_frames) << " ms per frame, " << allocations << " heap allocations per frame ("
         << static_cast<double>(session.drawing_allocations) / static_cast<double>(o.bench_frames) << " while drawing), "
         << session.scene.draw_calls() << " 3D draw calls for " << session.scene.drawn_objects() << " objects, "
-        << session.scene.triangles() << " triangles, 3D view at " << session.view_scale() << "\n";
+        << session.scene.triangles() << " triangles (" << session.scene.culled_objects()
+        << " shapes outside the view left out), 3D view at " << session.view_scale() << "\n";
     const FloorTimes floor = time_the_floor(width, height, std::min(o.bench_frames, 200));
     out << "floor at " << width << "x" << height << ": clear " << floor.clear_ms
         << " ms, clear and one full-screen triangle " << floor.triangle_ms << " ms\n";

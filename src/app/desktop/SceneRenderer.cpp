@@ -626,6 +626,7 @@ void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
     Lights& lights = *lights_;
     lights.dir_count = lights.point_count = 0;
     drawn_objects_ = 0;
+    culled_objects_ = 0;
 
     // The draw list holds what is drawn, placed where it stands (bodies between their last two
     // physics steps; the front-end brings it up to date before it draws); nothing here walks
@@ -681,6 +682,15 @@ void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model
     // reach.
     const Vec3 x(model[0]), y(model[1]), z(model[2]);
     const float reach = 0.5f * (glm::length(x) + glm::length(y) + glm::length(z));
+    // A shape wholly outside the view costs the software renderer its vertices all the same: a
+    // city's far side and what is behind the eye are left out here.
+    if (sight.cull)
+        for (const Vec4& plane : sight.planes)
+            if (glm::dot(Vec3(plane), Vec3(model[3])) + plane.w < -reach) {
+                --drawn_objects_;
+                ++culled_objects_;
+                return;
+            }
     const float distance = glm::length(sight.eye - Vec3(model[3]));
     // A round shape a dozen pixels across or less shows no more of its sides than the coarse form has.
     const bool round = kind != Shape::box && kind != Shape::plane;
@@ -916,11 +926,19 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
     const float near_plane = std::max(camera->near_plane, 0.01f);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const float fov = glm::radians(std::clamp(camera->vertical_fov(aspect), 1.0f, 179.0f));
-    gather(engine, {eye, near_plane, 0.5f * static_cast<float>(height) / std::tan(0.5f * fov)});
+    const float far_plane = std::max(camera->far_plane, near_plane + 1.0f);
+    const Mat4 view_proj = glm::perspective(fov, aspect, near_plane, far_plane) * view_of(eye, look);
+    Sight sight{eye, near_plane, 0.5f * static_cast<float>(height) / std::tan(0.5f * fov), {}, drawn};
+    // The planes from the rows of the projection (each side is the last row plus or minus another).
+    const auto row = [&](int i) { return Vec4(view_proj[0][i], view_proj[1][i], view_proj[2][i], view_proj[3][i]); };
+    for (int i = 0; i < 3; ++i) {
+        sight.planes[2 * i] = row(3) + row(i);
+        sight.planes[2 * i + 1] = row(3) - row(i);
+    }
+    for (Vec4& plane : sight.planes) plane /= std::max(glm::length(Vec3(plane)), 1e-12f);
+    gather(engine, sight);
     if (drawn) {
         glClear(GL_DEPTH_BUFFER_BIT);
-        const float far_plane = std::max(camera->far_plane, near_plane + 1.0f);
-        const Mat4 view_proj = glm::perspective(fov, aspect, near_plane, far_plane) * view_of(eye, look);
         set_programs_for_frame(view_proj, eye, far_plane);
         draw_opaque_pass();
         draw_sky(view_proj);

@@ -56,6 +56,8 @@ public:
     // What the last frame drew: draw calls, objects and triangles (the sky's one included).
     int draw_calls() const { return draw_calls_; }
     int drawn_objects() const { return drawn_objects_; }
+    // Shapes of the last frame left out because they lie wholly outside the view.
+    int culled_objects() const { return culled_objects_; }
     long long triangles() const { return triangles_; }
 
 private:
@@ -118,7 +120,9 @@ private:
     struct Sight {
         Vec3 eye;
         float near_plane;
-        float pixels;  // screen pixels a metre spans one metre from the eye
+        float pixels;    // screen pixels a metre spans one metre from the eye
+        Vec4 planes[6];  // the view's sides, near and far: inside where dot(xyz, p) + w >= 0
+        bool cull;       // false when the view is not drawn: every instance is taken
     };
 
     // A program that draws the world, with the places of the uniforms every frame sets, and its
@@ -181,6 +185,7 @@ private:
     std::uint64_t frame_ = 0;
     int draw_calls_ = 0;
     int drawn_objects_ = 0;
+    int culled_objects_ = 0;
     long long triangles_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/services/ImpactMarks.h"
 
 namespace cs {
 
@@ -140,6 +141,7 @@ void KitGun::shoot(const Vec3& origin, const Vec3& direction) {
         return;
     }
     if (hit->body && !hit->body->is_kinematic) hit->body->add_force(direction * hit_force);
+    if (!hit->body) ImpactMarks::leave(engine(), hit->point, hit->normal);  // a wall, the street
 }
 
 void KitGun::ToggleZoom() { set_zoomed(!zoomed); }

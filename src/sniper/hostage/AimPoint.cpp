@@ -16,9 +16,7 @@
 
 namespace {
 
-constexpr float shot_range = 190.0f;
-// The aim ray has no length of its own; this is far beyond anything in a city block.
-constexpr float unlimited = 100000.0f;
+using hostage::shot_range;
 constexpr float pitch_guard = 0.3f;
 
 }  // namespace
@@ -37,6 +35,7 @@ CS_REGISTER(AimPoint) {
         .field("can", &AimPoint::can)
         .field("yRotaion", &AimPoint::yRotaion)
         .field("xRotaion", &AimPoint::xRotaion)
+        .field("under_aim", &AimPoint::under_aim)
         .op("MissionComplete", &AimPoint::MissionComplete)
         .op("LoadGameOver", &AimPoint::LoadGameOver);
 }
@@ -71,12 +70,14 @@ void AimPoint::on_physics_step() {
 
 void AimPoint::resolve_shot() {
     cs::SceneObject& origin = cam->child(0);
-    const auto hit = engine().physics().raycast(origin.position(), origin.forward(), unlimited, hostage::aim_filter());
-    if (!hit) return;
-    cs::SceneObject& target = hit->collider->object();
-    const bool guard = target.compare_tag("Enemy");
-    const bool hostage = target.compare_tag("Hostage");
+    const auto hit = hostage::aim_ray(engine(), origin);
+    under_aim.reset();
     auto& store = engine().store();
+    // A ray into the open sky clears the guard under the aim as a wall does: a stale name would
+    // tell of a guard no longer there.
+    cs::SceneObject* target = hit && hit->collider ? &hit->collider->object() : nullptr;
+    const bool guard = target && target->compare_tag("Enemy");
+    const bool hostage = target && target->compare_tag("Hostage");
     if (!guard && !hostage) {
         active = false;
         currentEnemy.reset();
@@ -85,19 +86,21 @@ void AimPoint::resolve_shot() {
     }
     if (hit->distance >= shot_range) return;
     active = true;
+    under_aim = target->ref();
     const bool firing = store.get_int(keys::fire_button) == 1;
     if (guard) {
-        store.set_string(keys::current_enemy, target.name());
-        currentEnemy = target.ref();
+        store.set_string(keys::current_enemy, target->name());
+        currentEnemy = target->ref();
         if (firing) {
-            target.require_component<EnemyControler>().Dead();
+            target->require_component<EnemyControler>().Dead();
+            under_aim.reset();  // fallen: the mark no longer rests on him
             count_kill();
         }
     } else if (firing && !onceTemp) {
         engine().log().write("You kill the Hostage GAME OVER");
         can->child(5).set_active(true);
-        currentEnemy = target.ref();
-        target.require_component<Hostage>().Dead();
+        currentEnemy = target->ref();
+        target->require_component<Hostage>().Dead();
         invoke("LoadGameOver", 2.5f);
         onceTemp = true;
     }

@@ -26,6 +26,9 @@ public:
     cs::Touch touch;
     float yRotaion = 0.0f;
     float xRotaion = 0.0f;
+    // The guard or hostage the last physics step's aim ray rested on within a shot's reach, none
+    // otherwise: what a shot in that step met, and what the scope's mark shows (`AimMark`).
+    cs::Ref<cs::SceneObject> under_aim;
 
     void on_start() override;
     void on_physics_step() override;

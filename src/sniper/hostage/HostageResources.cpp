@@ -13,6 +13,14 @@
 
 namespace hostage {
 
+// No end of its own: far past the city and the cameras' far plane, and short enough that the
+// hit distance keeps its centimetres in a float.
+constexpr float aim_ray_length = 2000.0f;
+
+std::optional<cs::RayHit> aim_ray(cs::Engine& engine, const cs::SceneObject& origin) {
+    return engine.physics().raycast(origin.position(), origin.forward(), aim_ray_length, aim_filter());
+}
+
 cs::Vec2 sprite_size(cs::Engine& engine, const std::string& name) {
     if (cs::load_sprite(engine, name).empty()) return cs::Vec2(0.0f);
     std::ifstream file(engine.assets().resource_sprite_path(name), std::ios::binary);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -24,5 +25,13 @@ inline cs::QueryFilter aim_filter() {
     filter.ignore_layers = 1 << ragdoll_layer;
     return filter;
 }
+
+// How far a shot reaches: a guard farther off is neither marked nor killed.
+inline constexpr float shot_range = 190.0f;
+
+// The rifle's aim ray: the first thing met from the aim origin along its forward axis, through
+// fallen guards' limbs. The shot (`AimPoint`) and the scope's mark (`AimMark`) both cast this one
+// ray, of one length, so that a mark never promises what the shot then misses.
+std::optional<cs::RayHit> aim_ray(cs::Engine& engine, const cs::SceneObject& origin);
 
 }  // namespace hostage

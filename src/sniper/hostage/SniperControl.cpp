@@ -9,11 +9,15 @@
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Resources.h"
+#include "platform/services/ImpactMarks.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Image.h"
 #include "shell/GameKeys.h"
 #include "sniper/hostage/AimPoint.h"
+#include "sniper/hostage/HostageResources.h"
 #include "sniper/hostage/Radians.h"
 #include "sniper/hostage/SniperBody.h"
 
@@ -222,6 +226,12 @@ void SniperControl::FireMoment() {
     // The clone decides no kill: the aim ray does (AimPoint).
     const cs::Template bullet = cs::require_template(engine(), "Bullet");
     engine().clone(bullet, bulletInsPosition->position(), object().rotation());
+    // Where the tracer meets a wall or the street it leaves a mark (guards and the hostage fall instead).
+    const auto hit =
+        engine().physics().raycast(bulletInsPosition->position(), object().forward(), 2000.0f, hostage::aim_filter());
+    if (hit && !hit->body && !hit->collider->object().compare_tag("Enemy") &&
+        !hit->collider->object().compare_tag("Hostage"))
+        cs::ImpactMarks::leave(engine(), hit->point, hit->normal);
     if (fireCounter == magazine) {
         can->child(2).set_active(false);
         Reload();
