@@ -306,7 +306,9 @@ def mission_group(k):
             at = add(chest, [v / length for v in to_eye], 2.0)
             # The share of his walk it hides, the ends of his walk left clear.
             width = min(2 * reach * hidden, 2 * reach - 1.2)
-            scenery.append(obj(f"Sheet{g}", at, (0, yaw_deg, 0), (width, 1.5, 0.08),
+            # Taller seen from far above, where the step back behind the middle shows over a short one.
+            tall = 1.5 if PLACEMENTS[k - 1][1][0] < 0.3 else 2.6
+            scenery.append(obj(f"Sheet{g}", at, (0, yaw_deg, 0), (width, tall, 0.08),
                                components=[mesh("box", [[0.92, 0.9, 0.84, 1], [0.75, 0.82, 0.9, 1],
                                                         [0.9, 0.78, 0.72, 1]][g % 3]), {"type": "BoxCollider"}]))
             for end in (-1, 1):

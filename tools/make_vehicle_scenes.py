@@ -552,6 +552,49 @@ def chevron(i):
     return obj(f"Chevron{i}", active=False, children=[arm("L"), arm("R")])
 
 
+# Missions whose way crosses traffic, and how many cars: each goes back and forth along a
+# street that the way crosses straight over, so that a driver who does not look (and slow)
+# at that crossing meets it.
+TRAFFIC = {5: 2, 7: 2, 9: 3, 11: 2, 13: 3, 15: 3}
+TRAFFIC_SPEED = 7.0
+CAR_COLORS = [[0.2, 0.35, 0.7, 1], [0.75, 0.7, 0.2, 1], [0.3, 0.55, 0.3, 1], [0.55, 0.2, 0.5, 1]]
+
+
+def traffic(n, way, closed):
+    """Mission n's cars, spread along the crossings its way drives straight over: each runs
+    30 m to each side of its crossing across the way, on a kinematic body that pushes what it
+    meets, and starts at a different point of its run."""
+    points = [START] + way
+    straight = [(q, (q[0] - p[0], q[1] - p[1])) for p, q, r in zip(points, points[1:], points[2:])
+                if (q[0] - p[0]) * (r[1] - q[1]) == (q[1] - p[1]) * (r[0] - q[0])]
+    count = min(TRAFFIC.get(n, 0), len(straight))
+    cars = []
+    for k in range(count):
+        at, (dx, dz) = straight[len(straight) * (k + 1) // (count + 1)]
+        across = (1, 0) if dx == 0 else (0, 1)
+        ends = [(at[0] + side * 30 * across[0], at[1] + side * 30 * across[1]) for side in (-1, 1)]
+        # Only where the crossing street is open on both sides: no car drives through a quay, a
+        # fence or a roadblock.
+        nexts = [(at[0] + side * 40 * across[0], at[1] + side * 40 * across[1]) for side in (-1, 1)]
+        if any(j not in JUNCTIONS or segment(at, j) in RIVER or segment(at, j) in closed for j in nexts):
+            continue
+        a, b = ends
+        start = a if k % 2 == 0 else b
+        color = CAR_COLORS[(n + k) % len(CAR_COLORS)]
+        parent = f"MissionStreets/Mission{n}/Traffic{k}"
+        cars.append(obj(f"Traffic{k}", children=[
+            obj("A", [a[0], 0, a[1]]), obj("B", [b[0], 0, b[1]]),
+            obj("Car", [start[0], 0, start[1]], components=[
+                {"type": "NavigationAgent", "speed": TRAFFIC_SPEED},
+                {"type": "RouteWalker", "loop": True, "points": [f"{parent}/B", f"{parent}/A"],
+                 "next": 0 if k % 2 == 0 else 1},
+                {"type": "BoxCollider", "size": [1.9, 1.4, 4.2], "center": [0, 0.8, 0]},
+                {"type": "PhysicsBody", "is_kinematic": True, "use_gravity": False}], children=[
+                obj("Body", [0, 0.65, 0], scale=[1.9, 0.7, 4.2], components=[mesh("box", color)]),
+                obj("Top", [0, 1.25, -0.3], scale=[1.7, 0.55, 2.2], components=[mesh("box", [0.2, 0.25, 0.32, 1])])])]))
+    return cars
+
+
 def roadblock(i, seg):
     """A barrier across the whole street halfway along a closed segment, red with white bands
     and a warning lamp at each end, so that it reads as closed from the crossing before it."""
@@ -587,7 +630,8 @@ def mission_streets():
     for n, (closed, way, _) in enumerate(mission_layouts()):
         turns = obj("Way", children=[obj(f"Turn{i}", [x, 0, z]) for i, (x, z) in enumerate(turns_of(way)[:-1])])
         missions.append(obj(f"Mission{n + 1}", active=False,
-                            children=[roadblock(i, seg) for i, seg in enumerate(closed)] + [turns]))
+                            children=[roadblock(i, seg) for i, seg in enumerate(closed)] + [turns] +
+                            traffic(n + 1, way, set(closed))))
     return obj("MissionStreets", comment="Each mission's own closed streets, brought out by Missions for its number.",
                children=missions)
 

@@ -109,8 +109,8 @@ class Driver:
     misjudging a little as a person does: the heading (a slowly wandering error of a few
     degrees), where the middle of the street is, how soon to turn in and how fast to go."""
 
-    def __init__(self, sim, rng, careless=False):
-        self.sim, self.rng, self.careless = sim, rng, careless
+    def __init__(self, sim, rng, careless=False, cars=()):
+        self.sim, self.rng, self.careless, self.cars = sim, rng, careless, list(cars)
         self.seen = []  # (position, heading, speed), newest last
         self.bias = 0.0
         self.t = -1  # looks taken
@@ -135,7 +135,8 @@ class Driver:
         heading = math.atan2((fl[0] + fr[0] - rl[0] - rr[0]), (fl[1] + fr[1] - rl[1] - rr[1]))
         last = self.seen[-1][0] if self.seen else pos
         speed = math.hypot(pos[0] - last[0], pos[1] - last[1]) / STEP
-        self.seen.append((pos, heading, speed))
+        cars = [sim.ground(c) for c in self.cars]
+        self.seen.append((pos, heading, speed, cars))
         del self.seen[:-8]
         self.bias = 0.95 * self.bias + self.rng.gauss(0.0, math.radians(0.6))
         lag = min(len(self.seen), round(REACTION / STEP) + 1)
@@ -177,7 +178,8 @@ def drive(sim, spots, paid_before, mission, rng, careless=False, flat_out=False)
     key, held = sim.hold, sim.held
     closed = sim.closed_streets(mission)
     points = [careless_turn(city.START, None, spots[0], closed)] if careless else way_to(spots, closed)
-    driver = Driver(sim, rng, careless)
+    cars = [f"MissionStreets/Mission{mission}/Traffic{k}/Car" for k in range(8)]
+    driver = Driver(sim, rng, careless, [c for c in cars if sim.position(c) is not None])
     came = city.START
     goal = paid_before + 250 * len(spots) * (len(spots) + 1) // 2
     for _ in range(int(300 / STEP)):
@@ -189,7 +191,7 @@ def drive(sim, spots, paid_before, mission, rng, careless=False, flat_out=False)
         if (careless or flat_out) and sim.json("active Canvas/GameOverDial"):
             sim.release_all()
             return None
-        pos, heading, speed = driver.look()
+        pos, heading, speed, cars = driver.look()
         driver.t += 1
         if DEBUG and driver.t % 40 == 0:
             print(f"  t={driver.t * STEP:.0f} pos={pos[0]:.0f},{pos[1]:.0f} v={speed:.1f} next={points[0]}", file=sys.stderr)
@@ -255,8 +257,13 @@ def drive(sim, spots, paid_before, mission, rng, careless=False, flat_out=False)
             continue
         turning = len(points) > 1 and ahead < 24 or abs(error) > math.radians(25)
         target_speed = driver.corner if turning else driver.cruise
+        # A car in the street ahead, or about to cross it: wait for it to pass.
+        if any(math.hypot(car[0] - pos[0] - d * math.sin(heading), car[1] - pos[1] - d * math.cos(heading)) < 6.0
+               for car in cars for d in (7.0, 12.0, 17.0)):
+            target_speed = 0.0
+            driver.stuck = min(driver.stuck, 0.0)
         if careless or flat_out:
-            target_speed = 99.0  # corners and all
+            target_speed = 99.0  # corners, cars and all
         key("Forward", speed < target_speed - (0.0 if "Forward" in held else 1.5))
         key("Back", speed > target_speed + (1.0 if "Back" in held else 3.0))
         sim.wait(STEP)
