@@ -83,14 +83,27 @@ function(citystrike_web_targets)
     DEPENDS ${packed} ${shown_texts} "${pack_script}" "${font}"
     COMMENT "Packing the page's assets" VERBATIM)
   add_custom_target(citystrike_page_assets DEPENDS "${packed_dir}/stamp")
+  # The page's own copies of the engine and the game, compiled for link-time optimisation, so
+  # that the linker drops and folds code across every file. The node programs keep the plain
+  # objects: their links stay seconds long.
+  foreach(lib citystrike_platform citystrike_game)
+    get_target_property(lib_sources ${lib} SOURCES)
+    add_library(${lib}_page OBJECT ${lib_sources})
+    # Its settings and libraries come from the plain library (whose objects a transitive link
+    # leaves out), its private libraries named again.
+    target_link_libraries(${lib}_page PUBLIC ${lib} PRIVATE SQLite::SQLite3 nlohmann_json::nlohmann_json)
+    target_compile_options(${lib}_page PRIVATE -flto)
+  endforeach()
   add_executable(citystrike_page ${app_sources} ${web_sources})
-  target_link_libraries(citystrike_page PRIVATE ${CITYSTRIKE_GAME_LINK} nlohmann_json::nlohmann_json PkgConfig::DESKTOP)
+  target_compile_options(citystrike_page PRIVATE -flto)
+  target_link_libraries(citystrike_page PRIVATE citystrike_game_page citystrike_platform_page
+    nlohmann_json::nlohmann_json PkgConfig::DESKTOP)
   set_target_properties(citystrike_page PROPERTIES OUTPUT_NAME citystrike SUFFIX .html
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/page")
   target_link_options(citystrike_page PRIVATE
-    -Oz -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sMINIFY_HTML=0
+    -flto -Oz -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sMINIFY_HTML=0
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/page-library.json"
-    "-sEXPORTED_FUNCTIONS=_main,_citystrike_page_hidden,_citystrike_full_screen_at,_citystrike_time_scale"
+    "-sEXPORTED_FUNCTIONS=_main,_citystrike_page_hidden,_citystrike_full_screen_at,_citystrike_time_scale,_citystrike_record_mark"
     -lidbfs.js "SHELL:--shell-file ${web_dir}/shell.html" "SHELL:--pre-js ${web_dir}/pre.js"
     # (SHELL: keeps the repeated option: CMake would fold the copies into one.)
     "SHELL:--preload-file ${packed_dir}/assets@/assets"
@@ -114,7 +127,8 @@ function(citystrike_web_targets)
   # native suite runs it on the same sources.
   set_tests_properties(generated_content_is_current PROPERTIES DISABLED TRUE)
   add_test(NAME web_page COMMAND ${CITYSTRIKE_NODE} --experimental-websocket
-    "${CMAKE_CURRENT_SOURCE_DIR}/tests/web/page_test.mjs" "${CMAKE_BINARY_DIR}/page" "${CMAKE_BINARY_DIR}/screenshots")
+    "${CMAKE_CURRENT_SOURCE_DIR}/tests/web/page_test.mjs" "${CMAKE_BINARY_DIR}/page" "${CMAKE_BINARY_DIR}/screenshots"
+    $<TARGET_FILE:citystrike>)
   set_tests_properties(web_page PROPERTIES TIMEOUT 600)
 endfunction()
 cmake_language(DEFER CALL citystrike_web_targets)

@@ -377,6 +377,14 @@ private:
         engine_->input().safe_area = {inset[0], inset[2], inset[1], inset[3]};
     }
 
+    // The host's own full-screen switch (the page's): full-screen buttons show on the scenes made
+    // from here on.
+    void fullscreenswitch_command(const Line& l) {
+        need(l.tokens, 2, "fullscreenswitch true|false");
+        if (l.tokens[1].text != "true" && l.tokens[1].text != "false") malformed("usage: fullscreenswitch true|false");
+        engine_->input().full_screen_switch = l.tokens[1].text == "true";
+    }
+
     void touchscreen_command(const Line& l) {
         need(l.tokens, 2, "touchscreen true|false");
         if (l.tokens[1].text != "true" && l.tokens[1].text != "false") malformed("usage: touchscreen true|false");
@@ -887,6 +895,7 @@ const Sim::SimCommand Sim::kCommands[] = {
     {"screen",  "screen WxH",               "the screen's size from here on (as --screen)", &Sim::screen_command},
     {"safearea", "safearea LEFT TOP RIGHT BOTTOM", "the device's safe-area insets in pixels (a notch, a home bar): the HUD keeps inside; none unless set", &Sim::safearea_command},
     {"touchscreen", "touchscreen true|false", "whether the screen takes touches (the on-screen controls show); true unless set", &Sim::touchscreen_command},
+    {"fullscreenswitch", "fullscreenswitch true|false", "whether the host has a full-screen switch of its own (the page): full-screen buttons show on scenes made from here on; false unless set", &Sim::fullscreenswitch_command},
     {"stored",  "stored KEY int|float|string VALUE", "write a key as the store's file keeps it (a campaign's keys carry its name: hero/level)", &Sim::stored_line},
     {"seed",    "seed N",                   "at the top only: the random source's seed (as --seed)", &Sim::setup_only},
     {"campaign", "campaign NAME",           "at the top only: the campaign to play (as --campaign); alone, the query", &Sim::campaign_line},

@@ -4,15 +4,18 @@
 // sound waits for the first touch, touches reach the menu and the level selection and start
 // mission 1, hiding the page pauses it, the game follows the phone turned upright, and with the
 // network cut a reload starts from the service worker's cache with the consent answer saved to
-// the browser's storage.
-//   node --experimental-websocket tests/web/page_test.mjs PAGE_DIR [SCREENSHOT_DIR]
-import { mkdirSync, writeFileSync } from 'node:fs';
+// the browser's storage. The whole session is recorded (?record), saved from the page's bar as a
+// download, and the node build's sim (SIM: its citystrike.js) plays it to the same end.
+//   node --experimental-websocket tests/web/page_test.mjs PAGE_DIR SCREENSHOT_DIR [SIM]
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { decodePng, sleep, startPage, variety } from './cdp.mjs';
 
-const [pageDir, shotDir = join(pageDir, '..', 'screenshots')] = process.argv.slice(2);
+const [pageDir, shotDir = join(pageDir, '..', 'screenshots'), sim] = process.argv.slice(2);
 if (!pageDir) {
-  console.error('usage: page_test.mjs PAGE_DIR [SCREENSHOT_DIR]');
+  console.error('usage: page_test.mjs PAGE_DIR [SCREENSHOT_DIR] [SIM]');
   process.exit(2);
 }
 mkdirSync(shotDir, { recursive: true });
@@ -53,7 +56,7 @@ try {
       if (!responses.has(name)) responses.set(name, m.params.response);
     }
   });
-  await browser.open(url, { network: true });
+  await browser.open(url + '?record', { network: true });
   const first = await browser.waitFor(/citystrike: first frame at (\d+) ms/, { seconds: 120 });
   console.log(`first frame ${first.match[1]} ms after the page was opened`);
 
@@ -151,6 +154,37 @@ try {
   check(hiddenState[0] === 0 && hiddenState[1] !== 'running', `hidden: the mission paused, the sound stopped (${hiddenState})`);
   check(shownState[0] === 0 && shownState[1] === 'running', `shown again: still paused, the sound back (${shownState})`);
   await shot(browser, 'hidden_then_shown', 1280, 720, 0.6);
+
+  // The recording bar's button saves the session as a sim script (a download), with the checks
+  // of where it stands; the sim plays it to the same scene, pause and store.
+  const downloads = mkdtempSync(join(tmpdir(), 'citystrike-downloads-'));
+  try {
+    await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true }, null);
+    const done = new Promise((resolve) => browser.listeners.push((m) => {
+      if (m.method === 'Browser.downloadProgress' && m.params.state !== 'inProgress') resolve(m.params.state);
+    }));
+    const box = await browser.evaluate(`(() => { const r = document.querySelector('#recording button').getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+    await browser.tap(...box);
+    const state = await Promise.race([done, sleep(20000).then(() => 'no download')]);
+    const saved = readdirSync(downloads).filter((name) => name.endsWith('.sim'));
+    check(state === 'completed' && saved.length === 1, `the recording bar saves the session (${state}, ${saved.join(', ') || 'no file'})`);
+    if (saved.length === 1) {
+      const script = readFileSync(join(downloads, saved[0]), 'utf8');
+      const checks = script.split('\n').filter((l) => l.startsWith('expect ')).length;
+      check(/^seed \d+$/m.test(script) && /^touch \d+ down /m.test(script) && /^press Canvas\/PauseButton$/m.test(script) &&
+        /^screen 1440x2560$/m.test(script) && checks > 2,
+        `the recording holds the seed, the taps, the hidden page's pause, the turn and ${checks} checks`);
+      if (sim) {
+        const replay = spawnSync(process.execPath, ['--no-experimental-fetch', sim, 'sim', join(downloads, saved[0])],
+          { encoding: 'utf8', timeout: 600000 });
+        const said = (replay.stdout + replay.stderr).trim().split('\n').slice(-4).join(' | ');
+        check(replay.status === 0, `the sim plays the page's recording to the same end (exit ${replay.status}: ${said})`);
+      }
+    }
+  } finally {
+    rmSync(downloads, { recursive: true, force: true });
+  }
 
   // The service worker has taken over: with the network cut, a reload starts the game from its
   // cache, and the answer saved to IndexedDB is read back by the splash.

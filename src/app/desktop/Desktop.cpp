@@ -320,6 +320,13 @@ void main() { o_color = vec4(0.3, 0.4, 0.5, 1.0); }
 }
 
 bool save_screenshot(const std::string& path, int width, int height, std::ostream& err) {
+#ifdef __EMSCRIPTEN__
+    // A page has no file to keep a picture in (the browser takes its own screenshots), and
+    // leaving the PNG writer out keeps its compressor out of the page's download.
+    (void)path, (void)width, (void)height;
+    err << "citystrike: the page takes no --screenshot; use the browser's own screenshots\n";
+    return false;
+#else
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -339,6 +346,7 @@ bool save_screenshot(const std::string& path, int width, int height, std::ostrea
         return false;
     }
     return true;
+#endif
 }
 
 }  // namespace
@@ -705,13 +713,16 @@ int run_bench(Session& session, const DesktopOptions& o, std::ostream& out) {
 // life (the session outlives run_desktop there).
 int play(std::unique_ptr<Session> session, const DesktopOptions& o, std::ostream& out, std::ostream& err) {
 #ifdef __EMSCRIPTEN__
-    (void)err;  // the page never ends its loop, so it has no recording to close
+    // The page never ends its loop: a recording is marked and saved from the page instead
+    // (web_set_recorder).
+    (void)err;
     (void)out;
     struct Run {
         DesktopOptions options;
         std::unique_ptr<Session> session;
     };
     auto* run = new Run{o, std::move(session)};
+    web_set_recorder(run->session->recorder.get());
     emscripten_set_main_loop_arg(
         [](void* arg) {
             auto* r = static_cast<Run*>(arg);

@@ -1,5 +1,6 @@
 #include "app/desktop/Recorder.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <variant>
 
@@ -62,6 +63,19 @@ void Recorder::touch_screen(bool on) {
     line(on ? "touchscreen true" : "touchscreen false");
 }
 
+void Recorder::safe_area(float left, float top, float right, float bottom) {
+    const float now[4] = {left, top, right, bottom};
+    if (std::equal(now, now + 4, safe_area_)) return;
+    std::copy(now, now + 4, safe_area_);
+    line("safearea " + number(left) + " " + number(top) + " " + number(right) + " " + number(bottom));
+}
+
+void Recorder::full_screen_switch(bool on) {
+    if (on == full_screen_switch_) return;
+    full_screen_switch_ = on;
+    line(on ? "fullscreenswitch true" : "fullscreenswitch false");
+}
+
 void Recorder::key(const std::string& name, bool down) { line("key " + token(name) + (down ? " down" : " up")); }
 
 void Recorder::pointer(std::int64_t id, const char* phase, float x, float y, bool finger) {
@@ -91,8 +105,10 @@ void Recorder::frame(double seconds) {
     out_.flush();
 }
 
-void Recorder::finish(Engine& engine) {
-    line("# Where the session ended.");
+void Recorder::finish(Engine& engine) { mark(engine, "Where the session ended."); }
+
+void Recorder::mark(Engine& engine, const std::string& heading) {
+    line("# " + heading);
     line("expect scene == " + token(engine.scene_name()));
     line("expect timescale == " + number(engine.time().time_scale));
     for (const auto& [key, value] : engine.store().values()) {

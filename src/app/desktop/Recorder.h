@@ -26,6 +26,9 @@ public:
     void start(Engine& engine, std::uint64_t seed, int width, int height);
     void screen(int width, int height);  // any size change
     void touch_screen(bool on);          // when the screen starts or stops taking touches
+    // The page's notch and home bar (pixels), and its own full-screen switch: only changes are written.
+    void safe_area(float left, float top, float right, float bottom);
+    void full_screen_switch(bool on);
     void key(const std::string& name, bool down);
     // A pointer at (x, y) pixels from the top-left corner: a finger (`id` from 0) or the mouse.
     void pointer(std::int64_t id, const char* phase, float x, float y, bool finger);
@@ -37,6 +40,9 @@ public:
     void frame(double seconds);
     // The checks of the end: the scene, the time scale and every stored key.
     void finish(Engine& engine);
+    // The same checks of where the session stands now, under `heading` (the page writes them
+    // when its recording is saved or the page is hidden, its loop never ending); more may follow.
+    void mark(Engine& engine, const std::string& heading);
 
     const std::string& path() const { return path_; }
 
@@ -50,6 +56,8 @@ private:
     long long frames_ = 0;  // frames at dt_ not yet written
     int width_ = 0, height_ = 0;
     int touch_screen_ = -1;
+    bool full_screen_switch_ = false;
+    float safe_area_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     std::map<std::string, float> axes_;
 };
 

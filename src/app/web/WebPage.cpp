@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/desktop/Recorder.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -21,6 +22,7 @@ namespace {
 // button): the engine at play and the walker that laid out its last frame's UI.
 Engine* playing = nullptr;
 UiWalker* laid_out = nullptr;
+Recorder* recording = nullptr;
 
 // clang-format off
 EM_JS(int, viewport_width, (), { return window.innerWidth | 0; });
@@ -64,6 +66,7 @@ std::string web_progress_file() { return "/progress/progress.db"; }
 void web_before_frame(Engine& engine, SDL_Window* window) {
     playing = &engine;
     engine.input().full_screen_switch = true;
+    if (recording) recording->full_screen_switch(true);
     // The canvas is the window's size at device pixels: a new size or a new pixel ratio (full
     // screen on another display, a zoom) sizes it again.
     const int w = viewport_width(), h = viewport_height();
@@ -81,6 +84,7 @@ void web_before_frame(Engine& engine, SDL_Window* window) {
         const float pixels = static_cast<float>(drawable_w) / static_cast<float>(now_w);
         Input::Insets& safe = engine.input().safe_area;
         safe = {safe_inset(3) * pixels, safe_inset(1) * pixels, safe_inset(0) * pixels, safe_inset(2) * pixels};
+        if (recording) recording->safe_area(safe.left, safe.top, safe.right, safe.bottom);
     }
 }
 
@@ -97,6 +101,8 @@ void web_after_frame(Engine& engine, UiWalker& walker) {
 
 void web_stopped(const char* why) { show_stop(why); }
 
+void web_set_recorder(Recorder* recorder) { recording = recorder; }
+
 std::string web_renderer_name() {
     char name[256] = {};
     renderer_name(name, static_cast<int>(sizeof name));
@@ -111,10 +117,23 @@ std::string web_renderer_name() {
 extern "C" EMSCRIPTEN_KEEPALIVE void citystrike_page_hidden() {
     cs::Engine* engine = cs::desktop::playing;
     if (!engine) return;
+    cs::desktop::Recorder* recording = cs::desktop::recording;
     if (cs::SceneObject* pause = engine->find("Canvas/PauseButton"); pause && engine->time().time_scale > 0.0f)
-        if (auto* button = pause->get_component<cs::Button>(); button && button->pressable()) button->press();
+        if (auto* button = pause->get_component<cs::Button>(); button && button->pressable()) {
+            if (recording) recording->button("press", pause->path());
+            button->press();
+        }
     engine->store().save();
+    if (recording) recording->mark(*engine, "Where the session stood when the page was hidden.");
     std::printf("citystrike: page hidden, progress saved\n");
+}
+
+// The page's "Save recording": the checks of where the session stands go after what was recorded,
+// so that the saved script plays to this point and says whether it got here. 0 when not recording.
+extern "C" EMSCRIPTEN_KEEPALIVE int citystrike_record_mark() {
+    if (!cs::desktop::recording || !cs::desktop::playing) return 0;
+    cs::desktop::recording->mark(*cs::desktop::playing, "Where the session stood when its recording was saved.");
+    return 1;
 }
 
 // The game clock's rate (0 while paused), for the page's console and its tests.

@@ -11,6 +11,8 @@ class UiWalker;
 
 namespace cs::desktop {
 
+class Recorder;
+
 // The progress file in the browser: a folder kept in the site's IndexedDB, read back before
 // the first frame and written back after each save.
 std::string web_progress_file();
@@ -20,6 +22,10 @@ std::string web_progress_file();
 // and `walker` (the frame's UI layout) answers the page's taps on the full-screen button.
 void web_before_frame(Engine& engine, SDL_Window* window);
 void web_after_frame(Engine& engine, UiWalker& walker);
+
+// The session's recording (the page opened with ?record), or none: what the page itself does to
+// the game (its insets, its full-screen switch, a hidden page's pause) is written to it too.
+void web_set_recorder(Recorder* recorder);
 
 // The renderer behind the browser's WebGL, as a scratch canvas tells it (the unmasked name
 // where the browser gives it), so that a software one can be told before the game's context.

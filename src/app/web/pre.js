@@ -3,8 +3,20 @@
 (function () {
   var progressDir = '/progress';
   var progressFile = progressDir + '/progress.db';
-  var args = new URLSearchParams(location.search).get('args');
-  if (args) Module['arguments'] = args.split(' ').filter(function (a) { return a.length > 0; });
+  var params = new URLSearchParams(location.search);
+  var args = (params.get('args') || '').split(' ').filter(function (a) { return a.length > 0; });
+  // ?record: the session is written as a sim script ('citystrike sim FILE' plays it again), kept
+  // in the browser's storage beside the progress and saved as a file when the player asks (the
+  // bar in the corner). The last visit's recording is kept aside for one more visit.
+  var recordDir = '/recordings';
+  var recording = recordDir + '/session.sim', lastRecording = recordDir + '/last-visit.sim';
+  var record = params.has('record');
+  if (record) args.push('--record', recording);
+  if (args.length) Module['arguments'] = args;
+
+  function exists(path) {
+    try { FS.lookupPath(path); return true; } catch (e) { return false; }
+  }
 
   // The game's log is information; what it says went wrong is a warning, a stop an error, so
   // that the console's own filters tell them apart.
@@ -19,9 +31,16 @@
   Module['preRun'].push(function () {
     FS.mkdir(progressDir);
     FS.mount(IDBFS, {}, progressDir);
+    FS.mkdir(recordDir);
+    FS.mount(IDBFS, {}, recordDir);
     addRunDependency('progress');
     FS.syncfs(true, function (err) {
       if (err) console.warn('citystrike: the saved progress could not be read back: ' + err);
+      // A new recording starts: the one of the last visit steps aside (the one before goes).
+      if (record && exists(recording)) {
+        if (exists(lastRecording)) FS.unlink(lastRecording);
+        FS.rename(recording, lastRecording);
+      }
       removeRunDependency('progress');
     });
   });
@@ -48,6 +67,7 @@
       console.info('citystrike: first frame at ' + Math.round(now) + ' ms');
       var loading = document.getElementById('loading');
       if (loading) loading.style.display = 'none';
+      if (record) showRecordingBar();
     }
     frames += 1;
     if (now - since >= 5000) {
@@ -63,6 +83,42 @@
       syncProgress();
     }
   };
+
+  // The recording as a file the browser downloads: the session's with the checks of where it
+  // stands now written first, or the last visit's as it was kept.
+  function saveRecording(path, name) {
+    if (path === recording && Module['_citystrike_record_mark']) Module['_citystrike_record_mark']();
+    var data;
+    try { data = FS.readFile(path); } catch (e) { console.warn('citystrike: no recording at ' + path); return; }
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([data], { type: 'text/plain' }));
+    link.download = 'citystrike-' + name + '-' + new Date().toISOString().replace(/[:.]/g, '-') + '.sim';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    console.info('citystrike: recording saved as ' + link.download + ' (' + data.length + ' bytes)');
+    syncProgress();
+  }
+  Module.citystrikeRecording = function () { return FS.readFile(recording, { encoding: 'utf8' }); };
+
+  function showRecordingBar() {
+    var bar = document.getElementById('recording');
+    if (!bar) return;
+    function button(text, action) {
+      var b = document.createElement('button');
+      b.textContent = text;
+      b.addEventListener('click', action);
+      // The game's own handlers (on the canvas and the document) never see a press here.
+      ['mousedown', 'mouseup', 'pointerdown', 'pointerup', 'touchstart', 'touchend'].forEach(function (type) {
+        b.addEventListener(type, function (event) { event.stopPropagation(); });
+      });
+      bar.appendChild(b);
+    }
+    button('\u25cf Save recording', function () { saveRecording(recording, 'session'); });
+    if (exists(lastRecording)) button('Last visit\u2019s', function () { saveRecording(lastRecording, 'last-visit'); });
+    bar.style.display = 'flex';
+  }
 
   Module.citystrikeStopped = function (why) {
     console.error('citystrike: stopped: ' + why);
@@ -111,7 +167,7 @@
   window.addEventListener('pointerup', function (event) {
     var hit = Module['_citystrike_full_screen_at'];
     var canvas = Module['canvas'];
-    if (!hit || !Module.citystrikeFirstFrame || !canvas || !canvas.clientWidth) return;
+    if (!hit || !Module.citystrikeFirstFrame || !canvas || !canvas.clientWidth || event.target !== canvas) return;
     var box = canvas.getBoundingClientRect();
     var scale = canvas.width / box.width;
     if (hit(Math.round((event.clientX - box.left) * scale), Math.round((event.clientY - box.top) * scale))) toggleFullScreen();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -42,14 +42,42 @@ public:
 template <class T, class Enable = void>
 struct FieldCodec;
 
+// The member a field or an operation reaches, kept as its bytes. A pointer to a member is plain
+// data, so every accessor below is a plain function made per class and kind of field; a
+// std::function per field would give each field a type of its own, with code and a type name
+// that the page's download carries thousands of times.
+class MemberSlot {
+public:
+    template <class M>
+    static MemberSlot of(M member) {
+        static_assert(std::is_trivially_copyable_v<M> && sizeof(M) <= sizeof(bytes_), "a member pointer fits");
+        MemberSlot slot;
+        std::memcpy(slot.bytes_, &member, sizeof member);
+        return slot;
+    }
+    template <class M>
+    M as() const {
+        M member;
+        std::memcpy(&member, bytes_, sizeof member);
+        return member;
+    }
+
+private:
+    alignas(void*) unsigned char bytes_[sizeof(void(Component::*)())] = {};
+};
+
 struct FieldInfo {
     std::string name;
     std::string kind;
     bool shared = false;  // class-wide
-    std::function<Value(const Component&)> get;
-    std::function<void(Component&, const Value&, RefResolver&)> set;
+    MemberSlot member;    // the member (or the class-wide variable) it reads and sets
+    Value (*read)(const MemberSlot&, const Component&) = nullptr;
+    void (*write)(const MemberSlot&, Component&, const Value&, RefResolver&) = nullptr;
     // An error message when the value cannot be of this field's kind, before anything resolves.
-    std::function<std::optional<std::string>(const Value&)> check;
+    std::optional<std::string> (*check)(const Value&) = nullptr;
+
+    Value get(const Component& c) const { return read(member, c); }
+    void set(Component& c, const Value& v, RefResolver& r) const { write(member, c, v, r); }
 };
 
 enum class ArgKind { none, int_arg, float_arg, bool_arg, string_arg };
@@ -60,7 +88,10 @@ std::optional<Value> coerce_arg(ArgKind kind, const Value& arg);
 struct OperationInfo {
     std::string name;
     ArgKind arg = ArgKind::none;
-    std::function<void(Component&, const Value&)> call;
+    MemberSlot method;
+    void (*invoke)(const MemberSlot&, Component&, const Value&) = nullptr;
+
+    void call(Component& c, const Value& v) const { invoke(method, c, v); }
 };
 
 // Per class: its name, how to make one, its scene-set fields and its public operations.
@@ -68,12 +99,12 @@ class ClassInfo {
 public:
     std::string name;
     std::type_index type{typeid(void)};
-    std::function<std::shared_ptr<Component>()> create;
+    std::shared_ptr<Component> (*create)() = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     // Fields that exist per instance rather than per class (an animator's parameters).
-    std::function<std::optional<Value>(const Component&, const std::string&)> dynamic_get;
-    std::function<bool(Component&, const std::string&, const Value&)> dynamic_set;
+    std::optional<Value> (*dynamic_get)(const Component&, const std::string&) = nullptr;
+    bool (*dynamic_set)(Component&, const std::string&, const Value&) = nullptr;
     std::vector<std::type_index> bases;
 
     const FieldInfo* field(std::string_view name) const;
@@ -114,11 +145,14 @@ public:
         FieldInfo f;
         f.name = name;
         f.kind = Codec::kind();
-        f.get = [member](const Component& c) { return Codec::encode(static_cast<const T&>(c).*member); };
-        f.set = [member](Component& c, const Value& v, RefResolver& r) {
-            static_cast<T&>(c).*member = Codec::decode(v, r);
+        f.member = MemberSlot::of(member);
+        f.read = [](const MemberSlot& m, const Component& c) {
+            return Codec::encode(static_cast<const T&>(c).*m.as<F T::*>());
         };
-        f.check = [](const Value& v) { return Codec::check(v); };
+        f.write = [](const MemberSlot& m, Component& c, const Value& v, RefResolver& r) {
+            static_cast<T&>(c).*m.as<F T::*>() = Codec::decode(v, r);
+        };
+        f.check = &Codec::check;
         info_->fields.push_back(std::move(f));
         return *this;
     }
@@ -131,41 +165,40 @@ public:
         f.name = name;
         f.kind = Codec::kind();
         f.shared = true;
-        f.get = [variable](const Component&) { return Codec::encode(*variable); };
-        f.set = [variable](Component&, const Value& v, RefResolver& r) { *variable = Codec::decode(v, r); };
-        f.check = [](const Value& v) { return Codec::check(v); };
+        f.member = MemberSlot::of(variable);
+        f.read = [](const MemberSlot& m, const Component&) { return Codec::encode(*m.as<F*>()); };
+        f.write = [](const MemberSlot& m, Component&, const Value& v, RefResolver& r) {
+            *m.as<F*>() = Codec::decode(v, r);
+        };
+        f.check = &Codec::check;
         info_->fields.push_back(std::move(f));
         return *this;
     }
 
     ClassBuilder& op(const char* name, void (T::*method)()) {
-        info_->operations.push_back(
-            {name, ArgKind::none, [method](Component& c, const Value&) { (static_cast<T&>(c).*method)(); }});
-        return *this;
+        return add_op(name, ArgKind::none, method, [](const MemberSlot& m, Component& c, const Value&) {
+            (static_cast<T&>(c).*m.as<void (T::*)()>())();
+        });
     }
     ClassBuilder& op(const char* name, void (T::*method)(int)) {
-        info_->operations.push_back({name, ArgKind::int_arg, [method](Component& c, const Value& v) {
-                                         (static_cast<T&>(c).*method)(static_cast<int>(v.as_int()));
-                                     }});
-        return *this;
+        return add_op(name, ArgKind::int_arg, method, [](const MemberSlot& m, Component& c, const Value& v) {
+            (static_cast<T&>(c).*m.as<void (T::*)(int)>())(static_cast<int>(v.as_int()));
+        });
     }
     ClassBuilder& op(const char* name, void (T::*method)(float)) {
-        info_->operations.push_back({name, ArgKind::float_arg, [method](Component& c, const Value& v) {
-                                         (static_cast<T&>(c).*method)(static_cast<float>(v.as_number()));
-                                     }});
-        return *this;
+        return add_op(name, ArgKind::float_arg, method, [](const MemberSlot& m, Component& c, const Value& v) {
+            (static_cast<T&>(c).*m.as<void (T::*)(float)>())(static_cast<float>(v.as_number()));
+        });
     }
     ClassBuilder& op(const char* name, void (T::*method)(bool)) {
-        info_->operations.push_back({name, ArgKind::bool_arg, [method](Component& c, const Value& v) {
-                                         (static_cast<T&>(c).*method)(v.as_bool());
-                                     }});
-        return *this;
+        return add_op(name, ArgKind::bool_arg, method, [](const MemberSlot& m, Component& c, const Value& v) {
+            (static_cast<T&>(c).*m.as<void (T::*)(bool)>())(v.as_bool());
+        });
     }
     ClassBuilder& op(const char* name, void (T::*method)(const std::string&)) {
-        info_->operations.push_back({name, ArgKind::string_arg, [method](Component& c, const Value& v) {
-                                         (static_cast<T&>(c).*method)(v.as_string());
-                                     }});
-        return *this;
+        return add_op(name, ArgKind::string_arg, method, [](const MemberSlot& m, Component& c, const Value& v) {
+            (static_cast<T&>(c).*m.as<void (T::*)(const std::string&)>())(v.as_string());
+        });
     }
 
     // Takes over the fields and operations of a registered base class (merged on first lookup,
@@ -179,6 +212,18 @@ public:
     ClassInfo& info() { return *info_; }
 
 private:
+    template <class M>
+    ClassBuilder& add_op(const char* name, ArgKind arg, M method,
+                         void (*invoke)(const MemberSlot&, Component&, const Value&)) {
+        OperationInfo o;
+        o.name = name;
+        o.arg = arg;
+        o.method = MemberSlot::of(method);
+        o.invoke = invoke;
+        info_->operations.push_back(std::move(o));
+        return *this;
+    }
+
     std::unique_ptr<ClassInfo> info_;
 };
 
