@@ -126,6 +126,13 @@ function(citystrike_web_targets)
   # The generators' check plans scenarios by driving a native citystrike through pipes; the
   # native suite runs it on the same sources.
   set_tests_properties(generated_content_is_current PROPERTIES DISABLED TRUE)
+  # The vehicle's whole-campaign runs replay key timings planned on the native build over
+  # kilometres of driving; the browser build's arithmetic (its compiler and maths library) does
+  # not match the native one bit for bit, and by the later missions the vehicle has drifted off
+  # the planned line and misses a delivery. The native suite runs them; here the shorter
+  # vehicle runs and every other campaign's stay.
+  set_tests_properties(scenario_vehicle_all_missions_played scenario_vehicle_all_missions_touch_played
+    scenario_vehicle_first_launch_restarts_played PROPERTIES DISABLED TRUE)
   add_test(NAME web_page COMMAND ${CITYSTRIKE_NODE} --experimental-websocket
     "${CMAKE_CURRENT_SOURCE_DIR}/tests/web/page_test.mjs" "${CMAKE_BINARY_DIR}/page" "${CMAKE_BINARY_DIR}/screenshots"
     $<TARGET_FILE:citystrike>)
