@@ -52,16 +52,15 @@ void ImpactMarks::place(const Vec3& point, const Vec3& normal, float across) {
     next_ = (next_ + 1) % marks_.size();
     SceneObject& o = m.renderer->object();
     // The disc's axis along the normal; a little turn about it, so that marks side by side differ.
-    const Vec3 up(0.0f, 1.0f, 0.0f);
-    const Vec3 axis = glm::cross(up, normal);
-    const float along = glm::dot(up, normal);
+    const Vec3 axis = glm::cross(world_up, normal);
+    const float along = glm::dot(world_up, normal);
     const Quat onto = glm::dot(axis, axis) > 1e-10f
                           ? glm::angleAxis(std::acos(std::clamp(along, -1.0f, 1.0f)), glm::normalize(axis))
                       : along > 0.0f ? Quat(1.0f, 0.0f, 0.0f, 0.0f)
                                      : glm::angleAxis(glm::pi<float>(), Vec3(1.0f, 0.0f, 0.0f));
     const float turn = static_cast<float>(next_) * 2.4f;
     o.set_position(point + normal * lift);
-    o.set_rotation(onto * glm::angleAxis(turn, Vec3(0.0f, 1.0f, 0.0f)));
+    o.set_rotation(onto * glm::angleAxis(turn, world_up));
     const float width = across * (0.8f + 0.1f * static_cast<float>(next_ % 5));
     o.set_local_scale(Vec3(width, thickness, width));
     m.renderer->color = color;
