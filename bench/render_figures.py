@@ -3,7 +3,7 @@
 2400x1080, on Mesa's software OpenGL with two threads (LP_NUM_THREADS=2), under a private Xvfb:
 the figures the architecture page reports. Prints a Markdown table of medians.
 
-Usage: bench/render_figures.py [--binary build/citystrike] [--before OTHER_BINARY] [--frames 150] [--runs 3]
+Usage: bench/render_figures.py [--binary build/citystrike] [--before OTHER_BINARY] [--frames 150] [--runs 3] [--game-args ARGS]
 With --before, the runs alternate between the two builds, so that both see the same load, and
 the table gives both.
 """
@@ -36,6 +36,7 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--sizes", default="1280x720,2400x1080")
     parser.add_argument("--before", help="another build to measure alternately with --binary")
+    parser.add_argument("--game-args", default="", help="more arguments for every run, e.g. \"--render-scale 1\"")
     args = parser.parse_args()
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy", LP_NUM_THREADS="2")
@@ -50,7 +51,7 @@ def main():
                 for _ in range(args.runs):
                     for label, binary in builds:
                         run = subprocess.run([binary, "--bench-frames", str(args.frames), "--store", ":memory:",
-                                              "--window", size] + extra, cwd=ROOT, env=env, capture_output=True,
+                                              "--window", size] + args.game_args.split() + extra, cwd=ROOT, env=env, capture_output=True,
                                              text=True, timeout=600)
                         m = LINE.search(run.stdout)
                         if run.returncode != 0 or not m:
