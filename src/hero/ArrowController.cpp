@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 CS_REGISTER(ArrowController) {
     cls.field("enemy", &ArrowController::enemy)

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 CS_REGISTER(TargetArrow) {
     cls.field("targets", &TargetArrow::targets)

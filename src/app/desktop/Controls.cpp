@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/desktop/Recorder.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/AdOverlay.h"

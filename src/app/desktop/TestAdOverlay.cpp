@@ -1,6 +1,7 @@
 #include "app/desktop/TestAdOverlay.h"
 
 #include "app/desktop/UiRenderer.h"
+#include "platform/core/Engine.h"
 
 namespace cs::desktop {
 

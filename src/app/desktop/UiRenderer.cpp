@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/desktop/Png.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

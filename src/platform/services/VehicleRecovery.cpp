@@ -1,8 +1,8 @@
 #include "platform/services/VehicleRecovery.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 #include <cmath>
 #include <optional>
