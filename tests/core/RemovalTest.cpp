@@ -14,6 +14,7 @@
 #include "platform/anim/AnimationStage.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"

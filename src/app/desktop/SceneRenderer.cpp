@@ -4,8 +4,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/DrawList.h"
@@ -616,7 +616,7 @@ void SceneRenderer::take_look(const Environment* environment) {
              Vec3(e.ground_ambient)};
 }
 
-void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
+void SceneRenderer::gather(const World& engine, const Sight& sight) {
     for (LineBatch* batch : {&lines_opaque_, &lines_blended_, &debug_lines_}) batch->vertices.clear();
     look_taken_ = false;
     for (ShapeMesh& shape : shapes_)
@@ -795,7 +795,7 @@ void SceneRenderer::add_line(const LineRenderer& line, const Vec3& eye) {
     }
 }
 
-void SceneRenderer::add_debug_lines(const Engine& engine) {
+void SceneRenderer::add_debug_lines(const World& engine) {
     for (const DebugDraw::Line& l : engine.debug_draw().lines()) {
         put_vertex(debug_lines_.vertices, l.from, l.color, 0.0f, 0.5f);
         put_vertex(debug_lines_.vertices, l.to, l.color, 1.0f, 0.5f);
@@ -988,7 +988,7 @@ void SceneRenderer::draw_sky(const Mat4& view_proj) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn) {
+void SceneRenderer::view(const World& engine, int width, int height, bool drawn) {
     ++frame_;
     draw_calls_ = 0;
     triangles_ = 0;

@@ -12,7 +12,7 @@
 #include "platform/core/Math.h"
 
 namespace cs {
-class Engine;
+class World;
 class Component;
 class Mesh;
 class MeshRenderer;
@@ -35,12 +35,12 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    void draw(const Engine& engine, int width, int height) { view(engine, width, height, true); }
+    void draw(const World& engine, int width, int height) { view(engine, width, height, true); }
 
     // A frame the view is hidden (under a menu's backdrop): nothing is drawn, but the scene is
     // read as a drawn frame reads it (the draw list takes in what moved, the poses are worked
     // out), so that play goes on exactly as when it is drawn.
-    void skip(const Engine& engine) { view(engine, 1, 1, false); }
+    void skip(const World& engine) { view(engine, 1, 1, false); }
 
     // The development view: debug lines drawn over the world. Off unless switched on.
     void set_debug_view(bool on) { debug_view_ = on; }
@@ -149,20 +149,20 @@ private:
     void use_sky_program();
     void set_frame_uniforms(WorldProgram& program, const Mat4& view_proj, const Vec3& eye, float fog_start,
                             float fog_end);
-    void view(const Engine& engine, int width, int height, bool drawn);
+    void view(const World& engine, int width, int height, bool drawn);
     void set_programs_for_frame(const Mat4& view_proj, const Vec3& eye, float far_plane);
     void draw_opaque_pass();
     void draw_blended_pass();
-    void gather(const Engine& engine, const Sight& sight);
+    void gather(const World& engine, const Sight& sight);
     void take_look(const Environment* environment);
     void add_renderer(const MeshRenderer& renderer, const Mat4& model, const Sight& sight);
     void add_line(const LineRenderer& line, const Vec3& eye);
-    void add_debug_lines(const Engine& engine);
+    void add_debug_lines(const World& engine);
     void draw_sky(const Mat4& view_proj);
     void draw_lines(LineBatch& batch, GLenum mode);
     HeldMesh& held_mesh(const Component& filter, const Mesh& mesh);
     void upload(HeldMesh& held, const Mesh& mesh);
-    void setup_lights(const Engine& engine);
+    void setup_lights(const World& engine);
     void draw_batch(const ShapeMesh& shape, Batch& batch, bool upload = true);
     bool reached_by_point_light(const Vec3& centre, float reach) const;
     void draw_opaque_shapes(int near_points);

@@ -1,8 +1,8 @@
 #include "platform/anim/Animator.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/scene/Assets.h"
 
 namespace cs {

@@ -1,8 +1,8 @@
 #include "platform/fps/FirstPersonController.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "platform/physics/CharacterMover.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 #include "platform/core/Registry.h"
 #include "platform/render/DrawList.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/Binding.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace cs {
 
@@ -111,7 +111,7 @@ StateBinding FieldCodec<StateBinding>::decode(const Value& v, RefResolver& r) {
     return s;
 }
 
-void Binding::invoke(Engine& engine, const Value& with) const {
+void Binding::invoke(World& engine, const Value& with) const {
     SceneObject* object = target.get();
     if (!object) {
         engine.log().write("UI action " + (cls ? cls->name : std::string("?")) + "." +

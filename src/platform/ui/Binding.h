@@ -17,9 +17,9 @@ struct Binding {
     std::string target_path;
 
     // Calls the operation on the target's first component of the class; logs when it is gone.
-    void invoke(Engine& engine) const { invoke(engine, arg); }
+    void invoke(World& engine) const { invoke(engine, arg); }
     // The same with another argument (a button's state).
-    void invoke(Engine& engine, const Value& with) const;
+    void invoke(World& engine, const Value& with) const;
 };
 
 // A UI action that takes the button's state: its operation, which takes one bool, is called with
@@ -28,7 +28,7 @@ struct Binding {
 struct StateBinding {
     Binding binding;
 
-    void invoke(Engine& engine, bool state) const { binding.invoke(engine, Value(state)); }
+    void invoke(World& engine, bool state) const { binding.invoke(engine, Value(state)); }
 };
 
 template <>

@@ -1,7 +1,7 @@
 #include "platform/ui/InputHints.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 #include "platform/core/Registry.h"
 
