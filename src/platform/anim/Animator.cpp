@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/scene/Assets.h"

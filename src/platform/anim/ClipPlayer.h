@@ -5,7 +5,7 @@
 
 #include "platform/anim/AnimationStage.h"
 #include "platform/anim/ClipMixer.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 

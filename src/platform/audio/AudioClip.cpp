@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Value.h"
 #include "platform/scene/Assets.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 

@@ -29,6 +29,44 @@ Registry& Registry::instance() {
     return registry;
 }
 
+namespace registration {
+
+ClassInfo* begin(const char* name, std::type_index type, CreateComponent create) {
+    auto* info = new ClassInfo;
+    info->name = name;
+    info->type = type;
+    info->create = create;
+    return info;
+}
+
+void finish(ClassInfo* info) { Registry::instance().add(std::unique_ptr<ClassInfo>(info)); }
+
+void add_field(ClassInfo& info, const char* name, const char* kind, bool shared, const MemberSlot& member,
+               FieldRead read, FieldWrite write, FieldCheck check) {
+    FieldInfo f;
+    f.name = name;
+    f.kind = kind;
+    f.shared = shared;
+    f.member = member;
+    f.read = read;
+    f.write = write;
+    f.check = check;
+    info.fields.push_back(std::move(f));
+}
+
+void add_operation(ClassInfo& info, const char* name, ArgKind arg, const MemberSlot& method, OperationCall call) {
+    OperationInfo o;
+    o.name = name;
+    o.arg = arg;
+    o.method = method;
+    o.invoke = call;
+    info.operations.push_back(std::move(o));
+}
+
+void add_base(ClassInfo& info, std::type_index base) { info.bases.push_back(base); }
+
+}  // namespace registration
+
 void Registry::add(std::unique_ptr<ClassInfo> info) {
     classes_.push_back(std::move(info));
     merged_ = false;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/Time.h"
 
 namespace cs {

@@ -1,5 +1,6 @@
 #include "platform/ui/Binding.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Value.h"
 #include "platform/core/World.h"
