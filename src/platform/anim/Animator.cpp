@@ -12,7 +12,9 @@ ControllerRef FieldCodec<ControllerRef>::decode(const Value& v, RefResolver& r) 
     return ControllerRef{r.assets().controller(v.as_string())};
 }
 
-Value FieldCodec<ControllerRef>::encode(const ControllerRef& c) { return c.spec ? Value(c.spec->name) : Value(); }
+void FieldCodec<ControllerRef>::encode(const ControllerRef& c, Value& out) {
+    out = c.spec ? Value(c.spec->name) : Value();
+}
 
 namespace {
 

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,13 +15,13 @@
 #include "platform/core/Pool.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Template.h"
-#include "platform/core/Value.h"
 #include "platform/core/Watched.h"
 
 namespace cs {
 
 class Assets;
+class Template;
+struct Value;
 
 // What a field value written as a path or a name refers to, in the file or scene at hand.
 class RefResolver {
@@ -71,17 +69,22 @@ struct FieldInfo {
     std::string kind;
     bool shared = false;  // class-wide
     MemberSlot member;    // the member (or the class-wide variable) it reads and sets
-    Value (*read)(const MemberSlot&, const Component&) = nullptr;
+    void (*read)(const MemberSlot&, const Component&, Value& out) = nullptr;
     void (*write)(const MemberSlot&, Component&, const Value&, RefResolver&) = nullptr;
     // An error message when the value cannot be of this field's kind, before anything resolves.
     std::optional<std::string> (*check)(const Value&) = nullptr;
 
-    Value get(const Component& c) const { return read(member, c); }
+    Value get(const Component& c) const;
     void set(Component& c, const Value& v, RefResolver& r) const { write(member, c, v, r); }
 };
 
 enum class ArgKind { none, int_arg, float_arg, bool_arg, string_arg };
 const char* arg_kind_name(ArgKind kind);
+// An operation's argument, already coerced to its kind (coerce_arg).
+int int_arg(const Value& arg);
+float float_arg(const Value& arg);
+bool bool_arg(const Value& arg);
+const std::string& string_arg(const Value& arg);
 // The argument converted to `kind`, or nullopt when it does not fit.
 std::optional<Value> coerce_arg(ArgKind kind, const Value& arg);
 
@@ -146,8 +149,8 @@ public:
         f.name = name;
         f.kind = Codec::kind();
         f.member = MemberSlot::of(member);
-        f.read = [](const MemberSlot& m, const Component& c) {
-            return Codec::encode(static_cast<const T&>(c).*m.as<F T::*>());
+        f.read = [](const MemberSlot& m, const Component& c, Value& out) {
+            Codec::encode(static_cast<const T&>(c).*m.as<F T::*>(), out);
         };
         f.write = [](const MemberSlot& m, Component& c, const Value& v, RefResolver& r) {
             static_cast<T&>(c).*m.as<F T::*>() = Codec::decode(v, r);
@@ -166,7 +169,7 @@ public:
         f.kind = Codec::kind();
         f.shared = true;
         f.member = MemberSlot::of(variable);
-        f.read = [](const MemberSlot& m, const Component&) { return Codec::encode(*m.as<F*>()); };
+        f.read = [](const MemberSlot& m, const Component&, Value& out) { Codec::encode(*m.as<F*>(), out); };
         f.write = [](const MemberSlot& m, Component&, const Value& v, RefResolver& r) {
             *m.as<F*>() = Codec::decode(v, r);
         };
@@ -182,22 +185,22 @@ public:
     }
     ClassBuilder& op(const char* name, void (T::*method)(int)) {
         return add_op(name, ArgKind::int_arg, method, [](const MemberSlot& m, Component& c, const Value& v) {
-            (static_cast<T&>(c).*m.as<void (T::*)(int)>())(static_cast<int>(v.as_int()));
+            (static_cast<T&>(c).*m.as<void (T::*)(int)>())(int_arg(v));
         });
     }
     ClassBuilder& op(const char* name, void (T::*method)(float)) {
         return add_op(name, ArgKind::float_arg, method, [](const MemberSlot& m, Component& c, const Value& v) {
-            (static_cast<T&>(c).*m.as<void (T::*)(float)>())(static_cast<float>(v.as_number()));
+            (static_cast<T&>(c).*m.as<void (T::*)(float)>())(float_arg(v));
         });
     }
     ClassBuilder& op(const char* name, void (T::*method)(bool)) {
         return add_op(name, ArgKind::bool_arg, method, [](const MemberSlot& m, Component& c, const Value& v) {
-            (static_cast<T&>(c).*m.as<void (T::*)(bool)>())(v.as_bool());
+            (static_cast<T&>(c).*m.as<void (T::*)(bool)>())(bool_arg(v));
         });
     }
     ClassBuilder& op(const char* name, void (T::*method)(const std::string&)) {
         return add_op(name, ArgKind::string_arg, method, [](const MemberSlot& m, Component& c, const Value& v) {
-            (static_cast<T&>(c).*m.as<void (T::*)(const std::string&)>())(v.as_string());
+            (static_cast<T&>(c).*m.as<void (T::*)(const std::string&)>())(string_arg(v));
         });
     }
 
@@ -240,149 +243,127 @@ private:
     static void CS_CONCAT(cs_register_, T)([[maybe_unused]] ::cs::ClassBuilder<T> & cls)
 
 // ---- codecs ---------------------------------------------------------------------------
+// A codec reads a field's kind from a Value (`check`, `decode`) and writes it into one
+// (`encode`). Those of the engine's own kinds are defined in Registry.cpp, and the templates
+// below reach a Value only through the functions declared here: a component's registration
+// then needs neither Value.h nor Template.h, and a change to either rebuilds what reads them.
 
 std::optional<std::string> expect_kind(const Value& v, bool ok, const char* wanted);
 std::string object_path_or_null(const SceneObject* object);
 [[noreturn]] void throw_missing_component(const std::string& path, const char* type_name);
 
+std::optional<std::string> check_int(const Value& v);
+std::optional<std::string> check_object_path(const Value& v);
+std::int64_t int_of(const Value& v);
+void set_int(Value& out, std::int64_t i);
+// The object a path names (nullptr for null), and the path; the object's path or null.
+std::shared_ptr<SceneObject> object_named(const Value& v, RefResolver& r);
+const std::string& path_of(const Value& v);
+void set_object_path(Value& out, const SceneObject* object);
+bool is_list(const Value& v);
+std::size_t list_size(const Value& v);
+const Value& list_item(const Value& v, std::size_t i);
+// Makes `out` a list of `n` nulls, whose items are then written in place.
+void make_list(Value& out, std::size_t n);
+Value& list_item(Value& v, std::size_t i);
+
 template <>
 struct FieldCodec<bool> {
     static const char* kind() { return "bool"; }
-    static std::optional<std::string> check(const Value& v) { return expect_kind(v, v.is_bool(), "a bool"); }
-    static bool decode(const Value& v, RefResolver&) { return v.as_bool(); }
-    static Value encode(bool b) { return b; }
+    static std::optional<std::string> check(const Value& v);
+    static bool decode(const Value& v, RefResolver&);
+    static void encode(bool b, Value& out);
 };
 
 template <>
 struct FieldCodec<std::int32_t> {
     static const char* kind() { return "int"; }
     // A number outside 32 bits would be cut to another value without a word.
-    static std::optional<std::string> check(const Value& v) {
-        return expect_kind(v, v.is_int() && v.as_int() >= INT32_MIN && v.as_int() <= INT32_MAX,
-                           "an int within 32 bits");
-    }
-    static std::int32_t decode(const Value& v, RefResolver&) { return static_cast<std::int32_t>(v.as_int()); }
-    static Value encode(std::int32_t i) { return Value(std::int64_t{i}); }
+    static std::optional<std::string> check(const Value& v);
+    static std::int32_t decode(const Value& v, RefResolver&);
+    static void encode(std::int32_t i, Value& out);
 };
-
-// A number past float's range would become infinity without a word.
-inline bool fits_float(const Value& v) {
-    return v.is_number() && std::abs(v.as_number()) <= static_cast<double>(std::numeric_limits<float>::max());
-}
 
 template <>
 struct FieldCodec<float> {
     static const char* kind() { return "float"; }
-    static std::optional<std::string> check(const Value& v) {
-        return expect_kind(v, fits_float(v), "a number within a float's range");
-    }
-    static float decode(const Value& v, RefResolver&) { return static_cast<float>(v.as_number()); }
-    static Value encode(float f) { return Value(static_cast<double>(f)); }
+    // A number past float's range would become infinity without a word.
+    static std::optional<std::string> check(const Value& v);
+    static float decode(const Value& v, RefResolver&);
+    static void encode(float f, Value& out);
 };
 
 template <>
 struct FieldCodec<std::string> {
     static const char* kind() { return "string"; }
-    static std::optional<std::string> check(const Value& v) { return expect_kind(v, v.is_string(), "a string"); }
-    static std::string decode(const Value& v, RefResolver&) { return v.as_string(); }
-    static Value encode(const std::string& s) { return s; }
+    static std::optional<std::string> check(const Value& v);
+    static std::string decode(const Value& v, RefResolver&);
+    static void encode(const std::string& s, Value& out);
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const char* kind() { return "int"; }
-    static std::optional<std::string> check(const Value& v) { return expect_kind(v, v.is_int(), "an int"); }
-    static E decode(const Value& v, RefResolver&) { return static_cast<E>(v.as_int()); }
-    static Value encode(E e) { return Value(static_cast<std::int64_t>(e)); }
-};
-
-template <int N>
-struct VecCodec {
-    static std::optional<std::string> check(const Value& v) {
-        bool ok = v.is_list() && v.as_list().size() == static_cast<std::size_t>(N);
-        if (ok)
-            for (const auto& e : v.as_list()) ok = ok && fits_float(e);
-        return expect_kind(v, ok,
-                           N == 2   ? "a list of 2 numbers"
-                           : N == 3 ? "a list of 3 numbers"
-                                    : "a list of 4 numbers");
-    }
+    static std::optional<std::string> check(const Value& v) { return check_int(v); }
+    static E decode(const Value& v, RefResolver&) { return static_cast<E>(int_of(v)); }
+    static void encode(E e, Value& out) { set_int(out, static_cast<std::int64_t>(e)); }
 };
 
 template <>
-struct FieldCodec<Vec2> : VecCodec<2> {
+struct FieldCodec<Vec2> {
     static const char* kind() { return "vec2"; }
-    static Vec2 decode(const Value& v, RefResolver&) {
-        const auto& l = v.as_list();
-        return {static_cast<float>(l[0].as_number()), static_cast<float>(l[1].as_number())};
-    }
-    static Value encode(const Vec2& p) { return Value::List{Value(p.x), Value(p.y)}; }
+    static std::optional<std::string> check(const Value& v);
+    static Vec2 decode(const Value& v, RefResolver&);
+    static void encode(const Vec2& p, Value& out);
 };
 
 template <>
-struct FieldCodec<Vec3> : VecCodec<3> {
+struct FieldCodec<Vec3> {
     static const char* kind() { return "vec3"; }
-    static Vec3 decode(const Value& v, RefResolver&) {
-        const auto& l = v.as_list();
-        return {static_cast<float>(l[0].as_number()), static_cast<float>(l[1].as_number()),
-                static_cast<float>(l[2].as_number())};
-    }
-    static Value encode(const Vec3& p) { return Value::List{Value(p.x), Value(p.y), Value(p.z)}; }
+    static std::optional<std::string> check(const Value& v);
+    static Vec3 decode(const Value& v, RefResolver&);
+    static void encode(const Vec3& p, Value& out);
 };
 
 template <>
-struct FieldCodec<Vec4> : VecCodec<4> {
+struct FieldCodec<Vec4> {
     static const char* kind() { return "color"; }
-    static Vec4 decode(const Value& v, RefResolver&) {
-        const auto& l = v.as_list();
-        return {static_cast<float>(l[0].as_number()), static_cast<float>(l[1].as_number()),
-                static_cast<float>(l[2].as_number()), static_cast<float>(l[3].as_number())};
-    }
-    static Value encode(const Vec4& p) { return Value::List{Value(p.x), Value(p.y), Value(p.z), Value(p.w)}; }
+    static std::optional<std::string> check(const Value& v);
+    static Vec4 decode(const Value& v, RefResolver&);
+    static void encode(const Vec4& p, Value& out);
 };
 
 template <>
 struct FieldCodec<Template> {
     static const char* kind() { return "template"; }
-    static std::optional<std::string> check(const Value& v) {
-        return expect_kind(v, v.is_string() || v.is_null(), "a template name");
-    }
-    static Template decode(const Value& v, RefResolver& r) {
-        return v.is_null() ? Template{} : r.template_named(v.as_string());
-    }
-    static Value encode(const Template& t) { return t ? Value(t.name()) : Value(); }
+    static std::optional<std::string> check(const Value& v);
+    static Template decode(const Value& v, RefResolver& r);
+    static void encode(const Template& t, Value& out);
 };
 
 template <>
 struct FieldCodec<Ref<SceneObject>> {
     static const char* kind() { return "object"; }
-    static std::optional<std::string> check(const Value& v) {
-        return expect_kind(v, v.is_string() || v.is_null(), "an object path");
-    }
-    static Ref<SceneObject> decode(const Value& v, RefResolver& r) {
-        if (v.is_null()) return {};
-        return Ref<SceneObject>(r.object_at(v.as_string()));
-    }
-    static Value encode(const Ref<SceneObject>& ref);
+    static std::optional<std::string> check(const Value& v) { return check_object_path(v); }
+    static Ref<SceneObject> decode(const Value& v, RefResolver& r) { return Ref<SceneObject>(object_named(v, r)); }
+    static void encode(const Ref<SceneObject>& ref, Value& out) { set_object_path(out, ref.get()); }
 };
 
 // A reference to a component, written as the path of the object that carries it.
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static const char* kind() { return "component"; }
-    static std::optional<std::string> check(const Value& v) {
-        return expect_kind(v, v.is_string() || v.is_null(), "an object path");
-    }
+    static std::optional<std::string> check(const Value& v) { return check_object_path(v); }
     static Ref<T> decode(const Value& v, RefResolver& r) {
-        if (v.is_null()) return {};
-        auto object = r.object_at(v.as_string());
+        auto object = object_named(v, r);
+        if (!object) return {};
         Ref<T> ref = object->template component_ref<T>();
-        if (!ref) throw_missing_component(v.as_string(), ref_type_name(typeid(T)));
+        if (!ref) throw_missing_component(path_of(v), ref_type_name(typeid(T)));
         return ref;
     }
-    static Value encode(const Ref<T>& ref) {
+    static void encode(const Ref<T>& ref, Value& out) {
         T* t = ref.get();
-        return t ? Value(object_path_or_null(&t->object())) : Value();
+        set_object_path(out, t ? &t->object() : nullptr);
     }
 };
 
@@ -397,22 +378,20 @@ struct FieldCodec<std::vector<E>> {
         return k.c_str();
     }
     static std::optional<std::string> check(const Value& v) {
-        if (!v.is_list()) return expect_kind(v, false, "a list");
-        for (std::size_t i = 0; i < v.as_list().size(); ++i)
-            if (auto e = FieldCodec<E>::check(v.as_list()[i])) return "item " + std::to_string(i) + ": " + *e;
+        if (!is_list(v)) return expect_kind(v, false, "a list");
+        for (std::size_t i = 0; i < list_size(v); ++i)
+            if (auto e = FieldCodec<E>::check(list_item(v, i))) return "item " + std::to_string(i) + ": " + *e;
         return std::nullopt;
     }
     static std::vector<E> decode(const Value& v, RefResolver& r) {
         std::vector<E> out;
-        out.reserve(v.as_list().size());
-        for (const auto& e : v.as_list()) out.push_back(FieldCodec<E>::decode(e, r));
+        out.reserve(list_size(v));
+        for (std::size_t i = 0; i < list_size(v); ++i) out.push_back(FieldCodec<E>::decode(list_item(v, i), r));
         return out;
     }
-    static Value encode(const std::vector<E>& list) {
-        Value::List out;
-        out.reserve(list.size());
-        for (const auto& e : list) out.push_back(FieldCodec<E>::encode(e));
-        return out;
+    static void encode(const std::vector<E>& list, Value& out) {
+        make_list(out, list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) FieldCodec<E>::encode(list[i], list_item(out, i));
     }
 };
 

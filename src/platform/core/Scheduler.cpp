@@ -1,5 +1,6 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Value.h"
 #include "platform/core/World.h"
 
 #include <algorithm>
