@@ -121,6 +121,36 @@ GLuint texture_from(SDL_Surface* surface, bool* opaque = nullptr, AlphaTiles* ti
     return texture;
 }
 
+// White text (its coverage in alpha) over its drop shadow, `shadow` pixels down and right and
+// 45 % black, as one picture `pad` pixels wider and taller: drawn once, it blends as the shadow
+// and then the text over it would. The shadow's offset may be fractional: its coverage is read
+// between pixels, as a linear filter would have.
+void with_shadow(const std::uint8_t* rgba, int width, int height, int row_pixels, float shadow, int pad,
+                 std::vector<std::uint8_t>& out) {
+    const int w = width + pad, h = height + pad;
+    out.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    const auto alpha = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0.0f;
+        return static_cast<float>(rgba[(static_cast<std::size_t>(y) * row_pixels + x) * 4 + 3]) / 255.0f;
+    };
+    const int whole = static_cast<int>(std::floor(shadow));
+    const float part = shadow - static_cast<float>(whole);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = x - whole, sy = y - whole;
+            // The shadow at (x, y) is the text at (x - shadow, y - shadow), between four pixels.
+            const float below = glm::mix(alpha(sx, sy), alpha(sx - 1, sy), part);
+            const float above = glm::mix(alpha(sx, sy - 1), alpha(sx - 1, sy - 1), part);
+            const float shade = 0.45f * glm::mix(below, above, part);
+            const float text = alpha(x, y);
+            const float a = text + shade * (1.0f - text);
+            std::uint8_t* p = &out[(static_cast<std::size_t>(y) * w + x) * 4];
+            const auto grey = static_cast<std::uint8_t>(std::lround(a > 0.0f ? 255.0f * text / a : 0.0f));
+            p[0] = p[1] = p[2] = grey;
+            p[3] = static_cast<std::uint8_t>(std::lround(255.0f * a));
+        }
+}
+
 Color button_look(Color c, const Button& button, bool hovered) {
     if (!button.pressable()) {
         const float grey = 0.3f * c.x + 0.59f * c.y + 0.11f * c.z;
@@ -270,7 +300,9 @@ void UiRenderer::draw_text(const Text& text, const ScreenRect& r, float scale) {
                       : text.align == "right" ? TTF_WRAPPED_ALIGN_RIGHT
                                               : TTF_WRAPPED_ALIGN_CENTER;
     const int wrap = std::max(1, static_cast<int>(r.size().x));
-    TextTexture& t = text_texture(&text, text.shared_from_this(), text.text, pixel_size, wrap, align);
+    // The drop shadow is in the text's texture, so a text costs its pixels once.
+    const float shadow = std::max(1.0f, 1.5f * scale);
+    TextTexture& t = text_texture(&text, text.shared_from_this(), text.text, pixel_size, wrap, align, shadow);
     if (!t.texture) return;
     const float fit = std::min({1.0f, std::max(r.size().x, 1.0f) / std::max(t.size.x, 1.0f),
                                 std::max(r.size().y, 1.0f) / std::max(t.size.y, 1.0f)});
@@ -287,9 +319,9 @@ void UiRenderer::draw_text(const Text& text, const ScreenRect& r, float scale) {
     else if (text.valign == "bottom")
         y = r.min.y;
     const ScreenRect box{{std::round(x), std::round(y)}, {std::round(x) + size.x, std::round(y) + size.y}};
-    const Vec2 shadow{std::max(1.0f, 1.5f * scale), -std::max(1.0f, 1.5f * scale)};
-    quad({box.min + shadow, box.max + shadow}, {0, 0}, {1, 1}, {0, 0, 0, 0.45f * text.color.w}, 0.0f, t.texture, false);
-    quad(box, {0, 0}, {1, 1}, text.color, 0.0f, t.texture, false);
+    const Vec2 margin = t.margin * fit;
+    quad({{box.min.x, box.min.y - margin.y}, {box.max.x + margin.x, box.max.y}}, {0, 0}, {1, 1}, text.color, 0.0f,
+         t.texture, false);
 }
 
 ScreenRect UiRenderer::open_area() const {
@@ -410,17 +442,19 @@ void UiRenderer::flush() {
 }
 
 UiRenderer::TextTexture& UiRenderer::text_texture(const void* key, const std::shared_ptr<const void>& owner,
-                                                  const std::string& text, int pixel_size, int wrap_width, int align) {
+                                                  const std::string& text, int pixel_size, int wrap_width, int align,
+                                                  float shadow) {
     TextTexture& entry = texts_[key];
     entry.seen = frame_;
     if (entry.texture && entry.pixel_size == pixel_size && entry.wrap_width == wrap_width && entry.align == align &&
-        entry.text == text && entry.owner.lock() == owner)
+        entry.shadow == shadow && entry.text == text && entry.owner.lock() == owner)
         return entry;
     entry.owner = owner;
     entry.text = text;
     entry.pixel_size = pixel_size;
     entry.wrap_width = wrap_width;
     entry.align = align;
+    entry.shadow = shadow;
     render_text(entry);
     return entry;
 }
@@ -496,8 +530,19 @@ void UiRenderer::render_text(TextTexture& entry) {
         surface = TTF_RenderUTF8_Blended(f, text->c_str(), white);
     }
     if (!surface) return;
-    entry.texture = texture_from(surface);
     entry.size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    entry.margin = Vec2(0.0f);
+    SDL_Surface* rgba = entry.shadow > 0.0f ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (rgba) {
+        const int pad = static_cast<int>(std::ceil(entry.shadow));
+        with_shadow(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch / 4, entry.shadow,
+                    pad, shadowed_);
+        entry.texture = make_texture(rgba->w + pad, rgba->h + pad, shadowed_.data(), rgba->w + pad);
+        entry.margin = Vec2(static_cast<float>(pad));
+        SDL_FreeSurface(rgba);
+    } else {
+        entry.texture = texture_from(surface);
+    }
     SDL_FreeSurface(surface);
 }
 
