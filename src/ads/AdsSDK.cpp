@@ -2,7 +2,7 @@
 
 #include "platform/core/Compat.h"
 #include "platform/core/Log.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/services/AdServices.h"
 

@@ -1,7 +1,7 @@
 #include "effects/LightControl.h"
 
 #include "platform/core/Random.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/render/Light.h"
 

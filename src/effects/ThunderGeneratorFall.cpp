@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "effects/Thunder.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshFilter.h"
 

@@ -1,6 +1,6 @@
 #include "effects/TracerFlash.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/LineRenderer.h"

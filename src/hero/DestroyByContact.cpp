@@ -3,7 +3,7 @@
 #include "ads/AdsSDK.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/CapsuleCollider.h"

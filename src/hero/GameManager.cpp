@@ -8,7 +8,7 @@
 #include "ads/AdsSDK.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"

@@ -1,7 +1,7 @@
 #include "hero/PointerMarker.h"
 
 #include "hero/DestroyByContact.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 

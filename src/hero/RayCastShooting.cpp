@@ -4,7 +4,7 @@
 #include "hero/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Input.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"

@@ -15,7 +15,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"

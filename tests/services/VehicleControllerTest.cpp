@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../physics/VehicleRig.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/services/VehicleRecovery.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // it), then sticks, then drags on the open view; several fingers at once.
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/PointerRouter.h"
 

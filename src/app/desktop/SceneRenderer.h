@@ -123,6 +123,13 @@ private:
         float pixels;    // screen pixels a metre spans one metre from the eye
         Vec4 planes[6];  // the view's sides, near and far: inside where dot(xyz, p) + w >= 0
         bool cull;       // false when the view is not drawn: every instance is taken
+        Mat4 view_proj;
+        int width, height;  // the view's pixels
+    };
+    // Pixels of the view, x and y from the bottom left, ends excluded.
+    struct PixelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
 
     // A program that draws the world, with the places of the uniforms every frame sets, and its
@@ -156,10 +163,12 @@ private:
     HeldMesh& held_mesh(const Component& filter, const Mesh& mesh);
     void upload(HeldMesh& held, const Mesh& mesh);
     void setup_lights(const World& engine);
-    void draw_batch(const ShapeMesh& shape, Batch& batch);
+    void draw_batch(const ShapeMesh& shape, Batch& batch, bool upload = true);
     bool reached_by_point_light(const Vec3& centre, float reach) const;
     void draw_opaque_shapes(int near_points);
     void draw_patterned_shapes(int near_points);
+    void draw_lit_batch(const ShapeMesh& shape, Batch& batch, const WorldProgram& lit, const WorldProgram& plain);
+    PixelRect light_bounds(const Vec4& light, const Sight& sight) const;
     void draw_held(const HeldDraw& draw);
     void forget_unseen_meshes();
 
@@ -179,6 +188,10 @@ private:
     std::vector<GLuint> scratch_indices_;
     LineBatch lines_opaque_, lines_blended_, debug_lines_;
     std::unique_ptr<Lights> lights_;
+    // Where in the view the point lights can reach: outside it the batches they reach are drawn
+    // by the plain programs, which give the same pixels there for much less.
+    PixelRect lit_rect_;
+    int view_width_ = 0, view_height_ = 0;
     Look look_{};
     bool look_taken_ = false;
     bool debug_view_ = false;

@@ -1,7 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioMixer.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/scene/Assets.h"

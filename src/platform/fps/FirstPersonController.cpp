@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/physics/CharacterMover.h"
 
 namespace cs {

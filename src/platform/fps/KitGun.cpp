@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/fps/FirstPersonController.h"
 #include "platform/fps/HitZone.h"
 #include "platform/physics/Collider.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 

@@ -1,4 +1,5 @@
 #include "platform/render/MeshRenderer.h"
+#include "platform/core/Value.h"
 #include "platform/core/World.h"
 
 #include "platform/core/Registry.h"

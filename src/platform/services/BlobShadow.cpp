@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace cs {

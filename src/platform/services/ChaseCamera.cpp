@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "platform/anim/Animator.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/physics/CharacterMover.h"
 
 namespace cs {

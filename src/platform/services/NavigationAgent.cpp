@@ -3,7 +3,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 

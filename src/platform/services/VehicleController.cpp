@@ -2,6 +2,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Value.h"
 #include "platform/core/World.h"
 
 #include <algorithm>

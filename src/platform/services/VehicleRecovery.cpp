@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/VehicleController.h"

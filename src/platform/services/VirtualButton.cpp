@@ -2,7 +2,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Registry.h"
+#include "platform/core/Value.h"
 
 namespace cs {
 
@@ -36,7 +37,7 @@ struct FieldCodec<Binding> {
     static const char* kind() { return "binding"; }
     static std::optional<std::string> check(const Value& v);
     static Binding decode(const Value& v, RefResolver& r);
-    static Value encode(const Binding& b);
+    static void encode(const Binding& b, Value& out);
 };
 
 template <>
@@ -44,7 +45,7 @@ struct FieldCodec<StateBinding> {
     static const char* kind() { return "state binding"; }
     static std::optional<std::string> check(const Value& v);
     static StateBinding decode(const Value& v, RefResolver& r);
-    static Value encode(const StateBinding& b) { return FieldCodec<Binding>::encode(b.binding); }
+    static void encode(const StateBinding& b, Value& out) { FieldCodec<Binding>::encode(b.binding, out); }
 };
 
 }  // namespace cs

@@ -3,7 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 

@@ -1,7 +1,7 @@
 #include "sniper/checkpoint/DamageManager.h"
 
 #include "platform/core/Random.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/fps/ScoreKeeper.h"

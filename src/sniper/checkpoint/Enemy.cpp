@@ -4,7 +4,7 @@
 
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Random.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"

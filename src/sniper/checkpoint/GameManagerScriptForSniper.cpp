@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"

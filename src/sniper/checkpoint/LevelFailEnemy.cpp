@@ -1,6 +1,6 @@
 #include "sniper/checkpoint/LevelFailEnemy.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"

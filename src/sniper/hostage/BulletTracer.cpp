@@ -1,6 +1,6 @@
 #include "sniper/hostage/BulletTracer.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Messages.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/store/ProgressStore.h"
