@@ -6,6 +6,7 @@
 
 #include "platform/core/Compat.h"
 #include "platform/core/Time.h"
+#include "platform/core/Value.h"
 #include "platform/core/World.h"
 #include "platform/scene/Assets.h"
 #include "platform/store/ProgressStore.h"

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/anim/ClipSpec.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Error.h"
 #include "platform/core/Registry.h"
 #include "platform/scene/FileFaults.h"
+#include "platform/scene/ObjectSpec.h"
 
 namespace cs {
 

@@ -2,10 +2,13 @@
 
 #include <string>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/Value.h"
 
 namespace cs {
+
+struct OperationInfo;
+class World;
 
 // A UI action or animation event written in a scene file: which object, which component class,
 // which operation, and the one argument (int, float, bool or string) it is called with.
