@@ -8,6 +8,7 @@
 //   node --experimental-websocket tests/web/bench_page.mjs PAGE_DIR [--network 4g|slow4g] [GAME ARGUMENTS...]
 //   node --experimental-websocket tests/web/bench_page.mjs PAGE_DIR --play [--before PAGE_DIR] [--runs N]
 //        [--scenes hero,vehicle,...] [--canvases 1280x720@1,390x844@3,...] [--spans N] [--shots DIR]
+//        [--game-args ARGS] [--before-game-args ARGS]   (e.g. the same page at two --render-scale)
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { startPage } from './cdp.mjs';
@@ -40,8 +41,8 @@ function canvas(text) {
 }
 
 async function play(pageDir, options) {
-  const pages = [{ name: 'after', dir: pageDir }];
-  if (options.before) pages.unshift({ name: 'before', dir: options.before });
+  const pages = [{ name: 'after', dir: pageDir, args: options.args }];
+  if (options.before) pages.unshift({ name: 'before', dir: options.before, args: options.beforeArgs });
   for (const page of pages) Object.assign(page, await startPage(page.dir));
   const results = [];
   try {
@@ -53,7 +54,7 @@ async function play(pageDir, options) {
             for (const page of pages) {
               const { browser } = page;
               const mark = browser.lines.length;
-              const args = `${scenes[scene]} --store :memory: --seed 1`;
+              const args = `${scenes[scene]} --store :memory: --seed 1 ${page.args}`.trim();
               const url = `${page.url}?args=${encodeURIComponent(args)}${sync ? '&sync' : ''}`;
               if (!browser.session) await browser.open('about:blank');
               await browser.send('Emulation.setDeviceMetricsOverride',
@@ -118,7 +119,7 @@ if (game[0] === '--network') {
 }
 if (game[0] === '--play') {
   const options = {
-    runs: 1, spans: 3, before: null, shots: null, scenes: Object.keys(scenes),
+    runs: 1, spans: 3, before: null, shots: null, args: '', beforeArgs: '', scenes: Object.keys(scenes),
     canvases: ['1280x720@1', '390x844@3', '844x390@3'].map(canvas),
   };
   for (let i = 1; i < game.length; i += 2) {
@@ -128,6 +129,8 @@ if (game[0] === '--play') {
     else if (flag === '--spans') options.spans = +value;
     else if (flag === '--before') options.before = value;
     else if (flag === '--shots') options.shots = value;
+    else if (flag === '--game-args') options.args = value;
+    else if (flag === '--before-game-args') options.beforeArgs = value;
     else if (flag === '--canvases') options.canvases = value.split(',').map(canvas);
     else if (flag === '--scenes') {
       options.scenes = value.split(',');
