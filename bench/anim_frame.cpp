@@ -14,7 +14,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Assets.h"

@@ -516,7 +516,7 @@ def shielded(gap, run, gate_x, lane, speed, roof_x):
     return soldier(route, speed), her
 
 
-SHIELD11 = shielded(9, 45.0, 375, 1.5, 1.6, 418)
+SHIELD11 = shielded(9, 30.0, 375, 1.5, 1.6, 418)
 SHIELD13 = shielded(13, 55.0, 455, 1.5, 2.0, 452)
 SHIELD14 = shielded(13, 60.0, 488, 1.5, 1.8, 554)
 SHIELD15 = shielded(14, 45.0, 520, 1.5, 2.0, 452)
@@ -531,38 +531,38 @@ MISSIONS = [
     mission((240, 0), [soldier([(GAPS[8], 26), (GAPS[8], 1.5), (236, 1.5)], 1.6)],
             [pavement(250, 320, 7), walk([(GAPS[7], -7), (GAPS[7], 7)], 0.2)], roof=("S", 6), look=(285, 1.5)),
     # 5: a runner out of a north side street far down the main street.
-    mission((300, 0), [soldier(flank(11, 1, GAPS[11], 300, 0, 10.0), 2.4)],
+    mission((300, 0), [soldier(flank(11, 1, GAPS[11], 300, 0, 10.0), 2.8)],
             [pavement(320, 400, -7), pavement(310, 390, 7), pavement(300, 370, -7)], roof=("S", 9),
             look=(370, 0)),
-    # 6: out of a south side street, behind the sniper's own row, among passers-by in his lane.
-    mission((340, 0), [soldier(flank(8, -1, GAPS[8], 340, -1.5, 6.0), 1.6)],
-            [walk([(296, -2.6), (340, -2.6)], 0.1, 1.4), walk([(342, -0.6), (296, -0.6)], 0.3, 1.2),
-             walk([(300, -1.5), (338, -1.5)], 0.05, 1.5), pavement(290, 360, 7)], roof=("S", 11), look=(310, -1.5)),
-    # 7: the gate is behind the sniper's first view: he comes from the west, out of a side street.
-    mission((60, 0), [soldier([(GAPS[0], BEHIND), (GAPS[0], -1.5), (64, -1.5)], 1.5)],
-            [pavement(0, 60, 7), walk([(GAPS[1], 7), (GAPS[1], -7)], 0.5)], roof=("S", 3), look=(140, 0)),
-    # 8: the gate across a side street: he crosses the main street and turns south into it.
+    # 6: the gate across a side street: he crosses the main street and turns south into it.
     mission((GAPS[4], -20), [soldier(flank(6, 1, GAPS[6] + 20, GAPS[4], 1.5, 10.0)[:-1] + [(GAPS[4], 1.5),
                                                                                       (GAPS[4], -24)], 2.0)],
             [pavement(150, 210, 7), walk([(GAPS[4] - 3, -7), (GAPS[4] - 3, -30)], 0.4)], roof=("S", 5),
             look=(190, 1.5), gate_across="side"),
-    # 9: behind a column of bystanders walking the near lane beside him, out of a side street.
-    mission((200, 0), [soldier(flank(3, 1, GAPS[2] + 10, 200, 0, 15.0), 1.8)],
-            [walk([(GAPS[3] - 1, -0.9), (200, -0.9)], 0.3, 1.5), walk([(GAPS[3] + 2, -1.0), (203, -1.0)], 0.1, 1.5),
-             walk([(GAPS[3], 1.0), (200, 1.0)], 0.2, 1.4), pavement(150, 200, 7)], roof=("S", 5), look=(150, 0)),
-    # 10: a zigzag from lane to lane at a trot, bystanders crossing at the corner.
+    # 7: out of a south side street, behind the sniper's own row, among passers-by in his lane.
+    mission((340, 0), [soldier(flank(8, -1, GAPS[8], 340, -1.5, 6.0), 1.6)],
+            [walk([(296, -2.6), (340, -2.6)], 0.1, 1.4), walk([(342, -0.6), (296, -0.6)], 0.3, 1.2),
+             walk([(300, -1.5), (338, -1.5)], 0.05, 1.5), pavement(290, 360, 7)], roof=("S", 11), look=(310, -1.5)),
+    # 8: a zigzag from lane to lane at a trot, bystanders crossing at the corner.
     mission((270, 0), [soldier([(GAPS[10], -50), (GAPS[10], -3), (326, 3), (312, -3), (298, 3), (286, -2),
                                 (266, 0)], 2.2)],
             [walk([(GAPS[8], -7), (GAPS[8], 7)], 0.3), walk([(GAPS[8] + 2, 7), (GAPS[8] + 2, -7)], 0.6),
              pavement(280, 340, 7)], roof=("S", 9), look=(350, 0)),
+    # 9: behind a column of bystanders walking the near lane beside him, out of a side street.
+    mission((200, 0), [soldier(flank(3, 1, GAPS[2] + 10, 200, 0, 15.0), 1.8)],
+            [walk([(GAPS[3] - 1, -0.9), (200, -0.9)], 0.3, 1.5), walk([(GAPS[3] + 2, -1.0), (203, -1.0)], 0.1, 1.5),
+             walk([(GAPS[3], 1.0), (200, 1.0)], 0.2, 1.4), pavement(150, 200, 7)], roof=("S", 5), look=(150, 0)),
+    # 10: the gate is behind the sniper's first view: he comes from the west, out of a side street.
+    mission((60, 0), [soldier([(GAPS[0], BEHIND), (GAPS[0], -1.5), (64, -1.5)], 1.5)],
+            [pavement(0, 60, 7), walk([(GAPS[1], 7), (GAPS[1], -7)], 0.5)], roof=("S", 3), look=(140, 0)),
     # 11: hidden behind the north row until the side street next to the gate.
     mission((375, 0), [SHIELD11[0]],
             [SHIELD11[1], walk([(GAPS[9] - 2, -7), (GAPS[9] - 2, 7)], 0.5), walk([(GAPS[9] + 2, 7), (GAPS[9] + 2, -7)], 0.5),
              pavement(300, 340, -7), pavement(310, 350, 7)], roof=("S", 12), look=(GAPS[9], 1.5)),
     # 12: two soldiers from the two ends of the street, each out of a side street, toward a gate
     # between them.
-    mission((420, 0), [soldier(flank(13, 1, GAPS[13] + 10, 420, -1.5, 10.0), 1.6),
-                       soldier(flank(10, -1, GAPS[10] - 20, 420, 1.5, 10.0), 1.6)],
+    mission((420, 0), [soldier(flank(13, 1, GAPS[13] + 10, 420, -1.5, 10.0), 2.0),
+                       soldier(flank(11, -1, GAPS[11] - 30, 420, 1.5, 10.0), 1.8)],
             [pavement(430, 490, 7), pavement(360, 410, -7), walk([(GAPS[12], -7), (GAPS[12], 7)], 0.2)],
             roof=("S", 12), look=(440, -1.5)),
     # 13: four: two down the street among bystanders, two out of side streets later.

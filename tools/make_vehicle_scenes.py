@@ -410,7 +410,7 @@ def vehicle_template(name, body, stripe, lights):
             {"type": "RaycastVehicle", "wheels": [w[0] for w in WHEELS], "wheel_radius": WHEEL_Y,
              "suspension_rest": 0.35},
             {"type": "VehicleController"},
-            {"type": "VehicleRecovery"},
+            {"type": "VehicleRecovery", "guide": "Guide"},
             {"type": "PlayerTasks"},
         ],
         children=wheels + look + [blob_shadow(4.2)])}

@@ -7,7 +7,7 @@ replays the same game (the sim is deterministic) and fails when a mission stops 
 that way.
 
     tools/plan_checkpoint_missions.py --restarts OUT.sim LAST   e.g. 14: missions 0 to 14
-    tools/plan_checkpoint_missions.py --measure [--careless] [FIRST LAST]
+    tools/plan_checkpoint_missions.py --measure [--careless] [--seeds=N] [FIRST LAST]
 
 The bot plays like a person: it sees what is on the screen a quarter of a second late (0.25 s
 reaction: where the soldiers and bystanders stand, where the scope's dot rests), knows only the
@@ -235,14 +235,18 @@ class Bot:
         return all(off_line(view["eye"], aim, c) > CLEAR for c in view["civilians"])
 
 
+def margin(mission, bot, won_at):
+    """The closest call of a won mission: (seconds, walk) of the soldier who fell nearest his gate."""
+    return min((arrive - bot.fallen.get(path, won_at) * DT, arrive)
+               for path, arrive in zip(bot.soldiers, budget(mission)))
+
+
 def report(mission, bot, won_at, result):
-    times = budget(mission)
-    first = min(times)
+    first = min(budget(mission))
     line = f"mission {mission}: budget {first:.1f} s"
     if result is not True:
         return line + f", lost ({result})"
-    slack, walk = min((arrive - bot.fallen.get(path, won_at) * DT, arrive)
-                      for path, arrive in zip(bot.soldiers, times))
+    slack, walk = margin(mission, bot, won_at)
     return line + f", won at {won_at * DT:.1f} s, closest soldier fell {slack:.1f} s of his {walk:.1f} s short" \
                   f" of the gate ({100 * slack / walk:.0f} % left); farthest shot {bot.range:.0f} m, a soldier" \
                   f" {SCOPE_PIXELS / max(bot.range, 1.0):.0f} px tall in the scope at 1280x720"
@@ -253,25 +257,43 @@ def gates_of(sim):
     return [g for g in gates if g] or [sim.position("Player/Head")]
 
 
-def measure(first, last, careless):
+def measure(first, last, careless, seeds=1):
+    """Plays each mission alone and prints how it went. With more than one seed it plays each
+    mission that many times with other human errors and prints the median margin too, which
+    tells the content's difficulty apart from one run's luck."""
     for mission in range(first, last + 1):
-        sim = Sim("--campaign", "checkpoint")
-        sim.send(f"pref set level int {mission}")
-        sim.send("load GamePlay")
-        sim.send("frames 1")
-        bot = Bot(sim, mission, careless)
-        result = bot.play(gates_of(sim))
-        print(report(mission, bot, bot.frame, result), flush=True)
-        sim.close()
+        shares = []
+        for k in range(seeds):
+            sim = Sim("--campaign", "checkpoint")
+            sim.send(f"pref set level int {mission}")
+            sim.send("load GamePlay")
+            sim.send("frames 1")
+            bot = Bot(sim, mission, careless, None if k == 0 else 1000 + mission + 100 * k)
+            result = bot.play(gates_of(sim))
+            print(report(mission, bot, bot.frame, result), flush=True)
+            if result is True:
+                slack, walk = margin(mission, bot, bot.frame)
+                shares.append(100 * slack / walk)
+            sim.close()
+        if seeds > 1:
+            shares.sort()
+            median = f"{shares[len(shares) // 2]:.0f} %" if len(shares) * 2 > seeds else "lost most runs"
+            print(f"mission {mission}: {len(shares)} of {seeds} won, median margin {median}", flush=True)
 
 
 def main():
     args = sys.argv[1:]
     if args[:1] == ["--measure"]:
         careless = "--careless" in args
-        rest = [int(a) for a in args[1:] if a != "--careless"]
+        seeds = 1
+        rest = []
+        for a in args[1:]:
+            if a.startswith("--seeds="):
+                seeds = int(a.split("=", 1)[1])
+            elif a != "--careless":
+                rest.append(int(a))
         first, last = (rest + [0, 14])[:2] if rest else (0, 14)
-        return measure(first, last, careless)
+        return measure(first, last, careless, seeds)
     if args[:1] != ["--restarts"] or len(args) != 3:
         sys.exit(__doc__)
     out, last = args[1], int(args[2])

@@ -1,9 +1,9 @@
 #include "ads/AdsSDK.h"
 
 #include "platform/core/Compat.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
+#include "platform/core/World.h"
 #include "platform/services/AdServices.h"
 
 cs::Ref<AdsSDK> AdsSDK::instance;

@@ -13,6 +13,7 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Compat.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"

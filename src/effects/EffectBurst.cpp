@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 CS_REGISTER(EffectBurst) {
     cls.field("lifetime", &EffectBurst::lifetime)

@@ -1,8 +1,8 @@
 #include "effects/LightControl.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
+#include "platform/core/World.h"
 #include "platform/render/Light.h"
 
 CS_REGISTER(LightControl) { cls.field("nRand", &LightControl::nRand); }

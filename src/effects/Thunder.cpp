@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "effects/ThunderGenerator.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 

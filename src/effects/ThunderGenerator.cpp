@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "effects/Thunder.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/render/Light.h"
 
 std::shared_ptr<PerlinNoise> ThunderGenerator::oPerlinNoise;

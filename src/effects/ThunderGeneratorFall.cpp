@@ -4,8 +4,8 @@
 #include <glm/geometric.hpp>
 
 #include "effects/Thunder.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
+#include "platform/core/World.h"
 #include "platform/render/MeshFilter.h"
 
 CS_REGISTER(ThunderGeneratorFall) {

@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "effects/Thunder.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "hero/BoltImpact.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/ImpactMarks.h"
 

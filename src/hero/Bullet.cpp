@@ -1,8 +1,8 @@
 #include "hero/Bullet.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsBody.h"
 
 CS_REGISTER(Bullet) { cls.field("Speed", &Bullet::Speed).op("DestroyBullet", &Bullet::DestroyBullet); }

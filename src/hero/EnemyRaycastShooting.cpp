@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "hero/RayCastShooting.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
 CS_REGISTER(EnemyRaycastShooting) {

@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "ads/AdsSDK.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/services/Browser.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"
@@ -109,7 +109,7 @@ CS_REGISTER(GameManager) {
         .op("loadOnhome", &GameManager::loadOnhome);
 }
 
-cs::Ref<GameManager> GameManager::in_scene(const cs::Engine& engine) {
+cs::Ref<GameManager> GameManager::in_scene(const cs::World& engine) {
     GameManager* found = engine.find_component<GameManager>();
     return found ? found->ref_to<GameManager>() : cs::Ref<GameManager>();
 }

@@ -53,7 +53,7 @@ public:
 
     // The scene's hero director, found the way the combat components find it before their first
     // frame: the first active one in scene order (empty when there is none).
-    static cs::Ref<GameManager> in_scene(const cs::Engine& engine);
+    static cs::Ref<GameManager> in_scene(const cs::World& engine);
 
     void on_start() override;
     void on_frame() override;

@@ -1,9 +1,9 @@
 #include "hero/PointerMarker.h"
 
 #include "hero/DestroyByContact.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 CS_REGISTER(PointerMarker) { cls.field("marker", &PointerMarker::marker); }
 

@@ -1,8 +1,8 @@
 #include "hero/RayViewer.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/render/DebugDraw.h"
 
 CS_REGISTER(RayViewer) { cls.field("weaponRange", &RayViewer::weaponRange).field("cam", &RayViewer::cam); }

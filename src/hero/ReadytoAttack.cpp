@@ -1,6 +1,6 @@
 #include "hero/ReadytoAttack.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 
 CS_REGISTER(ReadytoAttack) { cls.field("player", &ReadytoAttack::player).field("distance", &ReadytoAttack::distance); }

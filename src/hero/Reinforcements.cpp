@@ -1,7 +1,7 @@
 #include "hero/Reinforcements.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 
 CS_REGISTER(Reinforcements) {

@@ -1,6 +1,6 @@
 #include "hero/TrafficKilled.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 
 CS_REGISTER(TrafficKilled) {

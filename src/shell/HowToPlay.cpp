@@ -1,10 +1,10 @@
 #include "shell/HowToPlay.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"
 

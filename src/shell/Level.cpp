@@ -1,8 +1,8 @@
 #include "shell/Level.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"
 #include "shell/GameKeys.h"

@@ -1,11 +1,11 @@
 #include "shell/LevelManager.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"
 

@@ -2,11 +2,11 @@
 
 #include "ads/AdsSDK.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/services/Browser.h"
 #include "shell/GameKeys.h"
 

@@ -1,9 +1,9 @@
 #include "shell/QuitPrompt.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 CS_REGISTER(QuitPrompt) {
     cls.field("panel", &QuitPrompt::panel)

@@ -2,8 +2,8 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
+#include "platform/core/World.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Text.h"
 #include "shell/GameKeys.h"

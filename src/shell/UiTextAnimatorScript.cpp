@@ -1,6 +1,6 @@
 #include "shell/UiTextAnimatorScript.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/ui/TextUnits.h"
 
 CS_REGISTER(UiTextAnimatorScript) {}

@@ -1,6 +1,6 @@
 #include "shell/appcontroller.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 int appcontroller::selectedcar = 1;
 int appcontroller::selectedlevel = 1;

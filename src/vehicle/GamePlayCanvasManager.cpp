@@ -4,12 +4,12 @@
 #include <string>
 
 #include "platform/audio/AudioMixer.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"
 #include "shell/MissionProgress.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/store/ProgressStore.h"
@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::int32_t pay_per_target = 250;
 
-cs::SceneObject& tagged(cs::Engine& engine, const char* tag) {
+cs::SceneObject& tagged(cs::World& engine, const char* tag) {
     cs::SceneObject* found = engine.find_with_tag(tag);
     if (!found) throw cs::PlatformError(std::string("no object tagged \"") + tag + "\"");
     return *found;

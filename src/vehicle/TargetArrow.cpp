@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 CS_REGISTER(TargetArrow) {
     cls.field("targets", &TargetArrow::targets)
@@ -39,7 +39,7 @@ void TargetArrow::on_frame() {
     }
     const cs::Vec3 from = vehicle->position();
     object().set_position(from + cs::Vec3(0.0f, height, 0.0f));
-    const cs::SceneObject* turn = next_turn(from);
+    const cs::SceneObject* turn = next_turn(from, next->position());
     cs::Vec3 ahead = (turn ? turn->position() : next->position()) - from;
     ahead.y = 0.0f;
     object().set_rotation(cs::look_rotation(ahead, object().rotation()));
@@ -65,7 +65,20 @@ void TargetArrow::on_frame() {
     shown_metres_ = metres;
 }
 
-const cs::SceneObject* TargetArrow::next_turn(const cs::Vec3& from) {
+namespace {
+
+// How far `at` lies from the stretch of road from `a` to `b`, on the ground.
+float distance_to_leg(cs::Vec3 at, cs::Vec3 a, cs::Vec3 b) {
+    at.y = a.y = b.y = 0.0f;
+    const cs::Vec3 ab = b - a;
+    const float span = glm::dot(ab, ab);
+    const float t = span > 1e-6f ? glm::clamp(glm::dot(at - a, ab) / span, 0.0f, 1.0f) : 0.0f;
+    return glm::length(at - (a + ab * t));
+}
+
+}  // namespace
+
+const cs::SceneObject* TargetArrow::next_turn(const cs::Vec3& from, const cs::Vec3& target) {
     cs::SceneObject* way = nullptr;
     for (const auto& w : ways)
         if (w && w->active_in_hierarchy()) {
@@ -75,19 +88,34 @@ const cs::SceneObject* TargetArrow::next_turn(const cs::Vec3& from) {
     if (way != way_.get()) {
         way_ = way ? way->ref() : cs::Ref<cs::SceneObject>();
         turn_ = 0;
+        way_start_ = from;
     }
     if (!way) return nullptr;
-    const auto near = [&](int i) {
+    const int turns = way->child_count();
+    const auto point = [&](int i) { return i < 0 ? way_start_ : i < turns ? way->child(i).position() : target; };
+    // The guide follows where the vehicle is on the way, not only the turns it drove over: of the
+    // legs still ahead (each ending at a turn, the last at the target) it takes the one the vehicle
+    // is nearest, the later on a tie, so a corner cut wide or a parallel street taken moves it on.
+    // A turn driven within `turn_reached` of counts as passed, as does every turn before it.
+    int best = turn_;
+    float best_distance = distance_to_leg(from, point(turn_ - 1), point(turn_));
+    for (int i = turn_ + 1; i <= turns; ++i) {
+        const float d = distance_to_leg(from, point(i - 1), point(i));
+        if (d <= best_distance) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    turn_ = best;
+    for (int i = turns - 1; i >= turn_; --i) {
         cs::Vec3 d = way->child(i).position() - from;
         d.y = 0.0f;
-        return glm::length(d) < turn_reached;
-    };
-    for (int i = way->child_count() - 1; i >= turn_; --i)
-        if (near(i)) {
+        if (glm::length(d) < turn_reached) {
             turn_ = i + 1;
             break;
         }
-    return turn_ < way->child_count() ? &way->child(turn_) : nullptr;
+    }
+    return turn_ < turns ? &way->child(turn_) : nullptr;
 }
 
 void TargetArrow::show(bool shown) {

@@ -14,8 +14,9 @@
 // floating arrow shows edge-on from there); those past the target hide. With no target left it
 // hides its children and the chevrons. Where streets are closed the way is not the straight
 // line: the first active of `ways` holds the turns of the way round, in order, and the guide
-// points at the next turn not yet reached (within `turn_reached`; reaching a later one skips
-// those before it), then at the target. The distance written stays the target's.
+// points at the end of the leg of the way the vehicle is nearest (never one already left
+// behind), so a corner cut wide or a parallel street moves it on; a turn driven within
+// `turn_reached` of counts as passed. The distance written stays the target's.
 class TargetArrow : public cs::Component {
 public:
     cs::Ref<cs::SceneObject> targets;
@@ -38,5 +39,6 @@ private:
     long shown_metres_ = -1;        // the text is written again only when the distance changes
     cs::Ref<cs::SceneObject> way_;  // the way followed, and the number of its next turn
     int turn_ = 0;
-    const cs::SceneObject* next_turn(const cs::Vec3& from);
+    cs::Vec3 way_start_{0.0f};  // where the vehicle stood when the way was taken up: its first leg's start
+    const cs::SceneObject* next_turn(const cs::Vec3& from, const cs::Vec3& target);
 };

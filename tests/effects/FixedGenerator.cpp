@@ -1,5 +1,5 @@
 #include "BoltScene.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace effects_test {
 

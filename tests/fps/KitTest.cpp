@@ -7,7 +7,7 @@
 
 #include "Steps.h"
 #include "platform/core/Input.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/fps/FirstPersonController.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Registry.h"
+#include "platform/core/Value.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"

@@ -71,10 +71,18 @@ TEST_F(HeroMovementTest, the_hero_slides_along_a_wall_it_flies_into_at_an_angle)
 
 TEST_F(HeroMovementTest, a_turn_key_eases_in_so_a_tap_aims_and_a_hold_swings_round) {
     auto heading = [&] { return glm::degrees(std::atan2(hero->forward().x, hero->forward().z)); };
-    hold("TurnRight", 12);  // a 0.2 s tap
-    const float tap = heading();
-    EXPECT_GT(tap, 1.0f);
-    EXPECT_LT(tap, 8.0f);
+    // A press as a keyboard player aims with: a few degrees, never a swing past the soldier.
+    struct Press {
+        int frames;
+        float least, most;  // degrees turned
+    };
+    for (const Press& press : {Press{6, 0.5f, 1.5f}, Press{12, 1.5f, 4.0f}, Press{30, 6.0f, 14.0f}}) {
+        SCOPED_TRACE(press.frames);
+        const float before = heading();
+        hold("TurnRight", press.frames);
+        EXPECT_GT(heading() - before, press.least);
+        EXPECT_LT(heading() - before, press.most);
+    }
     engine.input().set_button("TurnRight", true);
     frames(60);
     const float after_one = heading();

@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "../physics/VehicleRig.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/services/VehicleRecovery.h"
 
 namespace {
@@ -159,34 +160,64 @@ TEST(VehicleController, arrows_on_an_object_without_their_class_or_flags_are_a_l
     }
 }
 
-TEST(VehicleRecovery, a_vehicle_pushing_against_a_wall_is_put_back_on_its_track_and_one_at_rest_is_not) {
-    Driven d;
-    auto& recovery = d.car->add_component<cs::VehicleRecovery>();
-    cs::SceneObject& wall = d.engine->create_object("Wall");
-    wall.set_position({0.0f, 1.0f, 40.0f});
-    wall.set_local_scale({20.0f, 4.0f, 1.0f});
-    wall.add_component<cs::BoxCollider>();
+TEST(VehicleRecovery, a_vehicle_pushing_against_a_wall_is_put_back_facing_open_road_and_one_at_rest_is_not) {
+    // Driven north into a wall across the way at z 40 (its face at 39.5).
+    struct Case {
+        const char* what;
+        bool dead_end;      // walls beside the last 20 m of the way too
+        float guide;        // heading the guide points, degrees from +z toward +x; NAN: no guide
+        float heading;      // the reset's; NAN: either way along the wall
+        float z, z_within;  // where it is set down
+    };
+    const Case cases[] = {
+        {"a T-junction: along the wall, 5 m out", false, NAN, NAN, 34.5f, 0.5f},
+        {"a T-junction, the guide pointing west", false, -80.0f, -90.0f, 34.5f, 0.5f},
+        {"a T-junction, the guide pointing east", false, 100.0f, 90.0f, 34.5f, 0.5f},
+        {"a dead end: back on its track, about 8 m back, facing the way it drove", true, -80.0f, 0.0f, 29.0f, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Driven d;
+        auto& recovery = d.car->add_component<cs::VehicleRecovery>();
+        const auto wall = [&](cs::Vec3 at, cs::Vec3 size) {
+            cs::SceneObject& w = d.engine->create_object("Wall");
+            w.set_position(at);
+            w.set_local_scale(size);
+            w.add_component<cs::BoxCollider>();
+        };
+        wall({0.0f, 1.0f, 40.0f}, {60.0f, 4.0f, 1.0f});
+        if (c.dead_end)
+            for (float x : {-5.0f, 5.0f}) wall({x, 1.0f, 30.0f}, {1.0f, 4.0f, 20.0f});
+        if (!std::isnan(c.guide)) {
+            cs::SceneObject& guide = d.engine->create_object("Guide");
+            guide.set_rotation(glm::angleAxis(glm::radians(c.guide), cs::world_up));
+            recovery.guide = "Guide";
+        }
 
-    d.seconds(1.0);  // standing still with no throttle: never stuck
-    EXPECT_EQ(recovery.resets(), 0);
-    d.key("Forward", true);
-    d.seconds(6.0);  // into the wall at z 39.5 and pushing
-    const float stuck_at = d.car->position().z;
-    EXPECT_GT(stuck_at, 30.0f);
-    EXPECT_EQ(recovery.resets(), 0) << "pushing for less than 3 s after the wall";
-    double waited = 0.0;
-    for (; recovery.resets() == 0 && waited < 5.0; waited += 0.02) d.seconds(0.02);
-    ASSERT_EQ(recovery.resets(), 1);
-    EXPECT_LT(waited, 3.2);
-    EXPECT_NEAR(d.car->position().z, stuck_at - 8.0f, 2.5f) << "on the track, about 8 m back";
-    EXPECT_NEAR(d.heading(), 0.0f, 1.0f) << "facing the way it drove";
-    EXPECT_TRUE(std::any_of(d.log.begin(), d.log.end(),
-                            [](const std::string& l) { return l.find("put back") != std::string::npos; }));
+        d.seconds(1.0);  // standing still with no throttle: never stuck
+        EXPECT_EQ(recovery.resets(), 0);
+        d.key("Forward", true);
+        d.seconds(6.0);  // into the wall and pushing
+        EXPECT_GT(d.car->position().z, 30.0f);
+        EXPECT_EQ(recovery.resets(), 0) << "pushing for less than 3 s after the wall";
+        double waited = 0.0;
+        for (; recovery.resets() == 0 && waited < 5.0; waited += 0.02) d.seconds(0.02);
+        ASSERT_EQ(recovery.resets(), 1);
+        EXPECT_LT(waited, 3.2);
+        EXPECT_NEAR(d.car->position().z, c.z, c.z_within);
+        EXPECT_NEAR(d.car->position().x, 0.0f, 0.5f);
+        if (std::isnan(c.heading))
+            EXPECT_NEAR(std::abs(d.heading()), 90.0f, 1.0f);
+        else
+            EXPECT_NEAR(d.heading(), c.heading, 1.0f);
+        EXPECT_TRUE(std::any_of(d.log.begin(), d.log.end(),
+                                [](const std::string& l) { return l.find("put back") != std::string::npos; }));
 
-    // Released, it rests where it was put.
-    d.key("Forward", false);
-    d.seconds(5.0);
-    EXPECT_EQ(recovery.resets(), 1);
+        // Released, it rests where it was put.
+        d.key("Forward", false);
+        d.seconds(5.0);
+        EXPECT_EQ(recovery.resets(), 1);
+    }
 }
 
 TEST(VehicleRecovery, a_vehicle_on_its_roof_is_put_back_upright) {

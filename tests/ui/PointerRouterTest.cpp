@@ -1,6 +1,8 @@
 // Pointers as the window and the sim route them: buttons first (a panel shields what is under
 // it), then sticks, then drags on the open view; several fingers at once.
+#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/PointerRouter.h"
 

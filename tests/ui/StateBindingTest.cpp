@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Value.h"
 #include "platform/ui/Button.h"
 
 namespace {

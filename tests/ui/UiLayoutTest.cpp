@@ -1,3 +1,4 @@
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiLayout.h"
 

@@ -1,5 +1,6 @@
-// The guide over the vehicle points along the way round closed streets: at the next turn not yet
-// reached, then at the target; the distance it writes stays the target's.
+// The guide over the vehicle points along the way round closed streets: at the end of the leg the
+// vehicle is on (a turn, then the target), moving on however a turn was taken; the distance it
+// writes stays the target's.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,6 +36,16 @@ TEST(TargetArrow, points_at_the_next_turn_of_the_active_way_then_at_the_target) 
           {{40, 0, 40}, 0.0f, "TARGET 40 m"},   // the second reached: the target
           {{0, 0, 0}, 26.6f, "TARGET 89 m"}}},  // a turn passed stays passed
         {"reaching a later turn first skips those before it", true, {{{40, 0, 32}, 0.0f, "TARGET 48 m"}}},
+        // Nowhere near the first turn, but nearer the leg after it than the one before it.
+        {"a corner cut wide moves on to the next turn",
+         true,
+         {{{0, 0, 10}, 0.0f, "TARGET 81 m"}, {{15, 0, 28}, 64.4f, "TARGET 58 m"}}},
+        {"a parallel street moves on to the leg it runs beside",
+         true,
+         {{{20, 0, 0}, -26.6f, "TARGET 82 m"}, {{40, 0, 20}, 0.0f, "TARGET 60 m"}}},
+        {"driven past a turn, it points on along the way",
+         true,
+         {{{0, 0, 30}, 0.0f, "TARGET 64 m"}, {{0, 0, 60}, 116.6f, "TARGET 45 m"}}},
         {"no active way: straight at the target", false, {{{0, 0, 0}, 26.6f, "TARGET 89 m"}}},
     };
     for (const Drive& drive : drives) {

@@ -6,6 +6,7 @@
 #include "app/desktop/Recorder.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/AdOverlay.h"
 #include "platform/ui/Button.h"
 
@@ -41,7 +42,7 @@ float stick(Sint16 raw) {
 
 }  // namespace
 
-Controls::Controls(Engine& engine, UiWalker& walker) : engine_(engine), walker_(walker), router_(engine, walker) {
+Controls::Controls(World& engine, UiWalker& walker) : engine_(engine), walker_(walker), router_(engine, walker) {
     engine_.input().touch_screen = SDL_GetNumTouchDevices() > 0;
 }
 

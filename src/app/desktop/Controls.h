@@ -11,7 +11,7 @@
 #include "platform/ui/UiLayout.h"
 
 namespace cs {
-class Engine;
+class World;
 class Component;
 class Button;
 }  // namespace cs
@@ -35,7 +35,7 @@ class Recorder;
 //   F2                 the frame-time readout on or off (read as the virtual button "F2")
 class Controls {
 public:
-    Controls(Engine& engine, UiWalker& walker);
+    Controls(World& engine, UiWalker& walker);
 
     // `scale` turns window coordinates into drawable pixels.
     void handle(const SDL_Event& event, int width, int height, float scale);
@@ -75,7 +75,7 @@ private:
     void shortcut_back();
     Button* visible(const char* name, int width, int height);
 
-    Engine& engine_;
+    World& engine_;
     UiWalker& walker_;
     PointerRouter router_;
     std::weak_ptr<Component> fire_held_;

@@ -5,8 +5,9 @@
 #include <variant>
 
 #include "platform/core/Compat.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/core/Value.h"
+#include "platform/core/World.h"
 #include "platform/scene/Assets.h"
 #include "platform/store/ProgressStore.h"
 
@@ -43,7 +44,7 @@ Recorder::Recorder(const std::string& path) : path_(path), out_(path, std::ios::
     if (!out_) throw std::runtime_error("cannot write the recording " + path);
 }
 
-void Recorder::start(Engine& engine, std::uint64_t seed, int width, int height) {
+void Recorder::start(World& engine, std::uint64_t seed, int width, int height) {
     line("# A session recorded by citystrike --record; 'citystrike sim FILE' plays it again to the same end.");
     line("seed " + std::to_string(seed));
     line("campaign " + token(engine.assets().campaign().name));
@@ -105,9 +106,9 @@ void Recorder::frame(double seconds) {
     out_.flush();
 }
 
-void Recorder::finish(Engine& engine) { mark(engine, "Where the session ended."); }
+void Recorder::finish(World& engine) { mark(engine, "Where the session ended."); }
 
-void Recorder::mark(Engine& engine, const std::string& heading) {
+void Recorder::mark(World& engine, const std::string& heading) {
     line("# " + heading);
     line("expect scene == " + token(engine.scene_name()));
     line("expect timescale == " + number(engine.time().time_scale));

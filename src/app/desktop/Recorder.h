@@ -6,7 +6,7 @@
 #include <string>
 
 namespace cs {
-class Engine;
+class World;
 }
 
 namespace cs::desktop {
@@ -23,7 +23,7 @@ public:
     explicit Recorder(const std::string& path);
 
     // Before the first scene loads: the run's set-up and the store as it opened.
-    void start(Engine& engine, std::uint64_t seed, int width, int height);
+    void start(World& engine, std::uint64_t seed, int width, int height);
     void screen(int width, int height);  // any size change
     void touch_screen(bool on);          // when the screen starts or stops taking touches
     // The page's notch and home bar (pixels), and its own full-screen switch: only changes are written.
@@ -39,10 +39,10 @@ public:
     // One frame of `seconds`, after that frame's input.
     void frame(double seconds);
     // The checks of the end: the scene, the time scale and every stored key.
-    void finish(Engine& engine);
+    void finish(World& engine);
     // The same checks of where the session stands now, under `heading` (the page writes them
     // when its recording is saved or the page is hidden, its loop never ending); more may follow.
-    void mark(Engine& engine, const std::string& heading);
+    void mark(World& engine, const std::string& heading);
 
     const std::string& path() const { return path_; }
 

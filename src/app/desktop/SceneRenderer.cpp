@@ -4,8 +4,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/DrawList.h"
@@ -616,7 +616,7 @@ void SceneRenderer::take_look(const Environment* environment) {
              Vec3(e.ground_ambient)};
 }
 
-void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
+void SceneRenderer::gather(const World& engine, const Sight& sight) {
     for (LineBatch* batch : {&lines_opaque_, &lines_blended_, &debug_lines_}) batch->vertices.clear();
     look_taken_ = false;
     for (ShapeMesh& shape : shapes_)
@@ -625,6 +625,8 @@ void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
     held_additive_.clear();
     Lights& lights = *lights_;
     lights.dir_count = lights.point_count = 0;
+    lit_rect_ = {};
+    view_width_ = sight.width, view_height_ = sight.height;
     drawn_objects_ = 0;
     culled_objects_ = 0;
 
@@ -641,7 +643,15 @@ void SceneRenderer::gather(const Engine& engine, const Sight& sight) {
             lights.dir[lights.dir_count] = o.forward();
             lights.dir_color[lights.dir_count++] = color;
         } else if (light->kind == "point" && lights.point_count < max_point) {
-            lights.point[lights.point_count] = Vec4(o.position(), std::max(light->range, 0.01f));
+            const Vec4 reach(o.position(), std::max(light->range, 0.01f));
+            // A light whose reach lies wholly outside the view lights nothing that is seen.
+            const PixelRect bounds = light_bounds(reach, sight);
+            if (bounds.empty()) continue;
+            lit_rect_ = lights.point_count == 0
+                            ? bounds
+                            : PixelRect{std::min(lit_rect_.x0, bounds.x0), std::min(lit_rect_.y0, bounds.y0),
+                                        std::max(lit_rect_.x1, bounds.x1), std::max(lit_rect_.y1, bounds.y1)};
+            lights.point[lights.point_count] = reach;
             lights.point_color[lights.point_count++] = color;
         }
     }
@@ -715,6 +725,33 @@ void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model
     batch->instances.push_back({model, renderer.color, {renderer.emissive ? 1.0f : 0.0f, pattern, 0.0f, 0.0f}});
 }
 
+// The pixels a point light's sphere of reach covers in the view, from the corners of the cube
+// about it; the whole view when the eye is in the cube or a corner lies behind the near plane,
+// none when the sphere lies wholly outside one of the view's sides. A pixel outside them gets
+// nothing from the light.
+SceneRenderer::PixelRect SceneRenderer::light_bounds(const Vec4& light, const Sight& sight) const {
+    const PixelRect whole{0, 0, sight.width, sight.height};
+    if (!sight.cull) return whole;
+    const Vec3 centre(light);
+    const float r = light.w;
+    for (const Vec4& plane : sight.planes)
+        if (glm::dot(Vec3(plane), centre) + plane.w < -r) return {};
+    Vec2 lo(1.0f), hi(-1.0f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner = centre + r * Vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+        const Vec4 clip = sight.view_proj * Vec4(corner, 1.0f);
+        if (clip.w < sight.near_plane) return whole;
+        const Vec2 ndc = Vec2(clip) / clip.w;
+        lo = i == 0 ? ndc : glm::min(lo, ndc);
+        hi = i == 0 ? ndc : glm::max(hi, ndc);
+    }
+    const Vec2 size(static_cast<float>(sight.width), static_cast<float>(sight.height));
+    // A pixel of margin each side for the rasterizer's rounding.
+    const Vec2 a = glm::clamp(glm::floor((lo * 0.5f + 0.5f) * size) - 1.0f, Vec2(0.0f), size);
+    const Vec2 b = glm::clamp(glm::ceil((hi * 0.5f + 0.5f) * size) + 1.0f, Vec2(0.0f), size);
+    return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y)};
+}
+
 bool SceneRenderer::reached_by_point_light(const Vec3& centre, float reach) const {
     const Lights& l = *lights_;
     for (int i = 0; i < l.point_count; ++i) {
@@ -758,7 +795,7 @@ void SceneRenderer::add_line(const LineRenderer& line, const Vec3& eye) {
     }
 }
 
-void SceneRenderer::add_debug_lines(const Engine& engine) {
+void SceneRenderer::add_debug_lines(const World& engine) {
     for (const DebugDraw::Line& l : engine.debug_draw().lines()) {
         put_vertex(debug_lines_.vertices, l.from, l.color, 0.0f, 0.5f);
         put_vertex(debug_lines_.vertices, l.to, l.color, 1.0f, 0.5f);
@@ -812,11 +849,12 @@ void SceneRenderer::forget_unseen_meshes() {
     }
 }
 
-void SceneRenderer::draw_batch(const ShapeMesh& shape, Batch& batch) {
+void SceneRenderer::draw_batch(const ShapeMesh& shape, Batch& batch, bool upload) {
     if (batch.instances.empty()) return;
     glBindVertexArray(batch.vao);
-    stream(GL_ARRAY_BUFFER, batch.instance_buffer, batch.capacity, batch.instances.data(),
-           batch.instances.size() * sizeof(Instance));
+    if (upload)
+        stream(GL_ARRAY_BUFFER, batch.instance_buffer, batch.capacity, batch.instances.data(),
+               batch.instances.size() * sizeof(Instance));
     glDrawElementsInstanced(GL_TRIANGLES, shape.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instances.size()));
     ++draw_calls_;
@@ -830,11 +868,50 @@ void SceneRenderer::draw_opaque_shapes(int near_points) {
     glFrontFace(GL_CW);
     for (ShapeMesh& shape : shapes_) {
         if (shape.closed) glEnable(GL_CULL_FACE);
-        draw_batch(shape, shape.opaque[near_points]);
+        if (near_points)
+            draw_lit_batch(shape, shape.opaque[1], shape_points_program_, shape_program_);
+        else
+            draw_batch(shape, shape.opaque[0]);
         glDisable(GL_CULL_FACE);
-        draw_batch(shape, shape.both_faces[near_points]);
+        if (near_points)
+            draw_lit_batch(shape, shape.both_faces[1], shape_points_program_, shape_program_);
+        else
+            draw_batch(shape, shape.both_faces[0]);
     }
     glFrontFace(GL_CCW);
+}
+
+// Instances a point light reaches: by the program that adds the lights per pixel where the
+// lights can reach on screen, and by the plain one in the strips around that, which is the same
+// picture (a light adds nothing past its range) for a fraction of the cost. `lit` is left in use.
+void SceneRenderer::draw_lit_batch(const ShapeMesh& shape, Batch& batch, const WorldProgram& lit,
+                                   const WorldProgram& plain) {
+    if (batch.instances.empty()) return;
+    const PixelRect& r = lit_rect_;
+    const int w = view_width_, h = view_height_;
+    if (r.x0 <= 0 && r.y0 <= 0 && r.x1 >= w && r.y1 >= h) {
+        glUseProgram(lit.id);
+        draw_batch(shape, batch);
+        return;
+    }
+    const PixelRect around[4] = {{0, 0, w, r.y0}, {0, r.y1, w, h}, {0, r.y0, r.x0, r.y1}, {r.x1, r.y0, w, r.y1}};
+    glEnable(GL_SCISSOR_TEST);
+    bool uploaded = false;
+    if (!r.empty()) {
+        glUseProgram(lit.id);
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        draw_batch(shape, batch);
+        uploaded = true;
+    }
+    glUseProgram(plain.id);
+    for (const PixelRect& part : around) {
+        if (part.empty()) continue;
+        glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+        draw_batch(shape, batch, !uploaded);
+        uploaded = true;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(lit.id);
 }
 
 bool SceneRenderer::patterned_this_frame(std::size_t pattern, int near_points) const {
@@ -849,12 +926,18 @@ void SceneRenderer::draw_patterned_shapes(int near_points) {
     glFrontFace(GL_CW);
     for (std::size_t p = 0; p < pattern_count; ++p) {
         if (!patterned_this_frame(p, near_points)) continue;
-        glUseProgram(pattern_programs_[p][near_points].id);
+        const WorldProgram& program = pattern_programs_[p][near_points];
+        glUseProgram(program.id);
         for (ShapeMesh& shape : shapes_) {
             if (shape.closed) glEnable(GL_CULL_FACE);
-            draw_batch(shape, shape.patterned[p][near_points]);
-            glDisable(GL_CULL_FACE);
-            draw_batch(shape, shape.patterned[p][near_points + 2]);
+            for (const int both : {0, 2}) {
+                if (both) glDisable(GL_CULL_FACE);
+                Batch& batch = shape.patterned[p][near_points + both];
+                if (near_points)
+                    draw_lit_batch(shape, batch, program, pattern_programs_[p][0]);
+                else
+                    draw_batch(shape, batch);
+            }
         }
     }
     glFrontFace(GL_CCW);
@@ -905,7 +988,7 @@ void SceneRenderer::draw_sky(const Mat4& view_proj) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn) {
+void SceneRenderer::view(const World& engine, int width, int height, bool drawn) {
     ++frame_;
     draw_calls_ = 0;
     triangles_ = 0;
@@ -928,7 +1011,8 @@ void SceneRenderer::view(const Engine& engine, int width, int height, bool drawn
     const float fov = glm::radians(std::clamp(camera->vertical_fov(aspect), 1.0f, 179.0f));
     const float far_plane = std::max(camera->far_plane, near_plane + 1.0f);
     const Mat4 view_proj = glm::perspective(fov, aspect, near_plane, far_plane) * view_of(eye, look);
-    Sight sight{eye, near_plane, 0.5f * static_cast<float>(height) / std::tan(0.5f * fov), {}, drawn};
+    Sight sight{eye,   near_plane, 0.5f * static_cast<float>(height) / std::tan(0.5f * fov), {}, drawn, view_proj,
+                width, height};
     // The planes from the rows of the projection (each side is the last row plus or minus another).
     const auto row = [&](int i) { return Vec4(view_proj[0][i], view_proj[1][i], view_proj[2][i], view_proj[3][i]); };
     for (int i = 0; i < 3; ++i) {
@@ -958,9 +1042,10 @@ void SceneRenderer::set_programs_for_frame(const Mat4& view_proj, const Vec3& ey
     set_frame_uniforms(shape_program_, view_proj, eye, fog_start, fog_end);
     if (lights_->point_count > 0) set_frame_uniforms(shape_points_program_, view_proj, eye, fog_start, fog_end);
     if (!held_opaque_.empty()) set_frame_uniforms(mesh_program_, view_proj, eye, fog_start, fog_end);
+    // A pattern's plain program also draws what its lit one does outside the lights' reach.
     for (std::size_t p = 0; p < pattern_count; ++p)
         for (int near = 0; near < 2; ++near)
-            if (patterned_this_frame(p, near))
+            if (patterned_this_frame(p, near) || (near == 0 && patterned_this_frame(p, 1)))
                 set_frame_uniforms(pattern_programs_[p][near], view_proj, eye, fog_start, fog_end);
     if (!held_additive_.empty()) set_frame_uniforms(additive_program_, view_proj, eye, fog_start, fog_end);
 }
@@ -995,10 +1080,8 @@ void SceneRenderer::draw_blended_pass() {
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glVertexAttrib4f(a_color, 1.0f, 1.0f, 1.0f, 1.0f);
-    if (lights_->point_count > 0) {
-        glUseProgram(shape_points_program_.id);
-        for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.blended[1]);
-    }
+    if (lights_->point_count > 0)
+        for (ShapeMesh& shape : shapes_) draw_lit_batch(shape, shape.blended[1], shape_points_program_, shape_program_);
     glUseProgram(shape_program_.id);
     for (ShapeMesh& shape : shapes_) draw_batch(shape, shape.blended[0]);
     draw_lines(lines_blended_, GL_TRIANGLES);

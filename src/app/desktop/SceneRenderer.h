@@ -12,7 +12,7 @@
 #include "platform/core/Math.h"
 
 namespace cs {
-class Engine;
+class World;
 class Component;
 class Mesh;
 class MeshRenderer;
@@ -35,12 +35,12 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    void draw(const Engine& engine, int width, int height) { view(engine, width, height, true); }
+    void draw(const World& engine, int width, int height) { view(engine, width, height, true); }
 
     // A frame the view is hidden (under a menu's backdrop): nothing is drawn, but the scene is
     // read as a drawn frame reads it (the draw list takes in what moved, the poses are worked
     // out), so that play goes on exactly as when it is drawn.
-    void skip(const Engine& engine) { view(engine, 1, 1, false); }
+    void skip(const World& engine) { view(engine, 1, 1, false); }
 
     // The development view: debug lines drawn over the world. Off unless switched on.
     void set_debug_view(bool on) { debug_view_ = on; }
@@ -123,6 +123,13 @@ private:
         float pixels;    // screen pixels a metre spans one metre from the eye
         Vec4 planes[6];  // the view's sides, near and far: inside where dot(xyz, p) + w >= 0
         bool cull;       // false when the view is not drawn: every instance is taken
+        Mat4 view_proj;
+        int width, height;  // the view's pixels
+    };
+    // Pixels of the view, x and y from the bottom left, ends excluded.
+    struct PixelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
 
     // A program that draws the world, with the places of the uniforms every frame sets, and its
@@ -142,24 +149,26 @@ private:
     void use_sky_program();
     void set_frame_uniforms(WorldProgram& program, const Mat4& view_proj, const Vec3& eye, float fog_start,
                             float fog_end);
-    void view(const Engine& engine, int width, int height, bool drawn);
+    void view(const World& engine, int width, int height, bool drawn);
     void set_programs_for_frame(const Mat4& view_proj, const Vec3& eye, float far_plane);
     void draw_opaque_pass();
     void draw_blended_pass();
-    void gather(const Engine& engine, const Sight& sight);
+    void gather(const World& engine, const Sight& sight);
     void take_look(const Environment* environment);
     void add_renderer(const MeshRenderer& renderer, const Mat4& model, const Sight& sight);
     void add_line(const LineRenderer& line, const Vec3& eye);
-    void add_debug_lines(const Engine& engine);
+    void add_debug_lines(const World& engine);
     void draw_sky(const Mat4& view_proj);
     void draw_lines(LineBatch& batch, GLenum mode);
     HeldMesh& held_mesh(const Component& filter, const Mesh& mesh);
     void upload(HeldMesh& held, const Mesh& mesh);
-    void setup_lights(const Engine& engine);
-    void draw_batch(const ShapeMesh& shape, Batch& batch);
+    void setup_lights(const World& engine);
+    void draw_batch(const ShapeMesh& shape, Batch& batch, bool upload = true);
     bool reached_by_point_light(const Vec3& centre, float reach) const;
     void draw_opaque_shapes(int near_points);
     void draw_patterned_shapes(int near_points);
+    void draw_lit_batch(const ShapeMesh& shape, Batch& batch, const WorldProgram& lit, const WorldProgram& plain);
+    PixelRect light_bounds(const Vec4& light, const Sight& sight) const;
     void draw_held(const HeldDraw& draw);
     void forget_unseen_meshes();
 
@@ -179,6 +188,10 @@ private:
     std::vector<GLuint> scratch_indices_;
     LineBatch lines_opaque_, lines_blended_, debug_lines_;
     std::unique_ptr<Lights> lights_;
+    // Where in the view the point lights can reach: outside it the batches they reach are drawn
+    // by the plain programs, which give the same pixels there for much less.
+    PixelRect lit_rect_;
+    int view_width_ = 0, view_height_ = 0;
     Look look_{};
     bool look_taken_ = false;
     bool debug_view_ = false;

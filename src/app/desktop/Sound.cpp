@@ -7,14 +7,14 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/scene/Assets.h"
 
 namespace cs::desktop {
 
-Sound::Sound(Engine& engine) : engine_(engine) {
+Sound::Sound(World& engine) : engine_(engine) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine_.log().write(std::string("sound: no audio device (") + SDL_GetError() + "); playing silently");
         return;

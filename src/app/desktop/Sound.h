@@ -10,7 +10,7 @@
 struct Mix_Chunk;
 
 namespace cs {
-class Engine;
+class World;
 class Component;
 }  // namespace cs
 
@@ -22,7 +22,7 @@ namespace cs::desktop {
 // engine's mixer volume and pause apply to every channel. Without an audio device it stays silent.
 class Sound {
 public:
-    explicit Sound(Engine& engine);
+    explicit Sound(World& engine);
     ~Sound();
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
@@ -46,7 +46,7 @@ private:
     void stop_voice_of(const Component& source);
     Mix_Chunk* clip(const std::string& name);
 
-    Engine& engine_;
+    World& engine_;
     bool open_ = false;
     bool paused_ = false;
     std::unordered_map<std::string, Mix_Chunk*> clips_;

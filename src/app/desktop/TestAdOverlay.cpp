@@ -1,10 +1,11 @@
 #include "app/desktop/TestAdOverlay.h"
 
 #include "app/desktop/UiRenderer.h"
+#include "platform/core/World.h"
 
 namespace cs::desktop {
 
-void TestAdOverlay::draw(Engine& engine, UiRenderer& ui, int width, int height) {
+void TestAdOverlay::draw(World& engine, UiRenderer& ui, int width, int height) {
     const Vec2 screen_size{static_cast<float>(width), static_cast<float>(height)};
     const float s = canvas_scale({1280.0f, 720.0f}, screen_size);
     if (const auto b = ad_overlay::banner(engine, screen_size)) {

@@ -5,7 +5,7 @@
 #include "platform/ui/AdOverlay.h"
 
 namespace cs {
-class Engine;
+class World;
 }
 
 namespace cs::desktop {
@@ -16,7 +16,7 @@ class UiRenderer;
 // them through the pointer routing, as they do in the sim.
 class TestAdOverlay {
 public:
-    void draw(Engine& engine, UiRenderer& ui, int width, int height);
+    void draw(World& engine, UiRenderer& ui, int width, int height);
 
 private:
     std::string title_;

@@ -11,6 +11,7 @@
 
 #include "app/desktop/Png.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -183,12 +184,12 @@ void UiRenderer::begin(int width, int height) {
     runs_.clear();
 }
 
-void UiRenderer::draw(const Engine& engine, UiWalker& walker, int width, int height, const PointerLook& pointer) {
+void UiRenderer::draw(const World& engine, UiWalker& walker, int width, int height, const PointerLook& pointer) {
     prepare(engine, walker, width, height, pointer);
     flush();
 }
 
-void UiRenderer::prepare(const Engine& engine, UiWalker& walker, int width, int height, const PointerLook& pointer) {
+void UiRenderer::prepare(const World& engine, UiWalker& walker, int width, int height, const PointerLook& pointer) {
     ++frame_;
     begin(width, height);
     covers_screen_ = false;

@@ -13,7 +13,7 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace cs {
-class Engine;
+class World;
 class Image;
 class Text;
 class Button;
@@ -41,12 +41,12 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    void draw(const Engine& engine, UiWalker& walker, int width, int height, const PointerLook& pointer);
+    void draw(const World& engine, UiWalker& walker, int width, int height, const PointerLook& pointer);
     // The same in two halves: `prepare` lays the canvases out and gathers their quads without
     // drawing, so that `covers_screen` can tell whether an opaque image in plain colour hides the
     // whole screen (a menu's backdrop), under which nothing need be drawn; `draw_prepared` draws
     // them. `covers_screen` keeps its answer until the next `prepare`.
-    void prepare(const Engine& engine, UiWalker& walker, int width, int height, const PointerLook& pointer);
+    void prepare(const World& engine, UiWalker& walker, int width, int height, const PointerLook& pointer);
     bool covers_screen() const { return covers_screen_; }
     // A strip across the screen at its top or bottom that the front-end paints opaque itself
     // (the banner ad's): an image covering the rest of the screen then hides it all.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/desktop/Recorder.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Messages.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace cs {
 

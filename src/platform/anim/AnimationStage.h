@@ -32,14 +32,14 @@ private:
 // order they were switched on.
 class AnimationStage {
 public:
-    explicit AnimationStage(Engine& engine) : engine_(engine) {}
+    explicit AnimationStage(World& engine) : engine_(engine) {}
     void add(Animated& member);
     void remove(Animated& member);
     void run(float dt);
     int size() const { return static_cast<int>(members_.size()); }
 
 private:
-    Engine& engine_;
+    World& engine_;
     std::vector<Animated*> members_;  // holes (nullptr) while a run is under way
     bool running_ = false;
     bool holes_ = false;

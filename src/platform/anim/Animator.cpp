@@ -1,8 +1,9 @@
 #include "platform/anim/Animator.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/scene/Assets.h"
 
 namespace cs {
@@ -12,7 +13,9 @@ ControllerRef FieldCodec<ControllerRef>::decode(const Value& v, RefResolver& r) 
     return ControllerRef{r.assets().controller(v.as_string())};
 }
 
-Value FieldCodec<ControllerRef>::encode(const ControllerRef& c) { return c.spec ? Value(c.spec->name) : Value(); }
+void FieldCodec<ControllerRef>::encode(const ControllerRef& c, Value& out) {
+    out = c.spec ? Value(c.spec->name) : Value();
+}
 
 namespace {
 

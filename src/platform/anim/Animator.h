@@ -6,7 +6,7 @@
 
 #include "platform/anim/AnimationStage.h"
 #include "platform/anim/ClipMixer.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 
@@ -22,7 +22,7 @@ struct FieldCodec<ControllerRef> {
         return expect_kind(v, v.is_string() || v.is_null(), "a controller name");
     }
     static ControllerRef decode(const Value& v, RefResolver& r);
-    static Value encode(const ControllerRef& c);
+    static void encode(const ControllerRef& c, Value& out);
 };
 
 // An animation controller: the named bool, float and trigger parameters of its controller file

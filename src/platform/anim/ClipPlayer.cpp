@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/scene/Assets.h"
 
 namespace cs {

@@ -5,7 +5,7 @@
 
 #include "platform/anim/AnimationStage.h"
 #include "platform/anim/ClipMixer.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 
@@ -19,7 +19,7 @@ struct FieldCodec<ClipRef> {
     static const char* kind() { return "clip"; }
     static std::optional<std::string> check(const Value& v) { return expect_kind(v, v.is_string(), "a clip name"); }
     static ClipRef decode(const Value& v, RefResolver& r);
-    static Value encode(const ClipRef& c) { return c.spec ? Value(c.spec->name) : Value(); }
+    static void encode(const ClipRef& c, Value& out) { out = c.spec ? Value(c.spec->name) : Value(); }
 };
 
 // A clip player: plays its clips on this object's children by name (a clip file's name after its

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 
@@ -28,11 +28,9 @@ private:
 template <>
 struct FieldCodec<AudioClip> {
     static const char* kind() { return "sound"; }
-    static std::optional<std::string> check(const Value& v) {
-        return expect_kind(v, v.is_string() || v.is_null(), "a sound name");
-    }
+    static std::optional<std::string> check(const Value& v);
     static AudioClip decode(const Value& v, RefResolver& r);
-    static Value encode(const AudioClip& clip) { return clip ? Value(clip.name()) : Value(); }
+    static void encode(const AudioClip& clip, Value& out);
 };
 
 }  // namespace cs

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioMixer.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/scene/Assets.h"
 
 namespace cs {

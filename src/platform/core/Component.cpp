@@ -26,14 +26,14 @@ Component::~Component() {
 #endif
 }
 
-Engine& Component::engine() const { return object_->engine(); }
+World& Component::engine() const { return *object_->engine_; }
 
 const std::string& Component::class_name() const { return info_->name; }
 
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (object_ && object_->live_) engine().component_enabled_changed(*this);
+    if (object_ && object_->live_) object_->engine_->component_enabled_changed(*this);
 }
 
 bool Component::active_and_enabled() const {

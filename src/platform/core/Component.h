@@ -11,7 +11,7 @@
 
 namespace cs {
 
-class Engine;
+class World;
 class SceneObject;
 class ClassInfo;
 class Collider;
@@ -40,7 +40,8 @@ public:
     virtual void on_pressed() {}
 
     SceneObject& object() const { return *object_; }
-    Engine& engine() const;
+    // The engine as components reach it (World.h); its frame machinery is not theirs to see.
+    World& engine() const;
     const ClassInfo& info() const { return *info_; }
     const std::string& class_name() const;
 

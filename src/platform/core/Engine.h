@@ -12,37 +12,14 @@
 #include "platform/core/Error.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 
 namespace cs {
 
-// The services and the frame's machinery are declared here only: a source includes the headers
-// of those it uses, so that a change to one rebuilds what uses it, not everything that
-// reaches the engine.
-class AdServices;
-class AnimationStage;
 class Component;
 class HookList;
-class Input;
-class Log;
-class MovedList;
-class Random;
-class Routine;
-class SceneObject;
-class Scheduler;
-class TagIndex;
-class Template;
-struct Time;
-struct Value;
-class Assets;
-class AudioMixer;
-class Browser;
-class DebugDraw;
-class DrawList;
-class PhysicsWorld;
 class ClassInfo;
-class ProgressStore;
 class SceneBuilder;
-struct OperationInfo;
 struct ObjectSpec;
 
 // What the app runs on. The desktop build is never iOS; tests pick the others.
@@ -60,8 +37,9 @@ struct EngineOptions {
     std::vector<std::pair<std::string, std::string>> ad_settings;
 };
 
-// The host engine: the scene, the clocks, the frame loop and the services components use.
-class Engine {
+// The host engine: the one World (World.h) there is, with the frame loop that runs it and the
+// machinery behind it. Only what makes and steps an engine includes this header.
+class Engine final : public World {
 public:
     explicit Engine(EngineOptions options = {});
     // The store key of the campaign chosen in the main menu, where a start without a campaign
@@ -75,123 +53,80 @@ public:
     // ---- the frame ----
     // Runs one frame of `unscaled_dt` real seconds; the order of its stages is written there.
     void step(double unscaled_dt);
-    std::uint64_t frame_count() const { return frame_count_; }
+    std::uint64_t frame_count() const override { return frame_count_; }
     // Called at the end of every frame by the desktop front-end to draw it.
     std::function<void()> render;
 
-    // ---- scenes ----
-    // A load by name or scene-list position, carried out at the end of the current frame.
-    void load_scene(const std::string& name);
-    void load_scene(int position);
-    // Loads at once (start-up, tools). Throws AssetError and keeps the current scene on failure.
-    void load_scene_now(const std::string& name);
-    // Switches the scene list to campaign NAME and loads its main menu (position 1), at the end
-    // of the current frame as a load would. A campaign that cannot be read or started is logged
-    // and the current one plays on.
-    void switch_campaign(const std::string& name);
-    const std::string& scene_name() const { return scene_name_; }
-    bool load_pending() const { return pending_load_.has_value(); }
+    // ---- what components reach (World.h says what each does) ----
+    void load_scene(const std::string& name) override;
+    void load_scene(int position) override;
+    void load_scene_now(const std::string& name) override;
+    void switch_campaign(const std::string& name) override;
+    const std::string& scene_name() const override { return scene_name_; }
+    bool load_pending() const override { return pending_load_.has_value(); }
 
-    // ---- objects ----
-    // Roots of the current scene, then those that survive scene changes.
-    std::vector<SceneObject*> roots() const;
-    // An object by name (or a '/' path from a root); active objects only.
-    SceneObject* find(std::string_view name) const;
-    // Any object, active or not, at a '/' path from a root.
-    SceneObject* find_path(std::string_view path) const;
-    SceneObject* find_with_tag(std::string_view tag) const;
-    std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
-    // The same into `out`, cleared first: a list kept by its caller stops allocating once grown.
-    void find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const;
-    template <class T>
-    T* find_component() const;
-    template <class T>
-    std::vector<T*> find_components() const;
-    // Visits every object, depth first in scene order, active or not; stops when `visit` returns false.
-    void for_each_object(const std::function<bool(SceneObject&)>& visit) const;
-    // The first component on an active object, in that order, that `match` accepts (an object's
-    // components in their order); the components of active objects, in the same order.
-    Component* find_first_component(bool (*match)(const Component&)) const;
-    void visit_active_components(const std::function<void(Component&)>& visit) const;
+    std::vector<SceneObject*> roots() const override;
+    SceneObject* find(std::string_view name) const override;
+    SceneObject* find_path(std::string_view path) const override;
+    SceneObject* find_with_tag(std::string_view tag) const override;
+    std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const override;
+    void find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const override;
+    void for_each_object(const std::function<bool(SceneObject&)>& visit) const override;
+    Component* find_first_component(bool (*match)(const Component&)) const override;
+    void visit_active_components(const std::function<void(Component&)>& visit) const override;
 
-    SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
-    Ref<SceneObject> clone(const Template& templ, const Vec3& position, const Quat& rotation);
-    // Destroyed at the end of the frame, or `delay` seconds of game time later.
-    void destroy(SceneObject& object, float delay = 0.0f);
-    void destroy(Component& component);
-    // Moves a root object into the set that survives scene loads.
-    void keep_across_loads(SceneObject& object);
+    SceneObject& create_object(std::string name, SceneObject* parent = nullptr) override;
+    Ref<SceneObject> clone(const Template& templ, const Vec3& position, const Quat& rotation) override;
+    void destroy(SceneObject& object, float delay = 0.0f) override;
+    void destroy(Component& component) override;
+    void keep_across_loads(SceneObject& object) override;
 
-    // ---- calls ----
-    // Calls a registered operation; a PlatformError inside is logged. False if there is none.
-    bool call(Component& component, std::string_view operation);
-    bool call(Component& component, std::string_view operation, const Value& arg);
-    void call(Component& component, const OperationInfo& operation, const Value& arg);
-    // Delayed calls, timers and routines: the scheduler's, at their place in the frame.
-    void invoke(Component& component, std::string_view operation, float delay, float period);
-    void cancel_invokes(Component& component);
-    // A pending timer for engine-side code: calls `fire(component, ticket)` with the delayed
-    // calls of the first frame whose game time reaches `game_time`, unless the component is gone.
-    // Returns the ticket, so that a component restarting its timer can tell a stale call from
-    // the live one. Like a delayed call it survives switching the object off.
-    std::uint64_t call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t));
-    void start_routine(Component& component, Routine routine);
-    Scheduler& scheduler() { return *scheduler_; }
-    // Runs `body` as hook `hook` of `component`, in the failure convention: a PlatformError
-    // is logged against the component and the frame goes on.
-    template <class Body>
-    void guarded(Component& component, const char* hook, Body&& body) {
-        try {
-            body();
-        } catch (const PlatformError& e) {
-            log_failure(component, hook, e.what());
-        }
-    }
+    bool call(Component& component, std::string_view operation) override;
+    bool call(Component& component, std::string_view operation, const Value& arg) override;
+    void call(Component& component, const OperationInfo& operation, const Value& arg) override;
+    void invoke(Component& component, std::string_view operation, float delay, float period) override;
+    void cancel_invokes(Component& component) override;
+    std::uint64_t call_at(Component& component, double game_time, void (*fire)(Component&, std::uint64_t)) override;
+    void start_routine(Component& component, Routine routine) override;
+    Scheduler& scheduler() override { return *scheduler_; }
+    void log_failure(const Component& component, const char* hook, const std::string& what) override;
 
-    // ---- services ----
-    Time& time() { return *time_; }
-    const Time& time() const { return *time_; }
-    Log& log() { return *log_; }
-    const Log& log() const { return *log_; }
-    Random& random() { return *random_; }
-    Input& input() { return *input_; }
-    const Input& input() const { return *input_; }
-    ProgressStore& store() { return *store_; }
-    const ProgressStore& store() const { return *store_; }
-    Assets& assets() { return *assets_; }
-    const Assets& assets() const { return *assets_; }
-    AudioMixer& audio() { return *audio_; }
-    const AudioMixer& audio() const { return *audio_; }
-    Browser& browser() { return *browser_; }
-    const Browser& browser() const { return *browser_; }
-    AdServices& ads() { return *ads_; }
-    const AdServices& ads() const { return *ads_; }
-    bool runs_on_ios() const { return options_.device == DevicePlatform::ios; }
-    // The player asked to leave the game (a desktop window only; a page or a phone is left by
-    // its own means): the front-end ends after this frame.
-    bool can_quit() const { return options_.can_quit; }
-    void request_quit() { quit_requested_ = options_.can_quit; }
-    bool quit_requested() const { return quit_requested_; }
-    PhysicsWorld& physics() { return *physics_; }
-    const PhysicsWorld& physics() const { return *physics_; }
-    // How far game time has run past the last physics step, as a share of the step (0..1): where
-    // between the last two steps a drawn body or a following camera stands.
-    float physics_alpha() const;
-    // Objects whose world pose changed this frame; see MovedList.
-    TagIndex& tags() { return *tags_; }
-    const TagIndex& tags() const { return *tags_; }
-    MovedList& moved() { return *moved_; }
-    const MovedList& moved() const { return *moved_; }
-    // What the scene draws, for the front-end.
-    DrawList& draw_list() { return *draw_list_; }
-    const DrawList& draw_list() const { return *draw_list_; }
-    DebugDraw& debug_draw() { return *debug_draw_; }
-    AnimationStage& animation() { return *animation_; }
-    const AnimationStage& animation() const { return *animation_; }
-    const DebugDraw& debug_draw() const { return *debug_draw_; }
-    // A link address from assets/settings/links.json, or empty when it has none.
-    std::string link(const std::string& name);
-    const EngineOptions& options() const { return options_; }
+    Time& time() override { return *time_; }
+    const Time& time() const override { return *time_; }
+    Log& log() override { return *log_; }
+    const Log& log() const override { return *log_; }
+    Random& random() override { return *random_; }
+    Input& input() override { return *input_; }
+    const Input& input() const override { return *input_; }
+    ProgressStore& store() override { return *store_; }
+    const ProgressStore& store() const override { return *store_; }
+    Assets& assets() override { return *assets_; }
+    const Assets& assets() const override { return *assets_; }
+    AudioMixer& audio() override { return *audio_; }
+    const AudioMixer& audio() const override { return *audio_; }
+    Browser& browser() override { return *browser_; }
+    const Browser& browser() const override { return *browser_; }
+    AdServices& ads() override { return *ads_; }
+    const AdServices& ads() const override { return *ads_; }
+    bool runs_on_ios() const override { return options_.device == DevicePlatform::ios; }
+    bool can_quit() const override { return options_.can_quit; }
+    void request_quit() override { quit_requested_ = options_.can_quit; }
+    bool quit_requested() const override { return quit_requested_; }
+    PhysicsWorld& physics() override { return *physics_; }
+    const PhysicsWorld& physics() const override { return *physics_; }
+    float physics_alpha() const override;
+    TagIndex& tags() override { return *tags_; }
+    const TagIndex& tags() const override { return *tags_; }
+    MovedList& moved() override { return *moved_; }
+    const MovedList& moved() const override { return *moved_; }
+    DrawList& draw_list() override { return *draw_list_; }
+    const DrawList& draw_list() const override { return *draw_list_; }
+    DebugDraw& debug_draw() override { return *debug_draw_; }
+    const DebugDraw& debug_draw() const override { return *debug_draw_; }
+    AnimationStage& animation() override { return *animation_; }
+    const AnimationStage& animation() const override { return *animation_; }
+    std::string link(const std::string& name) override;
+    const EngineOptions& options() const override { return options_; }
 
     // Lifecycle plumbing for SceneObject and Component.
     void object_activated(SceneObject& object);
@@ -199,7 +134,6 @@ public:
     void component_enabled_changed(Component& component);
     void detach_root(SceneObject& object);
     void attach_root(std::shared_ptr<SceneObject> object);
-    void log_failure(const Component& component, const char* hook, const std::string& what);
 
 private:
     struct DelayedDestroy;
@@ -265,20 +199,5 @@ private:
     std::vector<std::weak_ptr<SceneObject>> scratch_destroys_;
     std::unique_ptr<SceneBuilder> clone_builder_;  // kept, so that a clone reuses its lists
 };
-
-template <class T>
-T* Engine::find_component() const {
-    return dynamic_cast<T*>(
-        find_first_component([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }));
-}
-
-template <class T>
-std::vector<T*> Engine::find_components() const {
-    std::vector<T*> out;
-    visit_active_components([&out](Component& c) {
-        if (T* t = dynamic_cast<T*>(&c)) out.push_back(t);
-    });
-    return out;
-}
 
 }  // namespace cs

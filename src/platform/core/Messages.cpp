@@ -1,5 +1,5 @@
 #include "platform/core/Messages.h"
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"

@@ -1,26 +1,17 @@
 #pragma once
 
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/core/Pool.h"
-#include "platform/core/Ref.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Template.h"
-#include "platform/core/Value.h"
-#include "platform/core/Watched.h"
+#include "platform/core/Register.h"
 
+// The registry's table: per class its fields and operations, as scene files, UI bindings,
+// delayed calls and the sim client look them up. Classes enter it through CS_REGISTER
+// (Register.h), which is all a component's source includes.
 namespace cs {
 
 class Assets;
@@ -37,50 +28,20 @@ public:
     virtual Assets& assets() = 0;
 };
 
-// How one kind of field travels to and from a Value. Specialised below for every kind a
-// component may expose; a kind without a codec is a compile error at registration.
-template <class T, class Enable = void>
-struct FieldCodec;
-
-// The member a field or an operation reaches, kept as its bytes. A pointer to a member is plain
-// data, so every accessor below is a plain function made per class and kind of field; a
-// std::function per field would give each field a type of its own, with code and a type name
-// that the page's download carries thousands of times.
-class MemberSlot {
-public:
-    template <class M>
-    static MemberSlot of(M member) {
-        static_assert(std::is_trivially_copyable_v<M> && sizeof(M) <= sizeof(bytes_), "a member pointer fits");
-        MemberSlot slot;
-        std::memcpy(slot.bytes_, &member, sizeof member);
-        return slot;
-    }
-    template <class M>
-    M as() const {
-        M member;
-        std::memcpy(&member, bytes_, sizeof member);
-        return member;
-    }
-
-private:
-    alignas(void*) unsigned char bytes_[sizeof(void(Component::*)())] = {};
-};
-
 struct FieldInfo {
     std::string name;
     std::string kind;
     bool shared = false;  // class-wide
     MemberSlot member;    // the member (or the class-wide variable) it reads and sets
-    Value (*read)(const MemberSlot&, const Component&) = nullptr;
-    void (*write)(const MemberSlot&, Component&, const Value&, RefResolver&) = nullptr;
+    FieldRead read = nullptr;
+    FieldWrite write = nullptr;
     // An error message when the value cannot be of this field's kind, before anything resolves.
-    std::optional<std::string> (*check)(const Value&) = nullptr;
+    FieldCheck check = nullptr;
 
-    Value get(const Component& c) const { return read(member, c); }
+    Value get(const Component& c) const;
     void set(Component& c, const Value& v, RefResolver& r) const { write(member, c, v, r); }
 };
 
-enum class ArgKind { none, int_arg, float_arg, bool_arg, string_arg };
 const char* arg_kind_name(ArgKind kind);
 // The argument converted to `kind`, or nullopt when it does not fit.
 std::optional<Value> coerce_arg(ArgKind kind, const Value& arg);
@@ -89,7 +50,7 @@ struct OperationInfo {
     std::string name;
     ArgKind arg = ArgKind::none;
     MemberSlot method;
-    void (*invoke)(const MemberSlot&, Component&, const Value&) = nullptr;
+    OperationCall invoke = nullptr;
 
     void call(Component& c, const Value& v) const { invoke(method, c, v); }
 };
@@ -99,7 +60,7 @@ class ClassInfo {
 public:
     std::string name;
     std::type_index type{typeid(void)};
-    std::shared_ptr<Component> (*create)() = nullptr;
+    CreateComponent create = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     // Fields that exist per instance rather than per class (an animator's parameters).
@@ -126,294 +87,6 @@ private:
     void merge_bases() const;
     std::vector<std::unique_ptr<ClassInfo>> classes_;
     mutable bool merged_ = false;
-};
-
-template <class T>
-class ClassBuilder {
-public:
-    explicit ClassBuilder(const char* name) : info_(std::make_unique<ClassInfo>()) {
-        info_->name = name;
-        info_->type = typeid(T);
-        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            info_->create = [] { return std::static_pointer_cast<Component>(Component::make<T>()); };
-    }
-    ~ClassBuilder() { Registry::instance().add(std::move(info_)); }
-
-    template <class F>
-    ClassBuilder& field(const char* name, F T::*member) {
-        using Codec = FieldCodec<F>;
-        FieldInfo f;
-        f.name = name;
-        f.kind = Codec::kind();
-        f.member = MemberSlot::of(member);
-        f.read = [](const MemberSlot& m, const Component& c) {
-            return Codec::encode(static_cast<const T&>(c).*m.as<F T::*>());
-        };
-        f.write = [](const MemberSlot& m, Component& c, const Value& v, RefResolver& r) {
-            static_cast<T&>(c).*m.as<F T::*>() = Codec::decode(v, r);
-        };
-        f.check = &Codec::check;
-        info_->fields.push_back(std::move(f));
-        return *this;
-    }
-
-    // A class-wide field: read and set through any instance.
-    template <class F>
-    ClassBuilder& shared(const char* name, F* variable) {
-        using Codec = FieldCodec<F>;
-        FieldInfo f;
-        f.name = name;
-        f.kind = Codec::kind();
-        f.shared = true;
-        f.member = MemberSlot::of(variable);
-        f.read = [](const MemberSlot& m, const Component&) { return Codec::encode(*m.as<F*>()); };
-        f.write = [](const MemberSlot& m, Component&, const Value& v, RefResolver& r) {
-            *m.as<F*>() = Codec::decode(v, r);
-        };
-        f.check = &Codec::check;
-        info_->fields.push_back(std::move(f));
-        return *this;
-    }
-
-    ClassBuilder& op(const char* name, void (T::*method)()) {
-        return add_op(name, ArgKind::none, method, [](const MemberSlot& m, Component& c, const Value&) {
-            (static_cast<T&>(c).*m.as<void (T::*)()>())();
-        });
-    }
-    ClassBuilder& op(const char* name, void (T::*method)(int)) {
-        return add_op(name, ArgKind::int_arg, method, [](const MemberSlot& m, Component& c, const Value& v) {
-            (static_cast<T&>(c).*m.as<void (T::*)(int)>())(static_cast<int>(v.as_int()));
-        });
-    }
-    ClassBuilder& op(const char* name, void (T::*method)(float)) {
-        return add_op(name, ArgKind::float_arg, method, [](const MemberSlot& m, Component& c, const Value& v) {
-            (static_cast<T&>(c).*m.as<void (T::*)(float)>())(static_cast<float>(v.as_number()));
-        });
-    }
-    ClassBuilder& op(const char* name, void (T::*method)(bool)) {
-        return add_op(name, ArgKind::bool_arg, method, [](const MemberSlot& m, Component& c, const Value& v) {
-            (static_cast<T&>(c).*m.as<void (T::*)(bool)>())(v.as_bool());
-        });
-    }
-    ClassBuilder& op(const char* name, void (T::*method)(const std::string&)) {
-        return add_op(name, ArgKind::string_arg, method, [](const MemberSlot& m, Component& c, const Value& v) {
-            (static_cast<T&>(c).*m.as<void (T::*)(const std::string&)>())(v.as_string());
-        });
-    }
-
-    // Takes over the fields and operations of a registered base class (merged on first lookup,
-    // since static registration runs in no fixed order across files).
-    template <class Base>
-    ClassBuilder& inherits() {
-        info_->bases.emplace_back(typeid(Base));
-        return *this;
-    }
-
-    ClassInfo& info() { return *info_; }
-
-private:
-    template <class M>
-    ClassBuilder& add_op(const char* name, ArgKind arg, M method,
-                         void (*invoke)(const MemberSlot&, Component&, const Value&)) {
-        OperationInfo o;
-        o.name = name;
-        o.arg = arg;
-        o.method = MemberSlot::of(method);
-        o.invoke = invoke;
-        info_->operations.push_back(std::move(o));
-        return *this;
-    }
-
-    std::unique_ptr<ClassInfo> info_;
-};
-
-#define CS_CONCAT_INNER(a, b) a##b
-#define CS_CONCAT(a, b) CS_CONCAT_INNER(a, b)
-// Registers class T under the name written: CS_REGISTER(GameManager) { cls.field(...).op(...); }
-#define CS_REGISTER(T)                                                     \
-    static void CS_CONCAT(cs_register_, T)(::cs::ClassBuilder<T> & cls);   \
-    [[maybe_unused]] static const bool CS_CONCAT(cs_registered_, T) = [] { \
-        ::cs::ClassBuilder<T> builder(#T);                                 \
-        CS_CONCAT(cs_register_, T)(builder);                               \
-        return true;                                                       \
-    }();                                                                   \
-    static void CS_CONCAT(cs_register_, T)([[maybe_unused]] ::cs::ClassBuilder<T> & cls)
-
-// ---- codecs ---------------------------------------------------------------------------
-
-std::optional<std::string> expect_kind(const Value& v, bool ok, const char* wanted);
-std::string object_path_or_null(const SceneObject* object);
-[[noreturn]] void throw_missing_component(const std::string& path, const char* type_name);
-
-template <>
-struct FieldCodec<bool> {
-    static const char* kind() { return "bool"; }
-    static std::optional<std::string> check(const Value& v) { return expect_kind(v, v.is_bool(), "a bool"); }
-    static bool decode(const Value& v, RefResolver&) { return v.as_bool(); }
-    static Value encode(bool b) { return b; }
-};
-
-template <>
-struct FieldCodec<std::int32_t> {
-    static const char* kind() { return "int"; }
-    // A number outside 32 bits would be cut to another value without a word.
-    static std::optional<std::string> check(const Value& v) {
-        return expect_kind(v, v.is_int() && v.as_int() >= INT32_MIN && v.as_int() <= INT32_MAX,
-                           "an int within 32 bits");
-    }
-    static std::int32_t decode(const Value& v, RefResolver&) { return static_cast<std::int32_t>(v.as_int()); }
-    static Value encode(std::int32_t i) { return Value(std::int64_t{i}); }
-};
-
-// A number past float's range would become infinity without a word.
-inline bool fits_float(const Value& v) {
-    return v.is_number() && std::abs(v.as_number()) <= static_cast<double>(std::numeric_limits<float>::max());
-}
-
-template <>
-struct FieldCodec<float> {
-    static const char* kind() { return "float"; }
-    static std::optional<std::string> check(const Value& v) {
-        return expect_kind(v, fits_float(v), "a number within a float's range");
-    }
-    static float decode(const Value& v, RefResolver&) { return static_cast<float>(v.as_number()); }
-    static Value encode(float f) { return Value(static_cast<double>(f)); }
-};
-
-template <>
-struct FieldCodec<std::string> {
-    static const char* kind() { return "string"; }
-    static std::optional<std::string> check(const Value& v) { return expect_kind(v, v.is_string(), "a string"); }
-    static std::string decode(const Value& v, RefResolver&) { return v.as_string(); }
-    static Value encode(const std::string& s) { return s; }
-};
-
-template <class E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static const char* kind() { return "int"; }
-    static std::optional<std::string> check(const Value& v) { return expect_kind(v, v.is_int(), "an int"); }
-    static E decode(const Value& v, RefResolver&) { return static_cast<E>(v.as_int()); }
-    static Value encode(E e) { return Value(static_cast<std::int64_t>(e)); }
-};
-
-template <int N>
-struct VecCodec {
-    static std::optional<std::string> check(const Value& v) {
-        bool ok = v.is_list() && v.as_list().size() == static_cast<std::size_t>(N);
-        if (ok)
-            for (const auto& e : v.as_list()) ok = ok && fits_float(e);
-        return expect_kind(v, ok,
-                           N == 2   ? "a list of 2 numbers"
-                           : N == 3 ? "a list of 3 numbers"
-                                    : "a list of 4 numbers");
-    }
-};
-
-template <>
-struct FieldCodec<Vec2> : VecCodec<2> {
-    static const char* kind() { return "vec2"; }
-    static Vec2 decode(const Value& v, RefResolver&) {
-        const auto& l = v.as_list();
-        return {static_cast<float>(l[0].as_number()), static_cast<float>(l[1].as_number())};
-    }
-    static Value encode(const Vec2& p) { return Value::List{Value(p.x), Value(p.y)}; }
-};
-
-template <>
-struct FieldCodec<Vec3> : VecCodec<3> {
-    static const char* kind() { return "vec3"; }
-    static Vec3 decode(const Value& v, RefResolver&) {
-        const auto& l = v.as_list();
-        return {static_cast<float>(l[0].as_number()), static_cast<float>(l[1].as_number()),
-                static_cast<float>(l[2].as_number())};
-    }
-    static Value encode(const Vec3& p) { return Value::List{Value(p.x), Value(p.y), Value(p.z)}; }
-};
-
-template <>
-struct FieldCodec<Vec4> : VecCodec<4> {
-    static const char* kind() { return "color"; }
-    static Vec4 decode(const Value& v, RefResolver&) {
-        const auto& l = v.as_list();
-        return {static_cast<float>(l[0].as_number()), static_cast<float>(l[1].as_number()),
-                static_cast<float>(l[2].as_number()), static_cast<float>(l[3].as_number())};
-    }
-    static Value encode(const Vec4& p) { return Value::List{Value(p.x), Value(p.y), Value(p.z), Value(p.w)}; }
-};
-
-template <>
-struct FieldCodec<Template> {
-    static const char* kind() { return "template"; }
-    static std::optional<std::string> check(const Value& v) {
-        return expect_kind(v, v.is_string() || v.is_null(), "a template name");
-    }
-    static Template decode(const Value& v, RefResolver& r) {
-        return v.is_null() ? Template{} : r.template_named(v.as_string());
-    }
-    static Value encode(const Template& t) { return t ? Value(t.name()) : Value(); }
-};
-
-template <>
-struct FieldCodec<Ref<SceneObject>> {
-    static const char* kind() { return "object"; }
-    static std::optional<std::string> check(const Value& v) {
-        return expect_kind(v, v.is_string() || v.is_null(), "an object path");
-    }
-    static Ref<SceneObject> decode(const Value& v, RefResolver& r) {
-        if (v.is_null()) return {};
-        return Ref<SceneObject>(r.object_at(v.as_string()));
-    }
-    static Value encode(const Ref<SceneObject>& ref);
-};
-
-// A reference to a component, written as the path of the object that carries it.
-template <class T>
-struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static const char* kind() { return "component"; }
-    static std::optional<std::string> check(const Value& v) {
-        return expect_kind(v, v.is_string() || v.is_null(), "an object path");
-    }
-    static Ref<T> decode(const Value& v, RefResolver& r) {
-        if (v.is_null()) return {};
-        auto object = r.object_at(v.as_string());
-        Ref<T> ref = object->template component_ref<T>();
-        if (!ref) throw_missing_component(v.as_string(), ref_type_name(typeid(T)));
-        return ref;
-    }
-    static Value encode(const Ref<T>& ref) {
-        T* t = ref.get();
-        return t ? Value(object_path_or_null(&t->object())) : Value();
-    }
-};
-
-template <class T>
-struct FieldCodec<Watched<T>> : FieldCodec<T> {};
-
-template <class E>
-struct FieldCodec<std::vector<E>> {
-    static std::string kind_text() { return std::string("list of ") + FieldCodec<E>::kind(); }
-    static const char* kind() {
-        static const std::string k = kind_text();
-        return k.c_str();
-    }
-    static std::optional<std::string> check(const Value& v) {
-        if (!v.is_list()) return expect_kind(v, false, "a list");
-        for (std::size_t i = 0; i < v.as_list().size(); ++i)
-            if (auto e = FieldCodec<E>::check(v.as_list()[i])) return "item " + std::to_string(i) + ": " + *e;
-        return std::nullopt;
-    }
-    static std::vector<E> decode(const Value& v, RefResolver& r) {
-        std::vector<E> out;
-        out.reserve(v.as_list().size());
-        for (const auto& e : v.as_list()) out.push_back(FieldCodec<E>::decode(e, r));
-        return out;
-    }
-    static Value encode(const std::vector<E>& list) {
-        Value::List out;
-        out.reserve(list.size());
-        for (const auto& e : list) out.push_back(FieldCodec<E>::encode(e));
-        return out;
-    }
 };
 
 }  // namespace cs

@@ -23,6 +23,8 @@ std::uint64_t SceneObject::next_component_order() { return ++components_added; }
 SceneObject::SceneObject(Engine* engine, std::string name)
     : engine_(engine), name_(std::move(name)), tag_(TagIndex::untagged) {}
 
+World& SceneObject::engine() const { return *engine_; }
+
 SceneObject::~SceneObject() = default;
 
 void SceneObject::set_active(bool active) {

@@ -17,6 +17,7 @@ namespace cs {
 
 class Component;
 class Engine;
+class World;
 
 // A node of the scene graph: name, tag, active flag, transform, ordered children, components.
 // Owned by its scene (or by its parent); destroyed at the end of a frame.
@@ -109,7 +110,7 @@ public:
     // The same path written into `out`, reusing its storage.
     void write_path(std::string& out) const;
 
-    Engine& engine() const { return *engine_; }
+    World& engine() const;
     Ref<SceneObject> ref() { return Ref<SceneObject>(shared_from_this()); }
 
     // Components.

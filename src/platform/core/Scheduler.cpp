@@ -1,10 +1,11 @@
 #include "platform/core/Scheduler.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Value.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/Time.h"
 
 namespace cs {

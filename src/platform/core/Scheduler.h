@@ -10,7 +10,7 @@
 namespace cs {
 
 class Component;
-class Engine;
+class World;
 struct OperationInfo;
 
 // Delayed and repeating calls, engine-side timers and stepwise routines, on the game clock.
@@ -18,7 +18,7 @@ struct OperationInfo;
 // routines. The engine runs the two stages at their place in the frame (Engine::step).
 class Scheduler {
 public:
-    explicit Scheduler(Engine& engine) : engine_(engine) {}
+    explicit Scheduler(World& engine) : engine_(engine) {}
     ~Scheduler() { clear(); }
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -66,7 +66,7 @@ private:
     void end_routine(RoutineEntry& entry);
     void resume_routine(RoutineEntry& entry);
 
-    Engine& engine_;
+    World& engine_;
     std::vector<Call> calls_;  // a min-heap on (due, sequence)
     std::vector<Call> scratch_deferred_;
     std::deque<RoutineEntry> routines_;

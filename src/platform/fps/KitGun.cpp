@@ -1,13 +1,13 @@
 #include "platform/fps/KitGun.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 #include <string>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/fps/FirstPersonController.h"
 #include "platform/fps/HitZone.h"
 #include "platform/physics/Collider.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 

@@ -1,6 +1,6 @@
 #include "platform/physics/CapsuleCollider.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 

@@ -1,7 +1,7 @@
 #include "platform/physics/PhysicsBody.h"
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace cs {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/MovedList.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/DenseSlots.h"
 #include "platform/physics/PhysicsBody.h"
@@ -84,7 +84,7 @@ struct PhysicsWorld::Impl {
         bool trigger;
     };
 
-    Impl(Engine& e, const Vec3& world_gravity);
+    Impl(World& e, const Vec3& world_gravity);
     ~Impl();
 
     // ---- entries (PhysicsWorld.cpp) ----
@@ -117,7 +117,7 @@ struct PhysicsWorld::Impl {
     void tell(Collider& receiver, Collider& other, const Vec3& point, const Vec3& normal, bool trigger);
     void run_touch_hooks();
 
-    Engine& engine;
+    World& engine;
     const Vec3& gravity;  // the owner's, read at every step
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;

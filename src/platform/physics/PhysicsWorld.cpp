@@ -75,7 +75,7 @@ void route_bullet_to_pool() {
 
 }  // namespace
 
-PhysicsWorld::Impl::Impl(Engine& e, const Vec3& world_gravity)
+PhysicsWorld::Impl::Impl(World& e, const Vec3& world_gravity)
     : engine(e),
       gravity(world_gravity),
       dispatcher(&configuration),
@@ -92,7 +92,7 @@ PhysicsWorld::Impl::~Impl() {
         if (e.object) world.removeRigidBody(e.object.get());
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_((route_bullet_to_pool(), std::make_unique<Impl>(engine, gravity))) {}
+PhysicsWorld::PhysicsWorld(World& engine) : impl_((route_bullet_to_pool(), std::make_unique<Impl>(engine, gravity))) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

@@ -11,7 +11,7 @@
 namespace cs {
 
 class Collider;
-class Engine;
+class World;
 class PhysicsBody;
 class SceneObject;
 struct ColliderShape;
@@ -78,7 +78,7 @@ struct RayRecord {
 // Colliders of one object never touch each other.
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Engine& engine);
+    explicit PhysicsWorld(World& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;

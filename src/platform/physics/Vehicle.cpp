@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/physics/BulletAccess.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsInternal.h"

@@ -1,13 +1,13 @@
 #include "platform/render/Camera.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 
@@ -28,7 +28,7 @@ std::vector<Camera*>& all_cameras() {
     return *cameras;
 }
 
-float screen_aspect(const Engine& engine) {
+float screen_aspect(const World& engine) {
     const Vec2 screen = engine.input().screen_size;
     return screen.y > 0.0f ? screen.x / screen.y : 1.0f;
 }
@@ -73,7 +73,7 @@ float Camera::near_plane_radius(float aspect) const {
     return near_plane * std::tan(glm::radians(vertical_fov(aspect)) * 0.5f) * std::sqrt(1.0f + aspect * aspect);
 }
 
-Camera* Camera::main(const Engine& engine) {
+Camera* Camera::main(const World& engine) {
     // The walk below decides only when more than one camera could be the answer.
     Camera* only_tagged = nullptr;
     Camera* only_camera = nullptr;

@@ -44,7 +44,7 @@ public:
     void on_create() override { created_ = true; }
 
     // The camera the player looks through now, or nullptr.
-    static Camera* main(const Engine& engine);
+    static Camera* main(const World& engine);
 
 private:
     bool created_ = false;  // on_create ran, so the camera has its object for good

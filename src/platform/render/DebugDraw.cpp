@@ -1,5 +1,5 @@
 #include "platform/render/DebugDraw.h"
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 namespace cs {
 

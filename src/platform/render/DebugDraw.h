@@ -7,7 +7,7 @@
 
 namespace cs {
 
-class Engine;
+class World;
 
 // Lines for development views only: each lasts the frame it was drawn in, and nothing in play
 // reads them. The desktop front-end may show them; headless runs keep them for inspection.
@@ -19,7 +19,7 @@ public:
         Color color;
     };
 
-    explicit DebugDraw(const Engine& engine) : engine_(engine) {}
+    explicit DebugDraw(const World& engine) : engine_(engine) {}
 
     // A ray from `origin` along `direction` (its length is the ray's length).
     void ray(const Vec3& origin, const Vec3& direction, const Color& color);
@@ -30,7 +30,7 @@ public:
 private:
     void roll_frame() const;
 
-    const Engine& engine_;
+    const World& engine_;
     mutable std::vector<Line> lines_;  // kept between frames, so drawing allocates nothing
     mutable std::uint64_t frame_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "platform/render/DrawList.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -23,7 +23,7 @@ const SceneObject* body_carrying(const SceneObject& object) {
 }
 
 // The rigid motion that takes `body` from where it stands to where it is drawn.
-bool interpolation_of(const Engine& engine, const SceneObject& body, float alpha, Mat4& motion) {
+bool interpolation_of(const World& engine, const SceneObject& body, float alpha, Mat4& motion) {
     Vec3 position;
     Quat rotation;
     if (!engine.physics().interpolated_pose(body, alpha, position, rotation)) return false;
@@ -36,7 +36,7 @@ bool interpolation_of(const Engine& engine, const SceneObject& body, float alpha
 
 }  // namespace
 
-void drawn_pose(const Engine& engine, const SceneObject& object, float alpha, Vec3& position, Quat& rotation) {
+void drawn_pose(const World& engine, const SceneObject& object, float alpha, Vec3& position, Quat& rotation) {
     position = object.position();
     rotation = object.rotation();
     Mat4 motion;

@@ -7,7 +7,7 @@
 
 namespace cs {
 
-class Engine;
+class World;
 class Environment;
 class Light;
 class LineRenderer;
@@ -27,7 +27,7 @@ public:
         const SceneObject* body = nullptr;
     };
 
-    explicit DrawList(Engine& engine) : engine_(engine) {}
+    explicit DrawList(World& engine) : engine_(engine) {}
 
     void add(MeshRenderer& renderer);
     void remove(MeshRenderer& renderer);
@@ -52,7 +52,7 @@ private:
     void place(MeshItem& item);
     void follow(SceneObject& object);
 
-    Engine& engine_;
+    World& engine_;
     std::vector<MeshItem> meshes_;
     std::vector<LineRenderer*> lines_;
     std::vector<Light*> lights_;
@@ -62,6 +62,6 @@ private:
 
 // `object`'s world position and rotation as drawn: `alpha` of the way between the last two
 // physics steps when a dynamic body moves it (or an ancestor), else as it stands.
-void drawn_pose(const Engine& engine, const SceneObject& object, float alpha, Vec3& position, Quat& rotation);
+void drawn_pose(const World& engine, const SceneObject& object, float alpha, Vec3& position, Quat& rotation);
 
 }  // namespace cs

@@ -1,7 +1,7 @@
 #include "platform/render/Environment.h"
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/render/DrawList.h"
 
 namespace cs {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 
@@ -32,15 +32,9 @@ struct Material {
 template <>
 struct FieldCodec<Material> {
     static const char* kind() { return "material"; }
-    static std::optional<std::string> check(const Value& v) {
-        if (v.is_null()) return std::nullopt;
-        if (!v.is_string()) return expect_kind(v, false, "a material name");
-        if (v.as_string().empty() || Material::is_known(v.as_string())) return std::nullopt;
-        return "unknown material \"" + v.as_string() +
-               "\" (expected \"lightning\", \"building\", \"crossing\" or \"kerb\")";
-    }
-    static Material decode(const Value& v, RefResolver&) { return v.is_null() ? Material{} : Material{v.as_string()}; }
-    static Value encode(const Material& m) { return m ? Value(m.name) : Value(); }
+    static std::optional<std::string> check(const Value& v);
+    static Material decode(const Value& v, RefResolver&);
+    static void encode(const Material& m, Value& out);
 };
 
 }  // namespace cs

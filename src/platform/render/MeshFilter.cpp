@@ -1,6 +1,7 @@
 #include "platform/render/MeshFilter.h"
 
 #include "platform/core/Registry.h"
+#include "platform/core/Value.h"
 
 namespace cs {
 

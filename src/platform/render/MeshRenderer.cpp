@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Value.h"
+#include "platform/core/World.h"
 
 #include "platform/core/Registry.h"
 #include "platform/render/DrawList.h"

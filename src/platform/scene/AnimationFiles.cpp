@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/anim/ClipSpec.h"
 #include "platform/core/Error.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/FileFaults.h"

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/anim/ClipSpec.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Error.h"
 #include "platform/core/Registry.h"
 #include "platform/scene/FileFaults.h"
+#include "platform/scene/ObjectSpec.h"
 
 namespace cs {
 
@@ -24,7 +26,7 @@ const Value& require_key(const Value& object, const char* key, const std::string
 }
 
 Vec3 read_vec3_at(const Value& v, const std::string& file, const std::string& where) {
-    if (auto error = VecCodec<3>::check(v)) fail_at(file, where, *error);
+    if (auto error = FieldCodec<Vec3>::check(v)) fail_at(file, where, *error);
     const auto& l = v.as_list();
     return {static_cast<float>(l[0].as_number()), static_cast<float>(l[1].as_number()),
             static_cast<float>(l[2].as_number())};

@@ -8,13 +8,17 @@
 #include <utility>
 #include <vector>
 
-#include "platform/anim/ClipSpec.h"
 #include "platform/core/Template.h"
-#include "platform/scene/ObjectSpec.h"
 
 namespace cs {
 
 class AudioClip;
+struct ClipSpec;
+struct ControllerSpec;
+struct ObjectSpec;
+struct SceneSpec;
+struct Value;
+using ClipHandle = std::shared_ptr<const ClipSpec>;
 
 // The scene list: scene names in order, each with the scene file that plays it in this campaign.
 struct Campaign {

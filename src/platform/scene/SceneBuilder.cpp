@@ -1,4 +1,5 @@
 #include "platform/scene/SceneBuilder.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 
 #include "platform/core/Watched.h"

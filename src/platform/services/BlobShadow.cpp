@@ -1,10 +1,10 @@
 #include "platform/services/BlobShadow.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace cs {

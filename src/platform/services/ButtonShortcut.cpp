@@ -1,9 +1,9 @@
 #include "platform/services/ButtonShortcut.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/ui/Button.h"
 
 namespace cs {

@@ -1,7 +1,7 @@
 #include "platform/services/FollowOnGround.h"
 #include "platform/core/SceneObject.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 

@@ -1,15 +1,15 @@
 #include "platform/services/HeroAim.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "platform/anim/Animator.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"

@@ -1,12 +1,12 @@
 #include "platform/services/HeroMovement.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/physics/CharacterMover.h"
 
 namespace cs {
@@ -45,7 +45,7 @@ void HeroMovement::on_frame() {
     key_turn_held_ = keys != 0.0f && keys == key_turn_way_ ? key_turn_held_ + dt : 0.0f;
     key_turn_way_ = keys;
     const float ease = key_turn_ease > 0.0f ? std::min(1.0f, key_turn_held_ / key_turn_ease) : 1.0f;
-    const float eased = keys * (key_turn_start + (1.0f - key_turn_start) * ease);
+    const float eased = keys * (key_turn_start + (1.0f - key_turn_start) * ease * ease);
     const float turn = std::clamp(eased + input.axis("Turn"), -1.0f, 1.0f);
     const float yaw = turn * turn_speed * dt + input.axis("Mouse X") * mouse_turn;
     SceneObject& hero = object();

@@ -20,10 +20,11 @@ public:
     float speed = 14.0f;        // metres per second, along the ground
     float climb_speed = 9.0f;   // metres per second, up and down
     float turn_speed = 110.0f;  // degrees per second at full stick or key
-    // A turn key eases in: it starts at `key_turn_start` of the full rate and reaches it after
-    // `key_turn_ease` seconds held, so a tap turns a few degrees (to aim) and a hold swings round.
-    float key_turn_start = 0.15f;
-    float key_turn_ease = 0.6f;
+    // A turn key eases in: it starts at `key_turn_start` of the full rate and climbs along a
+    // square curve to it after `key_turn_ease` seconds held, slowly at first, so a tap or a short
+    // press turns a few degrees (to aim) without overshooting and a hold still swings round.
+    float key_turn_start = 0.1f;
+    float key_turn_ease = 0.9f;
     float mouse_turn = 4.0f;  // degrees per unit of mouse axis
     float min_height = 1.5f;
     float max_height = 90.0f;

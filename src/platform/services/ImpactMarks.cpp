@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace cs {
@@ -24,7 +24,7 @@ constexpr float thickness = 0.01f;
 constexpr float lift = 0.015f;  // off the surface, against flicker with it
 }  // namespace
 
-void ImpactMarks::leave(Engine& engine, const Vec3& point, const Vec3& normal, float across) {
+void ImpactMarks::leave(World& engine, const Vec3& point, const Vec3& normal, float across) {
     if (glm::dot(normal, normal) < 1e-8f) return;
     SceneObject* pool = engine.find_with_tag(pool_tag);
     if (!pool) {

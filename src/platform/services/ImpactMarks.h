@@ -7,7 +7,7 @@
 
 namespace cs {
 
-class Engine;
+class World;
 class MeshRenderer;
 
 // Marks where shots strike the city: a dark scorch flat on the wall or the ground at the
@@ -24,7 +24,7 @@ public:
     // A mark at `point` on a surface facing `normal`, `across` metres wide (0: the pool's
     // size), through the scene's pool (made under an object of its own when the scene has
     // none). A normal of no length leaves none.
-    static void leave(Engine& engine, const Vec3& point, const Vec3& normal, float across = 0.0f);
+    static void leave(World& engine, const Vec3& point, const Vec3& normal, float across = 0.0f);
 
     void on_frame() override;
 

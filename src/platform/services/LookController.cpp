@@ -1,13 +1,13 @@
 #include "platform/services/LookController.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/render/Camera.h"
 
 namespace cs {

@@ -1,7 +1,7 @@
 #include "platform/services/RouteWalker.h"
 #include "platform/core/SceneObject.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/services/NavigationAgent.h"
 
 namespace cs {

@@ -1,8 +1,9 @@
 #include "platform/services/VehicleController.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Value.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "platform/services/VirtualButton.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/World.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 

@@ -13,12 +13,12 @@ float scale_of(Vec2 screen) { return canvas_scale({1280.0f, 720.0f}, screen); }
 
 }  // namespace
 
-std::string shown(Engine& engine) {
+std::string shown(World& engine) {
     const ShownAd* ad = engine.ads().showing();
     return ad ? "TEST AD: " + ad->format : std::string();
 }
 
-void close(Engine& engine) { engine.ads().close_shown(); }
+void close(World& engine) { engine.ads().close_shown(); }
 
 ScreenRect card(Vec2 screen) {
     const Vec2 size = glm::min(screen * 0.8f, Vec2{900.0f, 560.0f} * scale_of(screen));
@@ -33,7 +33,7 @@ ScreenRect close_button(Vec2 screen) {
     return {centre - size * 0.5f, centre + size * 0.5f};
 }
 
-std::optional<ScreenRect> banner(Engine& engine, Vec2 screen) {
+std::optional<ScreenRect> banner(World& engine, Vec2 screen) {
     const BannerAd* b = engine.ads().network().visible_banner();
     if (!b) return std::nullopt;
     const float s = scale_of(screen);
@@ -59,7 +59,7 @@ std::optional<ScreenRect> banner(Engine& engine, Vec2 screen) {
     return ScreenRect{{x, y}, {x + size.x, y + size.y}};
 }
 
-std::optional<ScreenRect> strip(Engine& engine, Vec2 screen) {
+std::optional<ScreenRect> strip(World& engine, Vec2 screen) {
     const auto b = banner(engine, screen);
     // A banner in the middle of the screen has no strip to give: it floats over the game.
     if (!b || engine.ads().network().visible_banner()->position() == AdPosition::centre) return std::nullopt;
@@ -67,7 +67,7 @@ std::optional<ScreenRect> strip(Engine& engine, Vec2 screen) {
     return ScreenRect{{0.0f, std::max(0.0f, b->min.y - margin)}, {screen.x, std::min(screen.y, b->max.y + margin)}};
 }
 
-SafeInsets reserved(Engine& engine, Vec2 screen) {
+SafeInsets reserved(World& engine, Vec2 screen) {
     SafeInsets insets;
     if (const auto s = strip(engine, screen)) {
         // The strip touches the edge its banner sits on.
@@ -79,7 +79,7 @@ SafeInsets reserved(Engine& engine, Vec2 screen) {
     return insets;
 }
 
-bool press(Engine& engine, Vec2 point, Vec2 screen) {
+bool press(World& engine, Vec2 point, Vec2 screen) {
     if (!showing(engine)) {
         const auto b = banner(engine, screen);
         if (!b || !b->contains(point)) return false;

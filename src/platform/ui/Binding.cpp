@@ -1,7 +1,9 @@
 #include "platform/ui/Binding.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Value.h"
+#include "platform/core/World.h"
 
 namespace cs {
 
@@ -87,12 +89,12 @@ Binding FieldCodec<Binding>::decode(const Value& v, RefResolver& r) {
     return b;
 }
 
-Value FieldCodec<Binding>::encode(const Binding& b) {
+void FieldCodec<Binding>::encode(const Binding& b, Value& out) {
     Value::Map m;
     m.emplace_back("target", b.target ? Value(b.target->path()) : Value(b.target_path));
     m.emplace_back("call", b.cls && b.operation ? Value(b.cls->name + "." + b.operation->name) : Value());
     if (!b.arg.is_null()) m.emplace_back("arg", b.arg);
-    return m;
+    out = std::move(m);
 }
 
 std::optional<std::string> FieldCodec<StateBinding>::check(const Value& v) {
@@ -111,7 +113,7 @@ StateBinding FieldCodec<StateBinding>::decode(const Value& v, RefResolver& r) {
     return s;
 }
 
-void Binding::invoke(Engine& engine, const Value& with) const {
+void Binding::invoke(World& engine, const Value& with) const {
     SceneObject* object = target.get();
     if (!object) {
         engine.log().write("UI action " + (cls ? cls->name : std::string("?")) + "." +

@@ -2,9 +2,13 @@
 
 #include <string>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
+#include "platform/core/Value.h"
 
 namespace cs {
+
+struct OperationInfo;
+class World;
 
 // A UI action or animation event written in a scene file: which object, which component class,
 // which operation, and the one argument (int, float, bool or string) it is called with.
@@ -17,9 +21,9 @@ struct Binding {
     std::string target_path;
 
     // Calls the operation on the target's first component of the class; logs when it is gone.
-    void invoke(Engine& engine) const { invoke(engine, arg); }
+    void invoke(World& engine) const { invoke(engine, arg); }
     // The same with another argument (a button's state).
-    void invoke(Engine& engine, const Value& with) const;
+    void invoke(World& engine, const Value& with) const;
 };
 
 // A UI action that takes the button's state: its operation, which takes one bool, is called with
@@ -28,7 +32,7 @@ struct Binding {
 struct StateBinding {
     Binding binding;
 
-    void invoke(Engine& engine, bool state) const { binding.invoke(engine, Value(state)); }
+    void invoke(World& engine, bool state) const { binding.invoke(engine, Value(state)); }
 };
 
 template <>
@@ -36,7 +40,7 @@ struct FieldCodec<Binding> {
     static const char* kind() { return "binding"; }
     static std::optional<std::string> check(const Value& v);
     static Binding decode(const Value& v, RefResolver& r);
-    static Value encode(const Binding& b);
+    static void encode(const Binding& b, Value& out);
 };
 
 template <>
@@ -44,7 +48,7 @@ struct FieldCodec<StateBinding> {
     static const char* kind() { return "state binding"; }
     static std::optional<std::string> check(const Value& v);
     static StateBinding decode(const Value& v, RefResolver& r);
-    static Value encode(const StateBinding& b) { return FieldCodec<Binding>::encode(b.binding); }
+    static void encode(const StateBinding& b, Value& out) { FieldCodec<Binding>::encode(b.binding, out); }
 };
 
 }  // namespace cs

@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 #include <cmath>
 
@@ -19,13 +19,13 @@ CS_REGISTER(Button) {
 
 namespace {
 
-void run(Engine& engine, const std::vector<Binding>& bindings) {
+void run(World& engine, const std::vector<Binding>& bindings) {
     // Copy: an action may load a scene or rebuild this button's object.
     const std::vector<Binding> calls = bindings;
     for (const Binding& b : calls) b.invoke(engine);
 }
 
-void tell_state(Engine& engine, const std::vector<StateBinding>& bindings, bool state) {
+void tell_state(World& engine, const std::vector<StateBinding>& bindings, bool state) {
     const std::vector<StateBinding> calls = bindings;
     for (const StateBinding& b : calls) b.invoke(engine, state);
 }

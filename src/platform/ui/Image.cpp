@@ -1,6 +1,6 @@
 #include "platform/ui/Image.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 

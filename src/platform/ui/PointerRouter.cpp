@@ -19,7 +19,7 @@ struct Landing {
     const SceneObject* stick_object = nullptr;
 };
 
-Landing land(UiWalker& walker, const Engine& engine, Vec2 screen, Vec2 point) {
+Landing land(UiWalker& walker, const World& engine, Vec2 screen, Vec2 point) {
     Landing l;
     walker.walk(
         engine, screen,

@@ -10,7 +10,7 @@
 
 namespace cs {
 
-class Engine;
+class World;
 class Component;
 class Button;
 
@@ -34,7 +34,7 @@ public:
     using PointerId = std::int64_t;
     static constexpr PointerId mouse_pointer = -1;  // the mouse's left button; fingers count from 0
 
-    PointerRouter(Engine& engine, UiWalker& walker) : engine_(engine), walker_(walker) {}
+    PointerRouter(World& engine, UiWalker& walker) : engine_(engine), walker_(walker) {}
 
     void down(PointerId id, Vec2 point, bool finger);
     void move(PointerId id, Vec2 point, bool finger);
@@ -64,7 +64,7 @@ private:
     Pointer* find(PointerId id);
     Vec2 screen() const;
 
-    Engine& engine_;
+    World& engine_;
     UiWalker& walker_;
     std::array<Pointer, 10> pointers_;
     Vec2 drag_{0.0f};

@@ -1,6 +1,6 @@
 #include "platform/ui/PortraitRect.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 
 namespace cs {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRect.h"
 

@@ -56,7 +56,7 @@ ScreenRect UiWalker::safe_rect(Vec2 screen_size) const {
     return {{left, bottom}, {screen_size.x - right, screen_size.y - top}};
 }
 
-std::optional<WorldPlacement> place_in_world(const Canvas& canvas, const Engine& engine, Vec2 screen_size) {
+std::optional<WorldPlacement> place_in_world(const Canvas& canvas, const World& engine, Vec2 screen_size) {
     const Camera* camera = Camera::main(engine);
     if (!camera || canvas.reference_size.x <= 0.0f) return std::nullopt;
     const Vec3 at = canvas.object().position();
@@ -69,7 +69,7 @@ std::optional<WorldPlacement> place_in_world(const Canvas& canvas, const Engine&
     return WorldPlacement{{centre - half, centre + half}, scale, v.z};
 }
 
-Button* button_at(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2 point) {
+Button* button_at(UiWalker& walker, const World& engine, Vec2 screen_size, Vec2 point) {
     Button* b = button_under(walker, engine, screen_size, point);
     return b && b->pressable() ? b : nullptr;
 }
@@ -80,7 +80,7 @@ bool over_the_view(const SceneObject& o) {
     return false;
 }
 
-Button* button_under(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2 point) {
+Button* button_under(UiWalker& walker, const World& engine, Vec2 screen_size, Vec2 point) {
     SceneObject* top = nullptr;
     walker.walk(
         engine, screen_size,
@@ -116,7 +116,7 @@ bool inside_of(const SceneObject* o, const SceneObject& ancestor) {
 
 }  // namespace
 
-bool panel_over_buttons(UiWalker& walker, const Engine& engine, Vec2 screen_size) {
+bool panel_over_buttons(UiWalker& walker, const World& engine, Vec2 screen_size) {
     bool covered = false;
     const Button* last_button = nullptr;
     walker.walk(
@@ -131,7 +131,7 @@ bool panel_over_buttons(UiWalker& walker, const Engine& engine, Vec2 screen_size
     return covered;
 }
 
-bool covered_by_panel(UiWalker& walker, const Engine& engine, Vec2 screen_size, const Button& button) {
+bool covered_by_panel(UiWalker& walker, const World& engine, Vec2 screen_size, const Button& button) {
     bool seen = false, covered = false;
     walker.walk(
         engine, screen_size,
@@ -145,11 +145,11 @@ bool covered_by_panel(UiWalker& walker, const Engine& engine, Vec2 screen_size, 
     return covered;
 }
 
-Button* visible_button_named(UiWalker& walker, const Engine& engine, Vec2 screen_size, std::string_view name) {
+Button* visible_button_named(UiWalker& walker, const World& engine, Vec2 screen_size, std::string_view name) {
     return back_button(walker, engine, screen_size, {name});
 }
 
-Button* back_button(UiWalker& walker, const Engine& engine, Vec2 screen_size,
+Button* back_button(UiWalker& walker, const World& engine, Vec2 screen_size,
                     std::initializer_list<std::string_view> names) {
     constexpr std::size_t most = 8;
     Button* found[most] = {};

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PortraitRect.h"
@@ -72,7 +72,7 @@ struct WorldPlacement {
     float scale = 0.0f;
     float depth = 0.0f;
 };
-std::optional<WorldPlacement> place_in_world(const Canvas& canvas, const Engine& engine, Vec2 screen_size);
+std::optional<WorldPlacement> place_in_world(const Canvas& canvas, const World& engine, Vec2 screen_size);
 
 // Which canvases a walk visits: all of them, or only the screen's (the pointer's hit tests:
 // a health bar over a soldier never shields a button).
@@ -93,7 +93,7 @@ inline constexpr float kThumbShare = 44.0f / 360.0f;
 class UiWalker {
 public:
     template <class Visit>
-    void walk(const Engine& engine, Vec2 screen_size, Visit&& visit, UiSpaces spaces = UiSpaces::all);
+    void walk(const World& engine, Vec2 screen_size, Visit&& visit, UiSpaces spaces = UiSpaces::all);
 
     void set_insets(SafeInsets insets) { insets_ = insets; }
     SafeInsets insets() const { return insets_; }
@@ -119,28 +119,28 @@ bool over_the_view(const SceneObject& o);
 // The button a pointer at `point` reaches: the topmost image or button under it decides, and
 // passes the press to the nearest button it belongs to, when that one is pressable. A panel
 // above a button thus shields it. Null when nothing pressable is hit.
-Button* button_at(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2 point);
+Button* button_at(UiWalker& walker, const World& engine, Vec2 screen_size, Vec2 point);
 // The same button whether pressable or not (a locked one answers with a refusal), or null.
-Button* button_under(UiWalker& walker, const Engine& engine, Vec2 screen_size, Vec2 point);
+Button* button_under(UiWalker& walker, const World& engine, Vec2 screen_size, Vec2 point);
 
 // The topmost active, pressable button whose object is named `name` and that no panel covers
 // (a full-screen image drawn over it, as an open pause panel is), or null.
-Button* visible_button_named(UiWalker& walker, const Engine& engine, Vec2 screen_size, std::string_view name);
+Button* visible_button_named(UiWalker& walker, const World& engine, Vec2 screen_size, std::string_view name);
 
 // Whether a panel (a full-screen drawn image) lies over a pressable button drawn before it: a
 // pause or end panel over the HUD's controls. The panel then owns the input.
-bool panel_over_buttons(UiWalker& walker, const Engine& engine, Vec2 screen_size);
+bool panel_over_buttons(UiWalker& walker, const World& engine, Vec2 screen_size);
 
 // Whether a panel drawn after `button` (and not holding it) covers the screen over it.
-bool covered_by_panel(UiWalker& walker, const Engine& engine, Vec2 screen_size, const Button& button);
+bool covered_by_panel(UiWalker& walker, const World& engine, Vec2 screen_size, const Button& button);
 
 // What a phone's back button (Esc) presses: the first of `names` found among the buttons no
 // panel covers, so that on an open panel only that panel's own buttons count. Null when none.
-Button* back_button(UiWalker& walker, const Engine& engine, Vec2 screen_size,
+Button* back_button(UiWalker& walker, const World& engine, Vec2 screen_size,
                     std::initializer_list<std::string_view> names);
 
 template <class Visit>
-void UiWalker::walk(const Engine& engine, Vec2 screen_size, Visit&& visit, UiSpaces spaces) {
+void UiWalker::walk(const World& engine, Vec2 screen_size, Visit&& visit, UiSpaces spaces) {
     canvases_.clear();
     world_.clear();
     whole_ = {{0.0f, 0.0f}, screen_size};
@@ -148,7 +148,7 @@ void UiWalker::walk(const Engine& engine, Vec2 screen_size, Visit&& visit, UiSpa
     // allocates nothing.
     struct Gather {
         UiWalker& walker;
-        const Engine& engine;
+        const World& engine;
         Vec2 screen_size;
         UiSpaces spaces;
     } gather{*this, engine, screen_size, spaces};

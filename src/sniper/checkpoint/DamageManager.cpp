@@ -1,9 +1,9 @@
 #include "sniper/checkpoint/DamageManager.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/fps/ScoreKeeper.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/anim/ClipPlayer.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"

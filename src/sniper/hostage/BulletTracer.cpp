@@ -1,9 +1,9 @@
 #include "sniper/hostage/BulletTracer.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 CS_REGISTER(BulletTracer) {
     cls.field("speed", &BulletTracer::speed).field("life", &BulletTracer::life).op("End", &BulletTracer::End);

@@ -1,6 +1,6 @@
 #include "sniper/hostage/CameraSelector.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "sniper/hostage/Radians.h"

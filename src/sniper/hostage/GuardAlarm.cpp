@@ -1,9 +1,9 @@
 #include "sniper/hostage/GuardAlarm.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "sniper/hostage/EnemyControler.h"
 #include "sniper/hostage/SniperBody.h"
 

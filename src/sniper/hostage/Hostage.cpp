@@ -1,7 +1,7 @@
 #include "sniper/hostage/Hostage.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"

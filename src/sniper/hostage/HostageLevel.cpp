@@ -1,8 +1,8 @@
 #include "sniper/hostage/HostageLevel.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
+#include "platform/core/World.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"
 

@@ -17,11 +17,11 @@ namespace hostage {
 // hit distance keeps its centimetres in a float.
 constexpr float aim_ray_length = 2000.0f;
 
-std::optional<cs::RayHit> aim_ray(cs::Engine& engine, const cs::SceneObject& origin) {
+std::optional<cs::RayHit> aim_ray(cs::World& engine, const cs::SceneObject& origin) {
     return engine.physics().raycast(origin.position(), origin.forward(), aim_ray_length, aim_filter());
 }
 
-cs::Vec2 sprite_size(cs::Engine& engine, const std::string& name) {
+cs::Vec2 sprite_size(cs::World& engine, const std::string& name) {
     if (cs::load_sprite(engine, name).empty()) return cs::Vec2(0.0f);
     std::ifstream file(engine.assets().resource_sprite_path(name), std::ios::binary);
     std::array<unsigned char, 26> header{};
@@ -41,7 +41,7 @@ cs::Vec2 sprite_size(cs::Engine& engine, const std::string& name) {
     return {static_cast<float>(int32_at(18, false)), static_cast<float>(height < 0 ? -height : height)};
 }
 
-void end_mission(cs::Engine& engine, cs::SceneObject& hud, int condition) {
+void end_mission(cs::World& engine, cs::SceneObject& hud, int condition) {
     hud.child(15).set_active(true);
     engine.store().set_int(keys::condition, condition);
     if (condition == 1) shell::record_win(engine.store(), keys::ulevels);  // won

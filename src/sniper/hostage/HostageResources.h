@@ -3,19 +3,19 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
 // The pixel size of a sprite of the built-in resources (assets/resources/sprites), which the
 // platform's lookup by name does not give: (0, 0) when it has none or cannot be read.
 namespace hostage {
 
-cs::Vec2 sprite_size(cs::Engine& engine, const std::string& name);
+cs::Vec2 sprite_size(cs::World& engine, const std::string& name);
 
 // The end of a mission, as the rifle and the hostage both end it: the loading overlay (the HUD's
 // child 15) shown, "Condition" written (1 won, 2 lost), the result screen loaded.
-void end_mission(cs::Engine& engine, cs::SceneObject& hud, int condition);
+void end_mission(cs::World& engine, cs::SceneObject& hud, int condition);
 
 // The collision layer of a fallen guard's limbs. The rifle's aim looks through it, so a guard
 // standing behind one that just fell is under the aim in the next physics step.
@@ -32,6 +32,6 @@ inline constexpr float shot_range = 190.0f;
 // The rifle's aim ray: the first thing met from the aim origin along its forward axis, through
 // fallen guards' limbs. The shot (`AimPoint`) and the scope's mark (`AimMark`) both cast this one
 // ray, of one length, so that a mark never promises what the shot then misses.
-std::optional<cs::RayHit> aim_ray(cs::Engine& engine, const cs::SceneObject& origin);
+std::optional<cs::RayHit> aim_ray(cs::World& engine, const cs::SceneObject& origin);
 
 }  // namespace hostage

@@ -1,11 +1,11 @@
 #include "sniper/hostage/MissionResult.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Messages.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Register.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/store/ProgressStore.h"
 #include "shell/GameKeys.h"
 
@@ -34,7 +34,7 @@ void SniperBody::FireEvent::unsubscribe(const cs::Component& component, const st
     if (it != subscribers_.end()) subscribers_.erase(it);
 }
 
-void SniperBody::FireEvent::raise(cs::Engine& engine) const {
+void SniperBody::FireEvent::raise(cs::World& engine) const {
     const std::vector<FireMoment> snapshot = subscribers_;
     for (const FireMoment& s : snapshot)
         if (auto target = s.target.lock()) engine.call(*target, s.operation);

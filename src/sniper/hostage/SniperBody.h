@@ -28,7 +28,7 @@ public:
         void unsubscribe(const cs::Component& component, const std::string& operation);
         // Calls every subscriber once, in the order they subscribed, from a copy of the list
         // taken as the raise begins: a change made by one of the calls counts from the next raise.
-        void raise(cs::Engine& engine) const;
+        void raise(cs::World& engine) const;
         std::size_t size() const { return subscribers_.size(); }
 
     private:
