@@ -416,10 +416,18 @@ struct Session {
         if (recorder) recorder->screen(width, height);
     }
 
-    void draw_view() {
+    // The view where the UI leaves it open (`open`, in the window's pixels); elsewhere opaque UI
+    // covers whatever the window held.
+    void draw_view(const ScreenRect& open) {
         const GLuint final_target = target ? target->framebuffer : 0;
+        const auto pixels = [&](float scale, int margin) {
+            return PixelRect{static_cast<int>(std::floor(open.min.x * scale)) - margin,
+                             static_cast<int>(std::floor(open.min.y * scale)) - margin,
+                             static_cast<int>(std::ceil(open.max.x * scale)) + margin,
+                             static_cast<int>(std::ceil(open.max.y * scale)) + margin};
+        };
         if (render_scale >= 1.0f) {
-            scene.draw(engine, width, height);
+            scene.draw(engine, width, height, pixels(1.0f, 0));
             return;
         }
         const float scale = view_scale();
@@ -431,10 +439,18 @@ struct Session {
             view_width = w, view_height = h;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, view->framebuffer);
-        scene.draw(engine, w, h);
+        // A view pixel of margin: the stretch's filter reads the neighbours of what it shows.
+        scene.draw(engine, w, h, pixels(static_cast<float>(w) / static_cast<float>(width), 1));
         glBindFramebuffer(GL_FRAMEBUFFER, final_target);
         glViewport(0, 0, width, height);
+        const PixelRect shown = pixels(1.0f, 0);
+        const bool whole = shown.x0 <= 0 && shown.y0 <= 0 && shown.x1 >= width && shown.y1 >= height;
+        if (!whole) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(shown.x0, shown.y0, std::max(0, shown.x1 - shown.x0), std::max(0, shown.y1 - shown.y0));
+        }
         stretch.draw(view->color);
+        glDisable(GL_SCISSOR_TEST);
     }
 
     // The 3D view's scale this frame. A software renderer's view keeps to the pixels it has at
@@ -454,21 +470,19 @@ struct Session {
             browser_failures = failures;
             notice.show("No web browser here to open that page");
         }
-        // Under a backdrop that hides the whole screen (a menu) the 3D view would not show:
-        // while the last frame's UI hid it, it is only read, and drawn after all if this
-        // frame's UI turns out not to hide it.
-        const bool hidden = ui.covers_screen();
-        if (hidden) {
-            scene.skip(engine);
-            scene.warm_up();  // the splash and the menus show while the 3D programs compile
-        } else {
-            draw_view();
-        }
+        // The UI is laid out first: under a backdrop that hides the whole screen (a menu) the
+        // 3D view is only read, as drawing it would, and otherwise drawn only where opaque UI
+        // (a scope's rims, the banner's strip) leaves it open.
         controls.router().lay_out();
         // The banner's strip is painted over whatever lies under it.
         ui.set_painted_strip(ad_overlay::strip(engine, {static_cast<float>(width), static_cast<float>(height)}));
         ui.prepare(engine, walker, width, height, {controls.hovered()});
-        if (hidden && !ui.covers_screen()) draw_view();
+        if (ui.covers_screen()) {
+            scene.skip(engine);
+            scene.warm_up();  // the splash and the menus show while the 3D programs compile
+        } else {
+            draw_view(ui.open_area());
+        }
         ui.draw_prepared();
         ad.draw(engine, ui, width, height);
         notice.draw(ui, walker, width, height);

@@ -626,7 +626,6 @@ void SceneRenderer::gather(const World& engine, const Sight& sight) {
     Lights& lights = *lights_;
     lights.dir_count = lights.point_count = 0;
     lit_rect_ = {};
-    view_width_ = sight.width, view_height_ = sight.height;
     drawn_objects_ = 0;
     culled_objects_ = 0;
 
@@ -645,7 +644,9 @@ void SceneRenderer::gather(const World& engine, const Sight& sight) {
         } else if (light->kind == "point" && lights.point_count < max_point) {
             const Vec4 reach(o.position(), std::max(light->range, 0.01f));
             // A light whose reach lies wholly outside the view lights nothing that is seen.
-            const PixelRect bounds = light_bounds(reach, sight);
+            const PixelRect whole = light_bounds(reach, sight);
+            const PixelRect bounds{std::max(whole.x0, clip_.x0), std::max(whole.y0, clip_.y0),
+                                   std::min(whole.x1, clip_.x1), std::min(whole.y1, clip_.y1)};
             if (bounds.empty()) continue;
             lit_rect_ = lights.point_count == 0
                             ? bounds
@@ -729,7 +730,7 @@ void SceneRenderer::add_renderer(const MeshRenderer& renderer, const Mat4& model
 // about it; the whole view when the eye is in the cube or a corner lies behind the near plane,
 // none when the sphere lies wholly outside one of the view's sides. A pixel outside them gets
 // nothing from the light.
-SceneRenderer::PixelRect SceneRenderer::light_bounds(const Vec4& light, const Sight& sight) const {
+PixelRect SceneRenderer::light_bounds(const Vec4& light, const Sight& sight) const {
     const PixelRect whole{0, 0, sight.width, sight.height};
     if (!sight.cull) return whole;
     const Vec3 centre(light);
@@ -888,29 +889,29 @@ void SceneRenderer::draw_lit_batch(const ShapeMesh& shape, Batch& batch, const W
                                    const WorldProgram& plain) {
     if (batch.instances.empty()) return;
     const PixelRect& r = lit_rect_;
-    const int w = view_width_, h = view_height_;
-    if (r.x0 <= 0 && r.y0 <= 0 && r.x1 >= w && r.y1 >= h) {
+    const PixelRect& c = clip_;
+    if (r == c) {
         glUseProgram(lit.id);
         draw_batch(shape, batch);
         return;
     }
-    const PixelRect around[4] = {{0, 0, w, r.y0}, {0, r.y1, w, h}, {0, r.y0, r.x0, r.y1}, {r.x1, r.y0, w, r.y1}};
-    glEnable(GL_SCISSOR_TEST);
+    const PixelRect around[4] = {
+        {c.x0, c.y0, c.x1, r.y0}, {c.x0, r.y1, c.x1, c.y1}, {c.x0, r.y0, r.x0, r.y1}, {r.x1, r.y0, c.x1, r.y1}};
     bool uploaded = false;
     if (!r.empty()) {
         glUseProgram(lit.id);
-        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        scissor(r);
         draw_batch(shape, batch);
         uploaded = true;
     }
     glUseProgram(plain.id);
     for (const PixelRect& part : around) {
         if (part.empty()) continue;
-        glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+        scissor(part);
         draw_batch(shape, batch, !uploaded);
         uploaded = true;
     }
-    glDisable(GL_SCISSOR_TEST);
+    scissor(clip_);
     glUseProgram(lit.id);
 }
 
@@ -988,17 +989,35 @@ void SceneRenderer::draw_sky(const Mat4& view_proj) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::view(const World& engine, int width, int height, bool drawn) {
+// Drawing only into `r`; the whole view needs no scissor.
+void SceneRenderer::scissor(const PixelRect& r) const {
+    if (r == PixelRect{0, 0, view_width_, view_height_}) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+}
+
+void SceneRenderer::view(const World& engine, int width, int height, bool drawn, PixelRect open) {
     ++frame_;
     draw_calls_ = 0;
     triangles_ = 0;
-    if (drawn) glViewport(0, 0, width, height);
+    view_width_ = width, view_height_ = height;
+    clip_ = {0, 0, width, height};
+    if (!open.empty())
+        clip_ = {std::max(open.x0, 0), std::max(open.y0, 0), std::min(open.x1, width), std::min(open.y1, height)};
+    if (drawn) {
+        glViewport(0, 0, width, height);
+        scissor(clip_);
+    }
     const Camera* camera = Camera::main(engine);
     if (!camera || width <= 0 || height <= 0) {
         if (drawn) {
             glClearColor(look_.sky_horizon.x, look_.sky_horizon.y, look_.sky_horizon.z, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
+        glDisable(GL_SCISSOR_TEST);
         forget_unseen_meshes();
         return;
     }
@@ -1031,6 +1050,7 @@ void SceneRenderer::view(const World& engine, int width, int height, bool drawn)
         glDisable(GL_BLEND);
         glBindVertexArray(0);
     }
+    glDisable(GL_SCISSOR_TEST);
     forget_unseen_meshes();
 }
 

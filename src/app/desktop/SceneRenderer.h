@@ -22,6 +22,13 @@ class Environment;
 
 namespace cs::desktop {
 
+// Pixels of a view, x and y from the bottom left, ends excluded.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 // Draws the 3D world of the current scene through its main camera: a sky and distance fog from
 // the scene's Environment, the primitive shapes of mesh renderers in instanced batches (one
 // draw per shape and pass), the meshes of mesh holders with their vertex colours, lit by the
@@ -35,12 +42,15 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    void draw(const World& engine, int width, int height) { view(engine, width, height, true); }
+    // `open`: the only pixels that show (what opaque UI leaves open); empty for all of them.
+    void draw(const World& engine, int width, int height, PixelRect open = {}) {
+        view(engine, width, height, true, open);
+    }
 
     // A frame the view is hidden (under a menu's backdrop): nothing is drawn, but the scene is
     // read as a drawn frame reads it (the draw list takes in what moved, the poses are worked
     // out), so that play goes on exactly as when it is drawn.
-    void skip(const World& engine) { view(engine, 1, 1, false); }
+    void skip(const World& engine) { view(engine, 1, 1, false, {}); }
 
     // The development view: debug lines drawn over the world. Off unless switched on.
     void set_debug_view(bool on) { debug_view_ = on; }
@@ -126,11 +136,6 @@ private:
         Mat4 view_proj;
         int width, height;  // the view's pixels
     };
-    // Pixels of the view, x and y from the bottom left, ends excluded.
-    struct PixelRect {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool empty() const { return x1 <= x0 || y1 <= y0; }
-    };
 
     // A program that draws the world, with the places of the uniforms every frame sets, and its
     // sources until it is compiled.
@@ -149,7 +154,8 @@ private:
     void use_sky_program();
     void set_frame_uniforms(WorldProgram& program, const Mat4& view_proj, const Vec3& eye, float fog_start,
                             float fog_end);
-    void view(const World& engine, int width, int height, bool drawn);
+    void view(const World& engine, int width, int height, bool drawn, PixelRect open);
+    void scissor(const PixelRect& r) const;
     void set_programs_for_frame(const Mat4& view_proj, const Vec3& eye, float far_plane);
     void draw_opaque_pass();
     void draw_blended_pass();
@@ -191,6 +197,7 @@ private:
     // Where in the view the point lights can reach: outside it the batches they reach are drawn
     // by the plain programs, which give the same pixels there for much less.
     PixelRect lit_rect_;
+    PixelRect clip_;  // the pixels drawn this frame: all of the view, or what the UI leaves open
     int view_width_ = 0, view_height_ = 0;
     Look look_{};
     bool look_taken_ = false;

@@ -103,11 +103,19 @@ bool all_opaque(const std::uint8_t* rgba, int width, int rows, int row_pixels) {
     return true;
 }
 
-// A surface in the byte order GL reads (R, G, B, A), uploaded as a texture.
-GLuint texture_from(SDL_Surface* surface, bool* opaque = nullptr) {
+// Tiles of about a sixteenth of a sprite's side, at least 8 pixels: few enough pieces, fine
+// enough to leave out most of a scope's clear lens.
+int sprite_tile(int width, int height) { return std::max(8, std::max(width, height) / 16); }
+
+// A surface in the byte order GL reads (R, G, B, A), uploaded as a texture; `tiles` (with
+// `opaque`) gets its alpha by tiles unless it is opaque throughout.
+GLuint texture_from(SDL_Surface* surface, bool* opaque = nullptr, AlphaTiles* tiles = nullptr) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return 0;
-    if (opaque) *opaque = all_opaque(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch / 4);
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    if (opaque) *opaque = all_opaque(pixels, rgba->w, rgba->h, rgba->pitch / 4);
+    if (opaque && tiles && !*opaque)
+        *tiles = alpha_tiles(pixels, rgba->w, rgba->h, rgba->pitch / 4, sprite_tile(rgba->w, rgba->h));
     const GLuint texture = make_texture(rgba->w, rgba->h, rgba->pixels, rgba->pitch / 4);
     SDL_FreeSurface(rgba);
     return texture;
@@ -193,6 +201,8 @@ void UiRenderer::prepare(const World& engine, UiWalker& walker, int width, int h
     ++frame_;
     begin(width, height);
     covers_screen_ = false;
+    opaque_rects_.clear();
+    if (painted_strip_) opaque_rects_.push_back(*painted_strip_);
     walker.walk(engine, {static_cast<float>(width), static_cast<float>(height)},
                 [&](SceneObject& o, const ScreenRect& r, float scale) {
                     for (const auto& c : o.components()) {
@@ -226,9 +236,18 @@ void UiRenderer::draw_image(const Image& image, const ScreenRect& r, float scale
     const float fill = image.shown_fill();
     if (fill <= 0.0f || color.w <= 0.0f) return;
     rect.max.x = rect.min.x + (rect.max.x - rect.min.x) * fill;
-    const Sprite& look = image.sprite.empty() ? Sprite{white_, true, true} : sprite(image.sprite);
+    const Sprite plain{white_, true, true, {}};
+    const Sprite& look = image.sprite.empty() ? plain : sprite(image.sprite);
     const GLuint texture = look.texture ? look.texture : white_;
-    quad(rect, {0, 0}, {fill, 1}, color, radius, texture, look.texture ? look.opaque : true);
+    const bool opaque = look.texture ? look.opaque : true;
+    quad(rect, {0, 0}, {fill, 1}, color, radius, texture, opaque,
+         look.tiles.worth_it && fill >= 1.0f ? &look.tiles : nullptr);
+    if (opaque && color.w >= 1.0f) {
+        // What hides the view: a rounded quad's body without its corners, as two crossed bars.
+        const float R = std::min(radius, 0.5f * std::min(rect.size().x, rect.size().y));
+        opaque_rects_.push_back({{rect.min.x + R, rect.min.y}, {rect.max.x - R, rect.max.y}});
+        opaque_rects_.push_back({{rect.min.x, rect.min.y + R}, {rect.max.x, rect.max.y - R}});
+    }
     float low = 0.0f, high = static_cast<float>(height_);  // the rows it must cover
     if (const auto& s = painted_strip_; s && s->min.x <= 0.0f && s->max.x >= static_cast<float>(width_)) {
         if (s->min.y <= 0.0f)
@@ -273,27 +292,60 @@ void UiRenderer::draw_text(const Text& text, const ScreenRect& r, float scale) {
     quad(box, {0, 0}, {1, 1}, text.color, 0.0f, t.texture, false);
 }
 
+ScreenRect UiRenderer::open_area() const {
+    return desktop::open_area({{0.0f, 0.0f}, {static_cast<float>(width_), static_cast<float>(height_)}}, opaque_rects_);
+}
+
 void UiRenderer::quad(const ScreenRect& r, Vec2 uv_min, Vec2 uv_max, const Color& color, float radius, GLuint texture,
-                      bool opaque_texture) {
+                      bool opaque_texture, const AlphaTiles* tiles) {
     const int kind = texture == white_ ? plain : textured;
     const bool blended = !opaque_texture || color.w < 1.0f;
     const float R = std::min(radius, 0.5f * std::min(r.size().x, r.size().y));
+    // The square-cornered pieces of a tiled texture go tile by tile.
+    const auto body = [&](const ScreenRect& part) {
+        if (tiles)
+            tiled_piece(r, part, color, texture, *tiles);
+        else
+            piece(r, part, uv_min, uv_max, color, 0.0f, texture, kind, blended);
+    };
     if (R < 0.5f) {
-        piece(r, r, uv_min, uv_max, color, 0.0f, texture, kind, blended);
+        body(r);
         return;
     }
     // The middle column and the two side strips between the corners are square-cornered; the
     // corners alone are rounded (and blended, for their soft edge). None of the pieces overlap,
     // so their order does not matter.
     const Vec2 lo = r.min, hi = r.max;
-    if (hi.x - lo.x > 2.0f * R)
-        piece(r, {{lo.x + R, lo.y}, {hi.x - R, hi.y}}, uv_min, uv_max, color, 0.0f, texture, kind, blended);
+    if (hi.x - lo.x > 2.0f * R) body({{lo.x + R, lo.y}, {hi.x - R, hi.y}});
     if (hi.y - lo.y > 2.0f * R) {
-        piece(r, {{lo.x, lo.y + R}, {lo.x + R, hi.y - R}}, uv_min, uv_max, color, 0.0f, texture, kind, blended);
-        piece(r, {{hi.x - R, lo.y + R}, {hi.x, hi.y - R}}, uv_min, uv_max, color, 0.0f, texture, kind, blended);
+        body({{lo.x, lo.y + R}, {lo.x + R, hi.y - R}});
+        body({{hi.x - R, lo.y + R}, {hi.x, hi.y - R}});
     }
     for (const Vec2 corner : {lo, Vec2{hi.x - R, lo.y}, Vec2{lo.x, hi.y - R}, hi - R})
         piece(r, {corner, corner + R}, uv_min, uv_max, color, R, texture, kind | rounded, true);
+}
+
+void UiRenderer::tiled_piece(const ScreenRect& whole, const ScreenRect& part, const Color& color, GLuint texture,
+                             const AlphaTiles& tiles) {
+    // Tile edges in screen pixels; the texture's first row is the quad's top.
+    const Vec2 step = whole.size() / Vec2(static_cast<float>(tiles.columns), static_cast<float>(tiles.rows));
+    for (int row = 0; row < tiles.rows; ++row) {
+        const float top = whole.max.y - step.y * static_cast<float>(row);
+        const float y0 = std::max(top - step.y, part.min.y), y1 = std::min(top, part.max.y);
+        if (y1 <= y0) continue;
+        for (int column = 0; column < tiles.columns;) {
+            // A run of tiles of one kind in the row is one piece.
+            const TileAlpha kind = tiles.at(column, row);
+            int end = column + 1;
+            while (end < tiles.columns && tiles.at(end, row) == kind) ++end;
+            const float x0 = std::max(whole.min.x + step.x * static_cast<float>(column), part.min.x);
+            const float x1 = std::min(whole.min.x + step.x * static_cast<float>(end), part.max.x);
+            column = end;
+            if (kind == TileAlpha::clear || x1 <= x0) continue;
+            piece(whole, {{x0, y0}, {x1, y1}}, {0, 0}, {1, 1}, color, 0.0f, texture, textured,
+                  kind == TileAlpha::mixed || color.w < 1.0f);
+        }
+    }
 }
 
 void UiRenderer::piece(const ScreenRect& whole, const ScreenRect& part, Vec2 uv_min, Vec2 uv_max, const Color& color,
@@ -471,11 +523,12 @@ const UiRenderer::Sprite& UiRenderer::sprite(const std::string& name) {
             if (read_png(path + ".png", w, h, rgba, error)) {
                 s.texture = make_texture(w, h, rgba.data(), w);
                 s.opaque = all_opaque(rgba.data(), w, h, w);
+                if (!s.opaque) s.tiles = alpha_tiles(rgba.data(), w, h, w, sprite_tile(w, h));
             } else {
                 std::fprintf(stderr, "citystrike: sprite %s\n", error.c_str());
             }
         } else if (SDL_Surface* surface = safe ? SDL_LoadBMP((path + ".bmp").c_str()) : nullptr) {
-            s.texture = texture_from(surface, &s.opaque);
+            s.texture = texture_from(surface, &s.opaque, &s.tiles);
             SDL_FreeSurface(surface);
         }
         s.loaded = true;

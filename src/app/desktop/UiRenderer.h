@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/desktop/Gl.h"
+#include "app/desktop/UiCover.h"
 #include "platform/core/Math.h"
 #include "platform/ui/UiLayout.h"
 
@@ -48,6 +49,9 @@ public:
     // them. `covers_screen` keeps its answer until the next `prepare`.
     void prepare(const World& engine, UiWalker& walker, int width, int height, const PointerLook& pointer);
     bool covers_screen() const { return covers_screen_; }
+    // The part of the screen the prepared UI's opaque quads leave open (the banner's strip
+    // counted as opaque): all of the 3D view anyone can see.
+    ScreenRect open_area() const;
     // A strip across the screen at its top or bottom that the front-end paints opaque itself
     // (the banner ad's): an image covering the rest of the screen then hides it all.
     void set_painted_strip(const std::optional<ScreenRect>& strip) { painted_strip_ = strip; }
@@ -81,6 +85,7 @@ private:
         GLuint texture = 0;
         bool opaque = false;  // every pixel of it is
         bool loaded = false;
+        AlphaTiles tiles;  // where it is clear and where opaque
     };
     // The programs, by what a quad needs: a texture lookup, rounded corners.
     enum Kind : int { plain = 0, textured = 1, rounded = 2, kind_count = 4 };
@@ -92,8 +97,13 @@ private:
     void draw_image(const Image& image, const ScreenRect& r, float scale, const PointerLook& pointer);
     void draw_text(const Text& text, const ScreenRect& r, float scale);
     // `opaque_texture`: the texture has no translucent pixel (plain colour, a picture without alpha).
+    // `tiles`: the texture's alpha by tiles, for a quad that shows all of it.
     void quad(const ScreenRect& r, Vec2 uv_min, Vec2 uv_max, const Color& color, float radius, GLuint texture,
-              bool opaque_texture);
+              bool opaque_texture, const AlphaTiles* tiles = nullptr);
+    // A square-cornered piece of a quad showing a whole tiled texture: its clear tiles left
+    // out, its opaque ones unblended.
+    void tiled_piece(const ScreenRect& whole, const ScreenRect& part, const Color& color, GLuint texture,
+                     const AlphaTiles& tiles);
     // A part of the quad `whole` (its uv and local coordinates follow the whole quad's).
     void piece(const ScreenRect& whole, const ScreenRect& part, Vec2 uv_min, Vec2 uv_max, const Color& color,
                float radius, GLuint texture, int kind, bool blended);
@@ -129,6 +139,7 @@ private:
     // decides whether to draw the view (a splash that covers the screen needs none).
     bool covers_screen_ = true;
     std::optional<ScreenRect> painted_strip_;
+    std::vector<ScreenRect> opaque_rects_;  // the prepared UI's, for `open_area`
     std::unordered_map<const void*, TextTexture> texts_;
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Sprite> sprites_;

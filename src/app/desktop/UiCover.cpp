@@ -1,0 +1,57 @@
+#include "app/desktop/UiCover.h"
+
+#include <algorithm>
+
+namespace cs::desktop {
+
+ScreenRect open_area(const ScreenRect& screen, const std::vector<ScreenRect>& opaque) {
+    ScreenRect open = screen;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const ScreenRect& r : opaque) {
+            if (open.min.x >= open.max.x || open.min.y >= open.max.y) return open;
+            const bool across_y = r.min.y <= open.min.y && r.max.y >= open.max.y;
+            const bool across_x = r.min.x <= open.min.x && r.max.x >= open.max.x;
+            const auto push = [&](float& edge, float to, bool in) {
+                if (in) edge = to, moved = true;
+            };
+            if (across_y) {
+                push(open.min.x, r.max.x, r.min.x <= open.min.x && r.max.x > open.min.x);
+                push(open.max.x, r.min.x, r.max.x >= open.max.x && r.min.x < open.max.x);
+            }
+            if (across_x) {
+                push(open.min.y, r.max.y, r.min.y <= open.min.y && r.max.y > open.min.y);
+                push(open.max.y, r.min.y, r.max.y >= open.max.y && r.min.y < open.max.y);
+            }
+        }
+    }
+    open.max = glm::max(open.max, open.min);
+    return open;
+}
+
+AlphaTiles alpha_tiles(const std::uint8_t* rgba, int width, int height, int row_pixels, int tile) {
+    AlphaTiles out;
+    if (!rgba || width <= 0 || height <= 0 || tile <= 0) return out;
+    out.tile = tile;
+    out.columns = (width + tile - 1) / tile;
+    out.rows = (height + tile - 1) / tile;
+    out.tiles.reserve(static_cast<std::size_t>(out.columns) * out.rows);
+    for (int row = 0; row < out.rows; ++row)
+        for (int column = 0; column < out.columns; ++column) {
+            bool clear = true, solid = true;
+            const int x0 = std::max(0, column * tile - 1), x1 = std::min(width, (column + 1) * tile + 1);
+            const int y0 = std::max(0, row * tile - 1), y1 = std::min(height, (row + 1) * tile + 1);
+            for (int y = y0; y < y1 && (clear || solid); ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const std::uint8_t a = rgba[(static_cast<std::size_t>(y) * row_pixels + x) * 4 + 3];
+                    clear = clear && a == 0;
+                    solid = solid && a == 255;
+                }
+            const TileAlpha t = clear ? TileAlpha::clear : solid ? TileAlpha::opaque : TileAlpha::mixed;
+            out.worth_it = out.worth_it || t != TileAlpha::mixed;
+            out.tiles.push_back(t);
+        }
+    return out;
+}
+
+}  // namespace cs::desktop

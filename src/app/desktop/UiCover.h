@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/UiLayout.h"
+
+namespace cs::desktop {
+
+// What opaque UI hides, so that the software renderer shades no pixel nobody sees.
+
+// The rectangle of `screen` left open by `opaque` quads: each one that spans the open part from
+// one side to the other along an edge pushes that edge in (a scope's black rims leave the lens's
+// square). Quads that cover only an inner part leave it as it was.
+ScreenRect open_area(const ScreenRect& screen, const std::vector<ScreenRect>& opaque);
+
+// A picture's alpha by square tiles of `tile` pixels: clear where every pixel it takes in (with
+// the one-pixel border a linear filter reaches) is transparent, opaque where all are opaque,
+// mixed otherwise. A quad showing the whole picture skips its clear tiles and draws its opaque
+// ones without blending.
+enum class TileAlpha : std::uint8_t { clear, opaque, mixed };
+struct AlphaTiles {
+    int tile = 0, columns = 0, rows = 0;
+    std::vector<TileAlpha> tiles;  // row by row, from the picture's first row
+    bool worth_it = false;         // some tile is not mixed
+    TileAlpha at(int column, int row) const { return tiles[static_cast<std::size_t>(row) * columns + column]; }
+};
+AlphaTiles alpha_tiles(const std::uint8_t* rgba, int width, int height, int row_pixels, int tile);
+
+}  // namespace cs::desktop
