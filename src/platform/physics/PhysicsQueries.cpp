@@ -28,7 +28,7 @@ struct Filtered : Callback {
 void PhysicsWorld::Impl::begin_query() {
     ++queries;
     sync();
-    refresh_stale_aabbs();
+    refresh_stale_aabbs(false);
 }
 
 bool PhysicsWorld::Impl::passes(const btBroadphaseProxy* proxy, const QueryFilter& f) {
