@@ -69,5 +69,39 @@ TEST(UiCover, AlphaTilesTellClearOpaqueAndMixedWithTheFiltersBorder) {
     EXPECT_FALSE(alpha_tiles(nullptr, 0, 0, 0, 4).worth_it);
 }
 
+// The one-pass text blends over any background as the shadow and then the text did.
+TEST(UiCover, TextWithItsShadowBlendsAsTheTwoPasses) {
+    const float shadow = 1.5f;  // a fractional offset, as at a canvas scale of 1.5
+    const int w = 4, h = 3, pad = 2;
+    std::vector<std::uint8_t> text(w * h * 4, 255);
+    const std::uint8_t coverage[h][w] = {{0, 255, 128, 0}, {255, 255, 0, 64}, {0, 0, 200, 0}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) text[(y * w + x) * 4 + 3] = coverage[y][x];
+    std::vector<std::uint8_t> out;
+    with_shadow(text.data(), w, h, w, shadow, pad, out);
+    ASSERT_EQ(out.size(), std::size_t{(w + pad) * (h + pad) * 4});
+    const auto text_alpha = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : coverage[y][x] / 255.0f;
+    };
+    // The shadow pass read the text's coverage between pixels, as a linear filter does.
+    const auto shadow_alpha = [&](float fx, float fy) {
+        const int x = static_cast<int>(std::floor(fx)), y = static_cast<int>(std::floor(fy));
+        const float tx = fx - x, ty = fy - y;
+        const float top = text_alpha(x, y) * (1 - tx) + text_alpha(x + 1, y) * tx;
+        const float bottom = text_alpha(x, y + 1) * (1 - tx) + text_alpha(x + 1, y + 1) * tx;
+        return 0.45f * (top * (1 - ty) + bottom * ty);
+    };
+    for (const float background : {0.0f, 0.4f, 1.0f})
+        for (int y = 0; y < h + pad; ++y)
+            for (int x = 0; x < w + pad; ++x) {
+                const float s = shadow_alpha(x - shadow, y - shadow), t = text_alpha(x, y);
+                const float two_passes = (background * (1 - s)) * (1 - t) + t;
+                const std::uint8_t* p = &out[((y * (w + pad)) + x) * 4];
+                const float a = p[3] / 255.0f;
+                const float one_pass = background * (1 - a) + (p[0] / 255.0f) * a;
+                EXPECT_NEAR(one_pass, two_passes, 2.5f / 255.0f) << x << "," << y << " over " << background;
+            }
+}
+
 }  // namespace
 }  // namespace cs::desktop

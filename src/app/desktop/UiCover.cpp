@@ -1,6 +1,7 @@
 #include "app/desktop/UiCover.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cs::desktop {
 
@@ -52,6 +53,36 @@ AlphaTiles alpha_tiles(const std::uint8_t* rgba, int width, int height, int row_
             out.tiles.push_back(t);
         }
     return out;
+}
+
+// White text (its coverage in alpha) over its drop shadow, `shadow` pixels down and right and
+// 45 % black, as one picture `pad` pixels wider and taller: drawn once, it blends as the shadow
+// and then the text over it would. The shadow's offset may be fractional: its coverage is read
+// between pixels, as a linear filter would have.
+void with_shadow(const std::uint8_t* rgba, int width, int height, int row_pixels, float shadow, int pad,
+                 std::vector<std::uint8_t>& out) {
+    const int w = width + pad, h = height + pad;
+    out.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    const auto alpha = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0.0f;
+        return static_cast<float>(rgba[(static_cast<std::size_t>(y) * row_pixels + x) * 4 + 3]) / 255.0f;
+    };
+    const int whole = static_cast<int>(std::floor(shadow));
+    const float part = shadow - static_cast<float>(whole);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = x - whole, sy = y - whole;
+            // The shadow at (x, y) is the text at (x - shadow, y - shadow), between four pixels.
+            const float below = glm::mix(alpha(sx, sy), alpha(sx - 1, sy), part);
+            const float above = glm::mix(alpha(sx, sy - 1), alpha(sx - 1, sy - 1), part);
+            const float shade = 0.45f * glm::mix(below, above, part);
+            const float text = alpha(x, y);
+            const float a = text + shade * (1.0f - text);
+            std::uint8_t* p = &out[(static_cast<std::size_t>(y) * w + x) * 4];
+            const auto grey = static_cast<std::uint8_t>(std::lround(a > 0.0f ? 255.0f * text / a : 0.0f));
+            p[0] = p[1] = p[2] = grey;
+            p[3] = static_cast<std::uint8_t>(std::lround(255.0f * a));
+        }
 }
 
 }  // namespace cs::desktop

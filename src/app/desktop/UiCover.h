@@ -7,7 +7,8 @@
 
 namespace cs::desktop {
 
-// What opaque UI hides, so that the software renderer shades no pixel nobody sees.
+// What opaque UI hides, so that the software renderer shades no pixel nobody sees, and texts
+// drawn in one pass.
 
 // The rectangle of `screen` left open by `opaque` quads: each one that spans the open part from
 // one side to the other along an edge pushes that edge in (a scope's black rims leave the lens's
@@ -26,5 +27,11 @@ struct AlphaTiles {
     TileAlpha at(int column, int row) const { return tiles[static_cast<std::size_t>(row) * columns + column]; }
 };
 AlphaTiles alpha_tiles(const std::uint8_t* rgba, int width, int height, int row_pixels, int tile);
+
+// White text (its coverage in `rgba`'s alpha) over its drop shadow, `shadow` pixels down and
+// right (fractional allowed) and 45 % black, as one RGBA picture `pad` pixels wider and taller,
+// into `out`: drawn once, it blends as the shadow and then the text over it would.
+void with_shadow(const std::uint8_t* rgba, int width, int height, int row_pixels, float shadow, int pad,
+                 std::vector<std::uint8_t>& out);
 
 }  // namespace cs::desktop

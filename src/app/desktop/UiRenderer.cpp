@@ -270,7 +270,9 @@ void UiRenderer::draw_text(const Text& text, const ScreenRect& r, float scale) {
                       : text.align == "right" ? TTF_WRAPPED_ALIGN_RIGHT
                                               : TTF_WRAPPED_ALIGN_CENTER;
     const int wrap = std::max(1, static_cast<int>(r.size().x));
-    TextTexture& t = text_texture(&text, text.shared_from_this(), text.text, pixel_size, wrap, align);
+    // The drop shadow is in the text's texture, so a text costs its pixels once.
+    const float shadow = std::max(1.0f, 1.5f * scale);
+    TextTexture& t = text_texture(&text, text.shared_from_this(), text.text, pixel_size, wrap, align, shadow);
     if (!t.texture) return;
     const float fit = std::min({1.0f, std::max(r.size().x, 1.0f) / std::max(t.size.x, 1.0f),
                                 std::max(r.size().y, 1.0f) / std::max(t.size.y, 1.0f)});
@@ -287,9 +289,9 @@ void UiRenderer::draw_text(const Text& text, const ScreenRect& r, float scale) {
     else if (text.valign == "bottom")
         y = r.min.y;
     const ScreenRect box{{std::round(x), std::round(y)}, {std::round(x) + size.x, std::round(y) + size.y}};
-    const Vec2 shadow{std::max(1.0f, 1.5f * scale), -std::max(1.0f, 1.5f * scale)};
-    quad({box.min + shadow, box.max + shadow}, {0, 0}, {1, 1}, {0, 0, 0, 0.45f * text.color.w}, 0.0f, t.texture, false);
-    quad(box, {0, 0}, {1, 1}, text.color, 0.0f, t.texture, false);
+    const Vec2 margin = t.margin * fit;
+    quad({{box.min.x, box.min.y - margin.y}, {box.max.x + margin.x, box.max.y}}, {0, 0}, {1, 1}, text.color, 0.0f,
+         t.texture, false);
 }
 
 ScreenRect UiRenderer::open_area() const {
@@ -410,17 +412,19 @@ void UiRenderer::flush() {
 }
 
 UiRenderer::TextTexture& UiRenderer::text_texture(const void* key, const std::shared_ptr<const void>& owner,
-                                                  const std::string& text, int pixel_size, int wrap_width, int align) {
+                                                  const std::string& text, int pixel_size, int wrap_width, int align,
+                                                  float shadow) {
     TextTexture& entry = texts_[key];
     entry.seen = frame_;
     if (entry.texture && entry.pixel_size == pixel_size && entry.wrap_width == wrap_width && entry.align == align &&
-        entry.text == text && entry.owner.lock() == owner)
+        entry.shadow == shadow && entry.text == text && entry.owner.lock() == owner)
         return entry;
     entry.owner = owner;
     entry.text = text;
     entry.pixel_size = pixel_size;
     entry.wrap_width = wrap_width;
     entry.align = align;
+    entry.shadow = shadow;
     render_text(entry);
     return entry;
 }
@@ -496,8 +500,19 @@ void UiRenderer::render_text(TextTexture& entry) {
         surface = TTF_RenderUTF8_Blended(f, text->c_str(), white);
     }
     if (!surface) return;
-    entry.texture = texture_from(surface);
     entry.size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    entry.margin = Vec2(0.0f);
+    SDL_Surface* rgba = entry.shadow > 0.0f ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (rgba) {
+        const int pad = static_cast<int>(std::ceil(entry.shadow));
+        with_shadow(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch / 4, entry.shadow,
+                    pad, shadowed_);
+        entry.texture = make_texture(rgba->w + pad, rgba->h + pad, shadowed_.data(), rgba->w + pad);
+        entry.margin = Vec2(static_cast<float>(pad));
+        SDL_FreeSurface(rgba);
+    } else {
+        entry.texture = texture_from(surface);
+    }
     SDL_FreeSurface(surface);
 }
 

@@ -75,10 +75,12 @@ private:
         std::weak_ptr<const void> owner;
         std::string text;
         int pixel_size = 0;
-        int wrap_width = 0;  // pixels; 0: one line, newlines and all
-        int align = 0;       // TTF_WRAPPED_ALIGN_*
+        int wrap_width = 0;   // pixels; 0: one line, newlines and all
+        int align = 0;        // TTF_WRAPPED_ALIGN_*
+        float shadow = 0.0f;  // pixels down and right of the text its drop shadow lies, in the texture
         GLuint texture = 0;
-        Vec2 size{0.0f};
+        Vec2 size{0.0f};    // the text's, without the shadow's margin
+        Vec2 margin{0.0f};  // what the shadow adds to the texture, right and below
         std::uint64_t seen = 0;
     };
     struct Sprite {
@@ -110,7 +112,7 @@ private:
     const Program& program(int kind);
     void flush();
     TextTexture& text_texture(const void* key, const std::shared_ptr<const void>& owner, const std::string& text,
-                              int pixel_size, int wrap_width = 0, int align = 0);
+                              int pixel_size, int wrap_width = 0, int align = 0, float shadow = 0.0f);
     void render_text(TextTexture& entry);
     TTF_Font* font(int pixel_size);
     const Sprite& sprite(const std::string& name);
@@ -140,6 +142,7 @@ private:
     bool covers_screen_ = true;
     std::optional<ScreenRect> painted_strip_;
     std::vector<ScreenRect> opaque_rects_;  // the prepared UI's, for `open_area`
+    std::vector<std::uint8_t> shadowed_;    // a text with its shadow, before its upload
     std::unordered_map<const void*, TextTexture> texts_;
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Sprite> sprites_;
