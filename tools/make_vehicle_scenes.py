@@ -555,8 +555,8 @@ def chevron(i):
 # Missions whose way crosses traffic, and how many cars: each goes back and forth along a
 # street that the way crosses straight over, so that a driver who does not look (and slow)
 # at that crossing meets it.
-TRAFFIC = {5: 2, 7: 2, 9: 3, 11: 2, 13: 3, 15: 3}
-TRAFFIC_SPEED = 7.0
+TRAFFIC = {4: 1, 5: 2, 6: 2, 7: 3, 8: 3, 9: 3, 10: 4, 11: 4, 12: 4, 13: 5, 14: 4, 15: 5}
+TRAFFIC_SPEED = 8.5
 CAR_COLORS = [[0.2, 0.35, 0.7, 1], [0.75, 0.7, 0.2, 1], [0.3, 0.55, 0.3, 1], [0.55, 0.2, 0.5, 1]]
 
 
@@ -567,17 +567,23 @@ def traffic(n, way, closed):
     points = [START] + way
     straight = [(q, (q[0] - p[0], q[1] - p[1])) for p, q, r in zip(points, points[1:], points[2:])
                 if (q[0] - p[0]) * (r[1] - q[1]) == (q[1] - p[1]) * (r[0] - q[0])]
-    count = min(TRAFFIC.get(n, 0), len(straight))
+    # Only where the crossing street is open on both sides: no car drives through a quay, a
+    # fence or a roadblock.
+    def across_of(d):
+        return (1, 0) if d[0] == 0 else (0, 1)
+
+    def open_across(at, d):
+        across = across_of(d)
+        nexts = [(at[0] + side * 40 * across[0], at[1] + side * 40 * across[1]) for side in (-1, 1)]
+        return all(j in JUNCTIONS and segment(at, j) not in RIVER and segment(at, j) not in closed for j in nexts)
+
+    crossings = [(at, d) for at, d in straight if open_across(at, d)]
+    count = min(TRAFFIC.get(n, 0), len(crossings))
     cars = []
     for k in range(count):
-        at, (dx, dz) = straight[len(straight) * (k + 1) // (count + 1)]
-        across = (1, 0) if dx == 0 else (0, 1)
+        at, d = crossings[len(crossings) * (k + 1) // (count + 1)]
+        across = across_of(d)
         ends = [(at[0] + side * 30 * across[0], at[1] + side * 30 * across[1]) for side in (-1, 1)]
-        # Only where the crossing street is open on both sides: no car drives through a quay, a
-        # fence or a roadblock.
-        nexts = [(at[0] + side * 40 * across[0], at[1] + side * 40 * across[1]) for side in (-1, 1)]
-        if any(j not in JUNCTIONS or segment(at, j) in RIVER or segment(at, j) in closed for j in nexts):
-            continue
         a, b = ends
         start = a if k % 2 == 0 else b
         color = CAR_COLORS[(n + k) % len(CAR_COLORS)]
