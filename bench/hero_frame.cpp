@@ -15,6 +15,7 @@
 #include "physics_anchor.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletAccess.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/ProgressStore.h"
@@ -118,6 +119,26 @@ struct Fight {
 // whenever the count of bodies reaches a new high) has reached its size.
 constexpr int fight_warm_up = 3600;
 
+// What the game's broadphase pairs, by kind (anchor::PairKinds), over frames after the timed ones.
+void count_pair_kinds(Fight& fight, benchmark::State& state) {
+    constexpr int frames = 300;
+    btDiscreteDynamicsWorld& world = cs::PhysicsWorldBullet::world(fight.engine->physics());
+    anchor::PairKinds kinds;
+    for (int i = 0; i < frames; ++i) {
+        fight.frame();
+        kinds.add(*world.getPairCache(), [](const btCollisionObject* o) {
+            if (const btRigidBody* rb = btRigidBody::upcast(o); rb && rb->getInvMass() > 0.0f)
+                return anchor::Kind::bolt;
+            for (auto* p = static_cast<const cs::SceneObject*>(o->getUserPointer()); p; p = p->parent())
+                if (p->compare_tag("Enemy")) return anchor::Kind::soldier;
+            if ((o->getUserIndex2() & cs::PhysicsWorld::Impl::pair_layer_bits) == 9) return anchor::Kind::hero;
+            return o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE ? anchor::Kind::trigger
+                                                                                      : anchor::Kind::city;
+        });
+    }
+    kinds.report(state.counters, "pairs_", frames);
+}
+
 void hero_mission_busiest_fight(benchmark::State& state) {
     Fight fight(fight_warm_up, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     cs::Engine& engine = *fight.engine;
@@ -144,6 +165,7 @@ void hero_mission_busiest_fight(benchmark::State& state) {
     const double n = static_cast<double>(frames ? frames : 1);
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["allocations_per_frame"] = static_cast<double>(g_allocations.load() - before) / n;
+    count_pair_kinds(fight, state);
     state.counters["bolts_in_flight"] = bolts / n;
     state.counters["soldiers_firing"] = firing / n;
     // A frame time bought by bolts that miss shows here as few hits.
@@ -234,6 +256,12 @@ void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
     }
     const double n = static_cast<double>(frames ? frames : 1);
     const double rays = static_cast<double>(alone.rays() - rays_before);
+    anchor::PairKinds kinds;
+    for (int i = 0; i < 300; ++i) {
+        alone.frame();
+        alone.count_pairs(kinds);
+    }
+    kinds.report(state.counters, "pairs_", 300);
     state.counters["bolts_in_flight"] = bolts / n;
     state.counters["game_bolts_in_flight"] = game_bolts;
     state.counters["hits_per_second"] = static_cast<double>(alone.hits() - hits_before) / n * 60.0;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -54,6 +55,51 @@ struct Dump {
     double bolt_life = 0.0;   // seconds, so that as many bolts fly as in the game
     double game_pairs = 0.0;  // broadphase pairs after a frame, on average
     double game_bolts = 0.0;  // bolts in flight after a frame, on average
+};
+
+// Broadphase pairs by what they pair, for checking the anchor against the game: a bolt with a
+// soldier, with the city (any other fixed collider), with a trigger, with the hero, with another
+// bolt; and `apart`, pairs whose two boxes no longer meet, which the broadphase drops a few at a
+// time in later steps.
+enum class Kind { bolt, soldier, hero, trigger, city };
+struct PairKinds {
+    double bolt_soldier = 0, bolt_city = 0, bolt_trigger = 0, bolt_hero = 0, bolt_bolt = 0, other = 0, apart = 0;
+
+    template <class Classify>
+    void add(btOverlappingPairCache& cache, Classify kind_of) {
+        btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            const btBroadphasePair& p = pairs[i];
+            if (!TestAabbAgainstAabb2(p.m_pProxy0->m_aabbMin, p.m_pProxy0->m_aabbMax, p.m_pProxy1->m_aabbMin,
+                                      p.m_pProxy1->m_aabbMax))
+                ++apart;
+            Kind a = kind_of(static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject));
+            Kind b = kind_of(static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject));
+            if (b == Kind::bolt) std::swap(a, b);
+            if (a != Kind::bolt)
+                ++other;
+            else if (b == Kind::bolt)
+                ++bolt_bolt;
+            else if (b == Kind::soldier)
+                ++bolt_soldier;
+            else if (b == Kind::hero)
+                ++bolt_hero;
+            else if (b == Kind::trigger)
+                ++bolt_trigger;
+            else
+                ++bolt_city;
+        }
+    }
+    template <class Counters>
+    void report(Counters& counters, const std::string& prefix, double frames) const {
+        counters[prefix + "bolt_soldier"] = bolt_soldier / frames;
+        counters[prefix + "bolt_city"] = bolt_city / frames;
+        counters[prefix + "bolt_trigger"] = bolt_trigger / frames;
+        counters[prefix + "bolt_hero"] = bolt_hero / frames;
+        counters[prefix + "bolt_bolt"] = bolt_bolt / frames;
+        counters[prefix + "other"] = other / frames;
+        counters[prefix + "apart"] = apart / frames;
+    }
 };
 
 class Fight {
@@ -138,6 +184,16 @@ public:
     // Bolts that began touching a soldier, as the game counts a hit.
     std::int64_t hits() const { return hits_on_soldiers_; }
     int broadphase_pairs() { return broadphase_.getOverlappingPairCache()->getNumOverlappingPairs(); }
+    void count_pairs(PairKinds& kinds) {
+        kinds.add(*broadphase_.getOverlappingPairCache(), [this](const btCollisionObject* o) {
+            const int i = o->getUserIndex2();
+            if (i < 0) return Kind::bolt;
+            if (o->getUserIndex() == passes_bolts) return Kind::soldier;
+            const Fixed& f = fixed_[static_cast<std::size_t>(i)];
+            if (f.layer == 9) return Kind::hero;
+            return f.trigger ? Kind::trigger : Kind::city;
+        });
+    }
     // Rays cast, rays that struck something, and rays that struck what the game's struck (the
     // same fixed collider, a moving body for a moving body, or nothing for nothing).
     std::int64_t rays() const { return rays_; }

@@ -108,7 +108,11 @@ function(citystrike_web_targets)
     # (SHELL: keeps the repeated option: CMake would fold the copies into one.)
     "SHELL:--preload-file ${packed_dir}/assets@/assets"
     "SHELL:--preload-file ${packed_dir}/font.ttf@${font}"
-    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/bench/hero_mission14_fire.sim@/bench/hero_mission14_fire.sim")
+    # Each campaign's heaviest scene in play, for the page's timings (tests/web/bench_page.mjs).
+    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/bench/hero_mission14_fire.sim@/bench/hero_mission14_fire.sim"
+    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/bench/vehicle_mission1_drive.sim@/bench/vehicle_mission1_drive.sim"
+    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/bench/hostage_mission15_scope.sim@/bench/hostage_mission15_scope.sim"
+    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/bench/checkpoint_mission15.sim@/bench/checkpoint_mission15.sim")
   add_dependencies(citystrike_page citystrike_page_assets)
   # The packed files are no inputs CMake knows of: the stamp, touched when they were packed
   # again, relinks the page.

@@ -47,7 +47,8 @@ def compact_json(path):
 
 
 def png_from_bmp(path):
-    """A BMP (uncompressed 24 or 32 bits, as the sprite tools write) as an RGBA PNG."""
+    """A BMP (uncompressed 24 or 32 bits, as the sprite tools write) as a PNG: RGB when every
+    pixel is opaque, RGBA otherwise, each row with the filter that leaves it smallest."""
     with open(path, 'rb') as f:
         data = f.read()
     if data[:2] != b'BM' or len(data) < 54:
@@ -57,13 +58,13 @@ def png_from_bmp(path):
     if bits not in (24, 32) or compression not in (0, 3) or width <= 0 or height == 0:
         sys.exit(f'pack_assets: {path}: only uncompressed 24- or 32-bit BMPs are packed ({bits} bits, '
                  f'compression {compression})')
-    masks = (0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+    # Without masks a pixel is blue, green, red (and, at 32 bits, a byte BI_RGB leaves unused):
+    # no alpha, so every pixel is opaque.
+    masks = (0x00FF0000, 0x0000FF00, 0x000000FF, 0)
     if compression == 3:
+        if len(data) < 70:
+            sys.exit(f'pack_assets: {path}: the colour masks run past the end of the file')
         masks = struct.unpack_from('<IIII', data, 54)
-        if masks[3] == 0 and bits == 32:
-            masks = masks[:3] + (0,)
-    elif bits == 32:
-        masks = masks[:3] + (0,)  # BI_RGB keeps no alpha in the fourth byte
     top_down = height < 0
     height = abs(height)
     step = bits // 8
@@ -81,17 +82,62 @@ def png_from_bmp(path):
     for y in range(height):
         src_row = y if top_down else height - 1 - y
         base = offset + src_row * stride
-        row = bytearray(b'\0')  # filter: none
+        row = bytearray()
         for x in range(width):
             px = int.from_bytes(data[base + x * step:base + x * step + step], 'little')
             row += bytes(channel(px, m) for m in masks)
         rows.append(bytes(row))
+    channels = 4
+    if all(row[i] == 255 for row in rows for i in range(3, len(row), 4)):
+        channels = 3
+        rows = [bytes(b for i, b in enumerate(row) if i % 4 != 3) for row in rows]
 
     def chunk(kind, body):
         return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
 
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)) +
-            chunk(b'IDAT', zlib.compress(b''.join(rows), 9)) + chunk(b'IEND', b''))
+    # Small flat sprites pack best unfiltered; pictures with each row's best filter.
+    pixels = min((filtered_rows(rows, channels, adaptive) for adaptive in (False, True)), key=len)
+    return (b'\x89PNG\r\n\x1a\n' +
+            chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6 if channels == 4 else 2, 0, 0, 0)) +
+            chunk(b'IDAT', pixels) + chunk(b'IEND', b''))
+
+
+def filtered_rows(rows, channels, adaptive):
+    """The rows compressed as one PNG stream, unfiltered or each with the filter (sub, up, average,
+    Paeth) whose bytes are nearest zero, the usual way to pick one."""
+    out = bytearray()
+    prior = bytes(len(rows[0]))
+    for row in rows:
+        if not adaptive:
+            out += b'\0' + row
+        else:
+            candidates = [png_filter(kind, row, prior, channels) for kind in range(5)]
+            kind = min(range(5), key=lambda k: sum(b if b < 128 else 256 - b for b in candidates[k]))
+            out += bytes([kind]) + candidates[kind]
+        prior = row
+    return zlib.compress(bytes(out), 9)
+
+
+def png_filter(kind, row, prior, bpp):
+    out = bytearray(len(row))
+    for i, x in enumerate(row):
+        a = row[i - bpp] if i >= bpp else 0
+        b = prior[i]
+        c = prior[i - bpp] if i >= bpp else 0
+        if kind == 0:
+            p = 0
+        elif kind == 1:
+            p = a
+        elif kind == 2:
+            p = b
+        elif kind == 3:
+            p = (a + b) >> 1
+        else:
+            e = a + b - c
+            pa, pb, pc = abs(e - a), abs(e - b), abs(e - c)
+            p = a if pa <= pb and pa <= pc else b if pb <= pc else c
+        out[i] = (x - p) & 0xFF
+    return bytes(out)
 
 
 def ogg_from_wav(path):
@@ -150,6 +196,7 @@ def main():
     out_assets = os.path.join(out_dir, 'assets')
     wanted = set()
     changed = 0
+    recipe_time = os.path.getmtime(os.path.abspath(__file__))
     for root, _, files in os.walk(assets):
         for name in sorted(files):
             path = os.path.join(root, name)
@@ -164,9 +211,10 @@ def main():
                 target, make = stem + '.png', png_from_bmp
             target_path = os.path.join(out_assets, target)
             wanted.add(target_path)
-            # Converting is the slow part: a target newer than its source is kept.
+            # Converting is the slow part: a target newer than its source and than this script
+            # (a changed way of converting makes every target again) is kept.
             if make not in (None, compact_json) and os.path.exists(target_path) and \
-                    os.path.getmtime(target_path) >= os.path.getmtime(path):
+                    os.path.getmtime(target_path) >= max(os.path.getmtime(path), recipe_time):
                 continue
             if make is None:
                 with open(path, 'rb') as f:

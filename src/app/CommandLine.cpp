@@ -33,6 +33,9 @@ const char* usage =
     "  citystrike --bench-frames N [--sim SCRIPT] [--scene NAME] [--window WxH] [...]\n"
     "      renders N frames and prints frames per second, milliseconds and heap allocations\n"
     "      per frame\n"
+    "  citystrike --sim SCRIPT [...]\n"
+    "      runs the sim commands in SCRIPT, then plays on in the window from where they leave\n"
+    "      the game (what they hold stays held until the player lets it go)\n"
     "  citystrike --quit-after-frames N [...]\n"
     "      plays N frames in the window and quits; prints a line when the first is shown\n"
     "  citystrike sim [--campaign NAME] [--store PATH] [--seed N] [--dt SECONDS] [--scene NAME]\n"
@@ -244,11 +247,11 @@ CommandLine read_desktop(const std::vector<std::string>& args) {
         return refuse("--screenshot and --bench-frames do not go together");
     if (options.quit_after_frames > 0 && (!options.screenshot.empty() || options.bench_frames > 0))
         return refuse("--quit-after-frames is for a played window: not with --screenshot or --bench-frames");
-    if (!options.record.empty() && (!options.screenshot.empty() || options.bench_frames > 0 || !options.scene.empty()))
+    if (!options.record.empty() && (!options.screenshot.empty() || options.bench_frames > 0 || !options.scene.empty() ||
+                                    !options.sim_script.empty()))
         return refuse(
-            "--record writes a played session from the first scene: not with --screenshot, --bench-frames or --scene");
-    if (!options.sim_script.empty() && options.screenshot.empty() && options.bench_frames == 0)
-        return refuse("--sim goes with --screenshot or --bench-frames");
+            "--record writes a played session from the first scene: not with --screenshot, --bench-frames, --scene or "
+            "--sim");
     return c;
 }
 

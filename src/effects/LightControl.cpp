@@ -2,6 +2,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Register.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Light.h"
 

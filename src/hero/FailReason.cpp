@@ -1,6 +1,7 @@
 #include "hero/FailReason.h"
 
 #include "platform/core/Register.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 
 CS_REGISTER(FailReason) { cls.field("hero_down", &FailReason::hero_down).field("time_up", &FailReason::time_up); }

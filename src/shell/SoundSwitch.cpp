@@ -3,6 +3,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Register.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Text.h"

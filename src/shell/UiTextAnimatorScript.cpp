@@ -1,6 +1,7 @@
 #include "shell/UiTextAnimatorScript.h"
 
 #include "platform/core/Register.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/TextUnits.h"
 
 CS_REGISTER(UiTextAnimatorScript) {}

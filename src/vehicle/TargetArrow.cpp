@@ -39,8 +39,7 @@ void TargetArrow::on_frame() {
     }
     const cs::Vec3 from = vehicle->position();
     object().set_position(from + cs::Vec3(0.0f, height, 0.0f));
-    const cs::SceneObject* turn = next_turn(from, next->position());
-    cs::Vec3 ahead = (turn ? turn->position() : next->position()) - from;
+    cs::Vec3 ahead = heading_for(from, next->position()) - from;
     ahead.y = 0.0f;
     object().set_rotation(cs::look_rotation(ahead, object().rotation()));
     const float length = glm::length(ahead);
@@ -67,18 +66,27 @@ void TargetArrow::on_frame() {
 
 namespace {
 
-// How far `at` lies from the stretch of road from `a` to `b`, on the ground.
-float distance_to_leg(cs::Vec3 at, cs::Vec3 a, cs::Vec3 b) {
+// Where along the stretch of road from `a` to `b` the point nearest `at` lies (metres from `a`),
+// and how far `at` is from it, on the ground.
+struct OnLeg {
+    float along, distance;
+};
+OnLeg nearest_on_leg(cs::Vec3 at, cs::Vec3 a, cs::Vec3 b) {
     at.y = a.y = b.y = 0.0f;
     const cs::Vec3 ab = b - a;
     const float span = glm::dot(ab, ab);
     const float t = span > 1e-6f ? glm::clamp(glm::dot(at - a, ab) / span, 0.0f, 1.0f) : 0.0f;
-    return glm::length(at - (a + ab * t));
+    return {t * std::sqrt(span), glm::length(at - (a + ab * t))};
+}
+
+float ground_distance(cs::Vec3 a, cs::Vec3 b) {
+    a.y = b.y = 0.0f;
+    return glm::length(a - b);
 }
 
 }  // namespace
 
-const cs::SceneObject* TargetArrow::next_turn(const cs::Vec3& from, const cs::Vec3& target) {
+cs::Vec3 TargetArrow::heading_for(const cs::Vec3& from, const cs::Vec3& target) {
     cs::SceneObject* way = nullptr;
     for (const auto& w : ways)
         if (w && w->active_in_hierarchy()) {
@@ -90,32 +98,34 @@ const cs::SceneObject* TargetArrow::next_turn(const cs::Vec3& from, const cs::Ve
         turn_ = 0;
         way_start_ = from;
     }
-    if (!way) return nullptr;
+    if (!way) return target;
     const int turns = way->child_count();
     const auto point = [&](int i) { return i < 0 ? way_start_ : i < turns ? way->child(i).position() : target; };
     // The guide follows where the vehicle is on the way, not only the turns it drove over: of the
     // legs still ahead (each ending at a turn, the last at the target) it takes the one the vehicle
-    // is nearest, the later on a tie, so a corner cut wide or a parallel street taken moves it on.
+    // is nearest, the later on a tie, so a corner cut wide or a parallel street moves it on.
     // A turn driven within `turn_reached` of counts as passed, as does every turn before it.
-    int best = turn_;
-    float best_distance = distance_to_leg(from, point(turn_ - 1), point(turn_));
+    int leg = turn_;
+    OnLeg best = nearest_on_leg(from, point(turn_ - 1), point(turn_));
     for (int i = turn_ + 1; i <= turns; ++i) {
-        const float d = distance_to_leg(from, point(i - 1), point(i));
-        if (d <= best_distance) {
-            best = i;
-            best_distance = d;
+        const OnLeg on = nearest_on_leg(from, point(i - 1), point(i));
+        if (on.distance <= best.distance) {
+            leg = i;
+            best = on;
         }
     }
-    turn_ = best;
-    for (int i = turns - 1; i >= turn_; --i) {
-        cs::Vec3 d = way->child(i).position() - from;
-        d.y = 0.0f;
-        if (glm::length(d) < turn_reached) {
+    turn_ = leg;
+    for (int i = turns - 1; i >= turn_; --i)
+        if (ground_distance(way->child(i).position(), from) < turn_reached) {
             turn_ = i + 1;
+            best = nearest_on_leg(from, point(turn_ - 1), point(turn_));
             break;
         }
-    }
-    return turn_ < turns ? &way->child(turn_) : nullptr;
+    // Off the way more beside the start of the leg it is nearest than along it (driven on past
+    // the turn into it, or short of it on another street): back to that turn first, as the road
+    // goes, not straight across whatever lies between it and the leg's end (a river by the quay).
+    if (best.along < best.distance && ground_distance(point(turn_ - 1), from) >= turn_reached) return point(turn_ - 1);
+    return point(turn_);
 }
 
 void TargetArrow::show(bool shown) {

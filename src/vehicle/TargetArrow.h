@@ -16,7 +16,8 @@
 // line: the first active of `ways` holds the turns of the way round, in order, and the guide
 // points at the end of the leg of the way the vehicle is nearest (never one already left
 // behind), so a corner cut wide or a parallel street moves it on; a turn driven within
-// `turn_reached` of counts as passed. The distance written stays the target's.
+// `turn_reached` of counts as passed; driven on past a turn it did not take, it points back at
+// that turn. The distance written stays the target's.
 class TargetArrow : public cs::Component {
 public:
     cs::Ref<cs::SceneObject> targets;
@@ -40,5 +41,5 @@ private:
     cs::Ref<cs::SceneObject> way_;  // the way followed, and the number of its next turn
     int turn_ = 0;
     cs::Vec3 way_start_{0.0f};  // where the vehicle stood when the way was taken up: its first leg's start
-    const cs::SceneObject* next_turn(const cs::Vec3& from, const cs::Vec3& target);
+    cs::Vec3 heading_for(const cs::Vec3& from, const cs::Vec3& target);  // the point to point at
 };

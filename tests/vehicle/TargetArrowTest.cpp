@@ -33,8 +33,9 @@ TEST(TargetArrow, points_at_the_next_turn_of_the_active_way_then_at_the_target) 
          {{{0, 0, 0}, 0.0f, "TARGET 89 m"},
           {{0, 0, 40}, 90.0f, "TARGET 57 m"},  // the first turn reached: on to the second
           {{20, 0, 40}, 90.0f, "TARGET 45 m"},
-          {{40, 0, 40}, 0.0f, "TARGET 40 m"},   // the second reached: the target
-          {{0, 0, 0}, 26.6f, "TARGET 89 m"}}},  // a turn passed stays passed
+          {{40, 0, 40}, 0.0f, "TARGET 40 m"},  // the second reached: the target
+          // A turn passed stays passed: back at the start it makes for the last leg, not the first.
+          {{0, 0, 0}, 45.0f, "TARGET 89 m"}}},
         {"reaching a later turn first skips those before it", true, {{{40, 0, 32}, 0.0f, "TARGET 48 m"}}},
         // Nowhere near the first turn, but nearer the leg after it than the one before it.
         {"a corner cut wide moves on to the next turn",
@@ -43,9 +44,16 @@ TEST(TargetArrow, points_at_the_next_turn_of_the_active_way_then_at_the_target) 
         {"a parallel street moves on to the leg it runs beside",
          true,
          {{{20, 0, 0}, -26.6f, "TARGET 82 m"}, {{40, 0, 20}, 0.0f, "TARGET 60 m"}}},
-        {"driven past a turn, it points on along the way",
+        {"driven on past a turn it did not take, it points back at the turn",
          true,
-         {{{0, 0, 30}, 0.0f, "TARGET 64 m"}, {{0, 0, 60}, 116.6f, "TARGET 45 m"}}},
+         {{{0, 0, 30}, 0.0f, "TARGET 64 m"}, {{0, 0, 60}, 180.0f, "TARGET 45 m"}}},
+        // Past the last turn as over a bridge's end: back to it, not across to the target.
+        {"driven on past the last turn, back to it rather than straight at the target",
+         true,
+         {{{0, 0, 0}, 0.0f, "TARGET 89 m"},
+          {{0, 0, 40}, 90.0f, "TARGET 57 m"},
+          {{36, 0, 40}, 5.7f, "TARGET 40 m"},
+          {{55, 0, 42}, -97.6f, "TARGET 41 m"}}},  // a lane beside the leg's line: still past it
         {"no active way: straight at the target", false, {{{0, 0, 0}, 26.6f, "TARGET 89 m"}}},
     };
     for (const Drive& drive : drives) {

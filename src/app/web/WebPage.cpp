@@ -29,6 +29,7 @@ Recorder* recording = nullptr;
 EM_JS(int, viewport_width, (), { return window.innerWidth | 0; });
 EM_JS(int, viewport_height, (), { return window.innerHeight | 0; });
 EM_JS(double, device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+EM_JS(void, before_frame, (), { Module.citystrikeBeforeFrame(); });
 EM_JS(void, after_frame, (), { Module.citystrikeAfterFrame(); });
 // The page's safe area (viewport-fit=cover lets the canvas run under a notch): a hidden probe
 // padded by env(safe-area-inset-*) tells each edge in CSS pixels; side 0 top, 1 right, 2 bottom,
@@ -65,6 +66,7 @@ EM_JS(void, renderer_name, (char* out, int size), {
 std::string web_progress_file() { return "/progress/progress.db"; }
 
 void web_before_frame(Engine& engine, SDL_Window* window) {
+    before_frame();
     playing = &engine;
     engine.input().full_screen_switch = true;
     if (recording) recording->full_screen_switch(true);

@@ -58,9 +58,19 @@
     });
   }
 
-  var lastWrite = null, frames = 0, since = 0;
+  // ?sync (for timing the page): each frame reads a pixel back, so that a frame counts only once
+  // the GPU has drawn it, not when its commands were queued.
+  var syncFrames = params.has('sync'), pixel = new Uint8Array(4);
+  // The frame rate, and how much of each frame the game's own code takes (the rest is the
+  // browser's: drawing the frame on the GPU, compositing, waiting for the display).
+  var lastWrite = null, frames = 0, since = 0, frameStart = 0, busy = 0;
+  Module.citystrikeBeforeFrame = function () { frameStart = performance.now(); };
   Module.citystrikeAfterFrame = function () {
     var now = performance.now();
+    if (syncFrames) {
+      var gl = Module.ctx;
+      if (gl) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    }
     if (!Module.citystrikeFirstFrame) {
       Module.citystrikeFirstFrame = now;
       since = now;
@@ -70,9 +80,12 @@
       if (record) showRecordingBar();
     }
     frames += 1;
+    busy += now - frameStart;
     if (now - since >= 5000) {
-      console.info('citystrike: ' + (frames * 1000 / (now - since)).toFixed(1) + ' frames per second');
+      console.info('citystrike: ' + (frames * 1000 / (now - since)).toFixed(1) + ' frames per second, ' +
+        (busy / frames).toFixed(1) + ' ms a frame in the game\'s code');
       frames = 0;
+      busy = 0;
       since = now;
     }
     // The store writes the file at its save points: a new write time means a save to keep.

@@ -12,7 +12,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/Watched.h"
 
 // What a component's own source includes to register its class with CS_REGISTER: the builder,
@@ -22,6 +21,7 @@ namespace cs {
 
 class ClassInfo;
 class RefResolver;
+class SceneObject;
 class Template;
 struct Value;
 
@@ -192,10 +192,13 @@ std::optional<std::string> check_int(const Value& v);
 std::optional<std::string> check_object_path(const Value& v);
 std::int64_t int_of(const Value& v);
 void set_int(Value& out, std::int64_t i);
-// The object a path names (nullptr for null), and the path; the object's path or null.
+// The object a path names (nullptr for null); the object's path, or null for none.
 std::shared_ptr<SceneObject> object_named(const Value& v, RefResolver& r);
-const std::string& path_of(const Value& v);
 void set_object_path(Value& out, const SceneObject* object);
+// The first component that `is_t` accepts on the object a path names (nullptr for null);
+// AssetError naming the path and `type_name` when the object has none.
+std::shared_ptr<Component> component_at(const Value& v, RefResolver& r, bool (*is_t)(const Component&),
+                                        const char* type_name);
 bool is_list(const Value& v);
 std::size_t list_size(const Value& v);
 const Value& list_item(const Value& v, std::size_t i);
@@ -291,11 +294,10 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static const char* kind() { return "component"; }
     static std::optional<std::string> check(const Value& v) { return check_object_path(v); }
     static Ref<T> decode(const Value& v, RefResolver& r) {
-        auto object = object_named(v, r);
-        if (!object) return {};
-        Ref<T> ref = object->template component_ref<T>();
-        if (!ref) throw_missing_component(path_of(v), ref_type_name(typeid(T)));
-        return ref;
+        auto c = component_at(
+            v, r, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, ref_type_name(typeid(T)));
+        if (!c) return {};
+        return Ref<T>(std::shared_ptr<T>(c, dynamic_cast<T*>(c.get())));
     }
     static void encode(const Ref<T>& ref, Value& out) {
         T* t = ref.get();

@@ -179,7 +179,14 @@ void set_int(Value& out, std::int64_t i) { out = Value(i); }
 std::shared_ptr<SceneObject> object_named(const Value& v, RefResolver& r) {
     return v.is_null() ? nullptr : r.object_at(v.as_string());
 }
-const std::string& path_of(const Value& v) { return v.as_string(); }
+std::shared_ptr<Component> component_at(const Value& v, RefResolver& r, bool (*is_t)(const Component&),
+                                        const char* type_name) {
+    if (v.is_null()) return nullptr;
+    const auto object = r.object_at(v.as_string());
+    for (const auto& c : object->components())
+        if (is_t(*c)) return c;
+    throw_missing_component(v.as_string(), type_name);
+}
 void set_object_path(Value& out, const SceneObject* object) { out = object ? Value(object->path()) : Value(); }
 bool is_list(const Value& v) { return v.is_list(); }
 std::size_t list_size(const Value& v) { return v.as_list().size(); }

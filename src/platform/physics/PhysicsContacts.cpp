@@ -6,17 +6,22 @@
 
 namespace cs {
 
-bool PhysicsWorld::Impl::ignores(const Entry& a, const Entry& b) {
-    return b.layer >= 0 && b.layer < 32 && (static_cast<std::uint32_t>(a.ignore_layers) >> b.layer) & 1u;
+int PhysicsWorld::Impl::pair_summary(const Entry& e) {
+    const int layer = e.layer >= 0 && e.layer < 32 ? e.layer : pair_no_layer;
+    return layer | (e.mode == Mode::fixed ? pair_fixed : 0) | (e.mode == Mode::dynamic ? pair_dynamic : 0) |
+           (e.trigger ? pair_trigger : 0);
 }
 
+// Never two colliders of one object, nor one whose layer the other ignores; a trigger pairs with
+// anything not fixed, anything else only with a moving body.
 bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-    const Entry* a = impl->entry_of(static_cast<const btCollisionObject*>(p0->m_clientObject));
-    const Entry* b = impl->entry_of(static_cast<const btCollisionObject*>(p1->m_clientObject));
-    if (!a || !b || &a->collider->object() == &b->collider->object()) return false;
-    if (ignores(*a, *b) || ignores(*b, *a)) return false;
-    if (a->trigger || b->trigger) return a->mode != Mode::fixed || b->mode != Mode::fixed;
-    return a->mode == Mode::dynamic || b->mode == Mode::dynamic;
+    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (!a->getUserPointer() || !b->getUserPointer() || a->getUserPointer() == b->getUserPointer()) return false;
+    const int sa = a->getUserIndex2(), sb = b->getUserIndex2();
+    if (ignores_layer_of(a->getUserIndex3(), sb) || ignores_layer_of(b->getUserIndex3(), sa)) return false;
+    if ((sa | sb) & pair_trigger) return !(sa & sb & pair_fixed);
+    return ((sa | sb) & pair_dynamic) != 0;
 }
 
 // Touches that began in this step; a pair stays touching while Bullet keeps contact points

@@ -71,7 +71,9 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btTypedConstraint> constraint;
     };
 
-    // Which pairs Bullet looks at: only those that can raise a hook.
+    // Which pairs Bullet looks at: only those that can raise a hook. Bullet asks it for every
+    // pair of boxes that meet, so it reads what it needs off the two Bullet objects (see
+    // pair_summary) rather than through the entries, their colliders and objects.
     struct PairFilter : btOverlapFilterCallback {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -100,7 +102,8 @@ struct PhysicsWorld::Impl {
     void configure(Entry& e);
     void follow_pose(Entry& e);
     void follow_moved(SceneObject& o);
-    void refresh_stale_aabbs();
+    void refresh_stale_aabbs(bool before_step);
+    bool box_holds(const Entry& e) const;
     void push_velocities_and_forces();
     void write_back();
     void mark_aabb(Entry& e);
@@ -112,7 +115,16 @@ struct PhysicsWorld::Impl {
                                  float distance);
 
     // ---- contacts (PhysicsContacts.cpp) ----
-    static bool ignores(const Entry& a, const Entry& b);
+    // An entry's layer (pair_no_layer when outside 0 to 31), mode and trigger in one int, kept
+    // on its Bullet object with its object and ignored layers for the pair filter.
+    static constexpr int pair_layer_bits = 63, pair_no_layer = 32, pair_fixed = 64, pair_dynamic = 128,
+                         pair_trigger = 256;
+    static int pair_summary(const Entry& e);
+    // Whether `ignore_layers` (a collider's or a query's) take in the layer of `summary`'s entry.
+    static bool ignores_layer_of(std::int32_t ignore_layers, int summary) {
+        const int layer = summary & pair_layer_bits;
+        return layer != pair_no_layer && (static_cast<std::uint32_t>(ignore_layers) >> layer) & 1u;
+    }
     void collect_touches();
     void tell(Collider& receiver, Collider& other, const Vec3& point, const Vec3& normal, bool trigger);
     void run_touch_hooks();

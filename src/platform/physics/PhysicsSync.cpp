@@ -102,6 +102,9 @@ void PhysicsWorld::Impl::configure(Entry& e) {
     // the step leaves its broadphase box alone: it changes only when the object moves, and then
     // the moved list marks it (mark_aabb). Bullet still pairs it with anything awake.
     rb.forceActivationState(mode == Mode::fixed ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    rb.setUserPointer(&o);
+    rb.setUserIndex2(pair_summary(e));
+    rb.setUserIndex3(e.ignore_layers);
     world.addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
 }
 
@@ -151,15 +154,32 @@ void PhysicsWorld::Impl::sync() {
         }
 }
 
-// The broadphase boxes of the fixed colliders that moved: Bullet's step updates only the awake
-// bodies' own, so a query or a step brings these up to date first.
-void PhysicsWorld::Impl::refresh_stale_aabbs() {
+// The broadphase boxes that lag their colliders' poses. Bullet's step updates the bodies' own
+// (they never sleep), so before a step only the fixed colliders that moved need it. Before a
+// query a body's box is left as it is while it still holds the body: the step that moved it
+// had widened it over the whole move, and a query only needs a box that holds its collider.
+// Moving a box in the broadphase tree costs a search for new pairs, which the next step would
+// make again.
+void PhysicsWorld::Impl::refresh_stale_aabbs(bool before_step) {
     for (const PhysicsId id : stale_aabbs)
         if (Entry* e = find(id); e && e->aabb_stale) {
-            world.updateSingleAabb(e->object.get());
             e->aabb_stale = false;
+            if (e->mode != Mode::fixed && (before_step || box_holds(*e))) continue;
+            world.updateSingleAabb(e->object.get());
         }
     stale_aabbs.clear();
+}
+
+bool PhysicsWorld::Impl::box_holds(const Entry& e) const {
+    // Queries walk the broadphase tree's leaves, which hold the box with a margin.
+    const auto* proxy = static_cast<const btDbvtProxy*>(e.object->getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) return false;
+    btVector3 low, high;
+    e.shape->getAabb(e.object->getWorldTransform(), low, high);
+    const btDbvtVolume& leaf = proxy->leaf->volume;
+    for (int axis = 0; axis < 3; ++axis)
+        if (low[axis] < leaf.Mins()[axis] || high[axis] > leaf.Maxs()[axis]) return false;
+    return true;
 }
 
 void PhysicsWorld::Impl::push_velocities_and_forces() {

@@ -163,7 +163,7 @@ void PhysicsWorld::step(float dt) {
     impl_->sync();
     impl_->push_velocities_and_forces();
     // The fixed colliders that moved get their boxes here; the step does the bodies' own.
-    impl_->refresh_stale_aabbs();
+    impl_->refresh_stale_aabbs(true);
     impl_->world.stepSimulation(dt, 0);
     ++impl_->steps;
     impl_->write_back();
