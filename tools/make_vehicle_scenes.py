@@ -588,17 +588,23 @@ def traffic(n, way, closed):
         start = a if k % 2 == 0 else b
         color = CAR_COLORS[(n + k) % len(CAR_COLORS)]
         parent = f"MissionStreets/Mission{n}/Traffic{k}"
-        cars.append(obj(f"Traffic{k}", children=[
-            obj("A", [a[0], 0, a[1]]), obj("B", [b[0], 0, b[1]]),
-            obj("Car", [start[0], 0, start[1]], components=[
-                {"type": "NavigationAgent", "speed": TRAFFIC_SPEED},
-                {"type": "RouteWalker", "loop": True, "points": [f"{parent}/B", f"{parent}/A"],
-                 "next": 0 if k % 2 == 0 else 1},
-                {"type": "BoxCollider", "size": [1.9, 1.4, 4.2], "center": [0, 0.8, 0]},
-                {"type": "PhysicsBody", "is_kinematic": True, "use_gravity": False}], children=[
-                obj("Body", [0, 0.65, 0], scale=[1.9, 0.7, 4.2], components=[mesh("box", color)]),
-                obj("Top", [0, 1.25, -0.3], scale=[1.7, 0.55, 2.2], components=[mesh("box", [0.2, 0.25, 0.32, 1])])])]))
+        car = {"template": "vehicle/TrafficCar", "name": "Car", "position": [start[0], 0, start[1]], "components": [
+            {"type": "RouteWalker", "loop": True, "points": [f"{parent}/B", f"{parent}/A"],
+             "next": 0 if k % 2 == 0 else 1}],
+            "children": [obj("Body", [0, 0.65, 0], scale=[1.9, 0.7, 4.2], components=[mesh("box", color)])]}
+        cars.append(obj(f"Traffic{k}", children=[obj("A", [a[0], 0, a[1]]), obj("B", [b[0], 0, b[1]]), car]))
     return cars
+
+
+def traffic_car():
+    """What every car of the cross traffic shares; each adds its route and its painted body."""
+    return {"object": obj(
+        "Car", comment="Cross traffic: a kinematic body driven along its route, shoving what it meets.",
+        components=[{"type": "NavigationAgent", "speed": TRAFFIC_SPEED},
+                    {"type": "BoxCollider", "size": [1.9, 1.4, 4.2], "center": [0, 0.8, 0]},
+                    {"type": "PhysicsBody", "is_kinematic": True, "use_gravity": False}],
+        children=[obj("Top", [0, 1.25, -0.3], scale=[1.7, 0.55, 2.2],
+                      components=[mesh("box", [0.2, 0.25, 0.32, 1])])])}
 
 
 def roadblock(i, seg):
@@ -799,6 +805,7 @@ def main():
         {"name": "Loading", "file": "vehicle/Loading"}]})
     for name, body, stripe, lights in VEHICLES:
         write(f"templates/vehicle/{name}.json", vehicle_template(name, body, stripe, lights))
+    write("templates/vehicle/TrafficCar.json", traffic_car())
     write("scenes/vehicle/GamePlay.json", scene())
     write("scenes/vehicle/Loading.json", briefings())
     write("scenes/vehicle/LevelSelection.json", level_selection())
