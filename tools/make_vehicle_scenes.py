@@ -555,8 +555,8 @@ def chevron(i):
 # Missions whose way crosses traffic, and how many cars: each goes back and forth along a
 # street that the way crosses straight over, so that a driver who does not look (and slow)
 # at that crossing meets it.
-TRAFFIC = {5: 2, 7: 2, 9: 3, 11: 2, 13: 3, 15: 3}
-TRAFFIC_SPEED = 7.0
+TRAFFIC = {4: 1, 5: 2, 6: 2, 7: 3, 8: 3, 9: 3, 10: 4, 11: 4, 12: 4, 13: 5, 14: 4, 15: 5}
+TRAFFIC_SPEED = 8.5
 CAR_COLORS = [[0.2, 0.35, 0.7, 1], [0.75, 0.7, 0.2, 1], [0.3, 0.55, 0.3, 1], [0.55, 0.2, 0.5, 1]]
 
 
@@ -567,32 +567,44 @@ def traffic(n, way, closed):
     points = [START] + way
     straight = [(q, (q[0] - p[0], q[1] - p[1])) for p, q, r in zip(points, points[1:], points[2:])
                 if (q[0] - p[0]) * (r[1] - q[1]) == (q[1] - p[1]) * (r[0] - q[0])]
-    count = min(TRAFFIC.get(n, 0), len(straight))
+    # Only where the crossing street is open on both sides: no car drives through a quay, a
+    # fence or a roadblock.
+    def across_of(d):
+        return (1, 0) if d[0] == 0 else (0, 1)
+
+    def open_across(at, d):
+        across = across_of(d)
+        nexts = [(at[0] + side * 40 * across[0], at[1] + side * 40 * across[1]) for side in (-1, 1)]
+        return all(j in JUNCTIONS and segment(at, j) not in RIVER and segment(at, j) not in closed for j in nexts)
+
+    crossings = [(at, d) for at, d in straight if open_across(at, d)]
+    count = min(TRAFFIC.get(n, 0), len(crossings))
     cars = []
     for k in range(count):
-        at, (dx, dz) = straight[len(straight) * (k + 1) // (count + 1)]
-        across = (1, 0) if dx == 0 else (0, 1)
+        at, d = crossings[len(crossings) * (k + 1) // (count + 1)]
+        across = across_of(d)
         ends = [(at[0] + side * 30 * across[0], at[1] + side * 30 * across[1]) for side in (-1, 1)]
-        # Only where the crossing street is open on both sides: no car drives through a quay, a
-        # fence or a roadblock.
-        nexts = [(at[0] + side * 40 * across[0], at[1] + side * 40 * across[1]) for side in (-1, 1)]
-        if any(j not in JUNCTIONS or segment(at, j) in RIVER or segment(at, j) in closed for j in nexts):
-            continue
         a, b = ends
         start = a if k % 2 == 0 else b
         color = CAR_COLORS[(n + k) % len(CAR_COLORS)]
         parent = f"MissionStreets/Mission{n}/Traffic{k}"
-        cars.append(obj(f"Traffic{k}", children=[
-            obj("A", [a[0], 0, a[1]]), obj("B", [b[0], 0, b[1]]),
-            obj("Car", [start[0], 0, start[1]], components=[
-                {"type": "NavigationAgent", "speed": TRAFFIC_SPEED},
-                {"type": "RouteWalker", "loop": True, "points": [f"{parent}/B", f"{parent}/A"],
-                 "next": 0 if k % 2 == 0 else 1},
-                {"type": "BoxCollider", "size": [1.9, 1.4, 4.2], "center": [0, 0.8, 0]},
-                {"type": "PhysicsBody", "is_kinematic": True, "use_gravity": False}], children=[
-                obj("Body", [0, 0.65, 0], scale=[1.9, 0.7, 4.2], components=[mesh("box", color)]),
-                obj("Top", [0, 1.25, -0.3], scale=[1.7, 0.55, 2.2], components=[mesh("box", [0.2, 0.25, 0.32, 1])])])]))
+        car = {"template": "vehicle/TrafficCar", "name": "Car", "position": [start[0], 0, start[1]], "components": [
+            {"type": "RouteWalker", "loop": True, "points": [f"{parent}/B", f"{parent}/A"],
+             "next": 0 if k % 2 == 0 else 1}],
+            "children": [obj("Body", [0, 0.65, 0], scale=[1.9, 0.7, 4.2], components=[mesh("box", color)])]}
+        cars.append(obj(f"Traffic{k}", children=[obj("A", [a[0], 0, a[1]]), obj("B", [b[0], 0, b[1]]), car]))
     return cars
+
+
+def traffic_car():
+    """What every car of the cross traffic shares; each adds its route and its painted body."""
+    return {"object": obj(
+        "Car", comment="Cross traffic: a kinematic body driven along its route, shoving what it meets.",
+        components=[{"type": "NavigationAgent", "speed": TRAFFIC_SPEED},
+                    {"type": "BoxCollider", "size": [1.9, 1.4, 4.2], "center": [0, 0.8, 0]},
+                    {"type": "PhysicsBody", "is_kinematic": True, "use_gravity": False}],
+        children=[obj("Top", [0, 1.25, -0.3], scale=[1.7, 0.55, 2.2],
+                      components=[mesh("box", [0.2, 0.25, 0.32, 1])])])}
 
 
 def roadblock(i, seg):
@@ -793,6 +805,7 @@ def main():
         {"name": "Loading", "file": "vehicle/Loading"}]})
     for name, body, stripe, lights in VEHICLES:
         write(f"templates/vehicle/{name}.json", vehicle_template(name, body, stripe, lights))
+    write("templates/vehicle/TrafficCar.json", traffic_car())
     write("scenes/vehicle/GamePlay.json", scene())
     write("scenes/vehicle/Loading.json", briefings())
     write("scenes/vehicle/LevelSelection.json", level_selection())

@@ -1,4 +1,5 @@
-#include "BoltScene.h"
+#include "FixedGenerator.h"
+#include "effects/Thunder.h"
 #include "platform/core/Register.h"
 
 namespace effects_test {

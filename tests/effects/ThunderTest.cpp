@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BoltScene.h"
+#include "FixedGenerator.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Light.h"

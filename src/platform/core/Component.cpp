@@ -7,10 +7,10 @@
 #include <map>
 #include <typeindex>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace cs {
 
@@ -26,14 +26,14 @@ Component::~Component() {
 #endif
 }
 
-World& Component::engine() const { return *object_->engine_; }
+World& Component::engine() const { return object_->engine(); }
 
 const std::string& Component::class_name() const { return info_->name; }
 
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (object_ && object_->live_) object_->engine_->component_enabled_changed(*this);
+    if (object_ && object_->live_) object_->component_enabled_changed(*this);
 }
 
 bool Component::active_and_enabled() const {

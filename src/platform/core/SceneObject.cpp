@@ -25,6 +25,8 @@ SceneObject::SceneObject(Engine* engine, std::string name)
 
 World& SceneObject::engine() const { return *engine_; }
 
+void SceneObject::component_enabled_changed(Component& component) { engine_->component_enabled_changed(component); }
+
 SceneObject::~SceneObject() = default;
 
 void SceneObject::set_active(bool active) {

@@ -151,6 +151,8 @@ private:
 
     void refresh_active(bool parent_active);
     void set_live(bool live);
+    // Tells the engine that one of its components was switched (Component::set_enabled).
+    void component_enabled_changed(Component& component);
     // Orders components among those of their object, for the hook lists.
     static std::uint64_t next_component_order();
     // Dirty Flag: marks this object's cached world pose and its descendants' stale and lists

@@ -12,16 +12,6 @@ int PhysicsWorld::Impl::pair_summary(const Entry& e) {
            (e.trigger ? pair_trigger : 0);
 }
 
-namespace {
-
-// Whether a collider whose ignored layers are `ignore_layers` ignores one summed up as `summary`.
-bool ignores_summary(int ignore_layers, int summary) {
-    const int layer = summary & PhysicsWorld::Impl::pair_layer_bits;
-    return layer != PhysicsWorld::Impl::pair_no_layer && (static_cast<std::uint32_t>(ignore_layers) >> layer) & 1u;
-}
-
-}  // namespace
-
 // Never two colliders of one object, nor one whose layer the other ignores; a trigger pairs with
 // anything not fixed, anything else only with a moving body.
 bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -29,7 +19,7 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
     const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
     if (!a->getUserPointer() || !b->getUserPointer() || a->getUserPointer() == b->getUserPointer()) return false;
     const int sa = a->getUserIndex2(), sb = b->getUserIndex2();
-    if (ignores_summary(a->getUserIndex3(), sb) || ignores_summary(b->getUserIndex3(), sa)) return false;
+    if (ignores_layer_of(a->getUserIndex3(), sb) || ignores_layer_of(b->getUserIndex3(), sa)) return false;
     if ((sa | sb) & pair_trigger) return !(sa & sb & pair_fixed);
     return ((sa | sb) & pair_dynamic) != 0;
 }

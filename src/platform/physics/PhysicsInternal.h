@@ -120,6 +120,11 @@ struct PhysicsWorld::Impl {
     static constexpr int pair_layer_bits = 63, pair_no_layer = 32, pair_fixed = 64, pair_dynamic = 128,
                          pair_trigger = 256;
     static int pair_summary(const Entry& e);
+    // Whether `ignore_layers` (a collider's or a query's) take in the layer of `summary`'s entry.
+    static bool ignores_layer_of(std::int32_t ignore_layers, int summary) {
+        const int layer = summary & pair_layer_bits;
+        return layer != pair_no_layer && (static_cast<std::uint32_t>(ignore_layers) >> layer) & 1u;
+    }
     void collect_touches();
     void tell(Collider& receiver, Collider& other, const Vec3& point, const Vec3& normal, bool trigger);
     void run_touch_hooks();

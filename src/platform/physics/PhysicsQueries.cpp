@@ -31,18 +31,23 @@ void PhysicsWorld::Impl::begin_query() {
     refresh_stale_aabbs(false);
 }
 
+// Asked for every box a query meets (the bolts a shot crosses among them): what the Bullet
+// object carries is read first, the entry only for the skip list.
 bool PhysicsWorld::Impl::passes(const btBroadphaseProxy* proxy, const QueryFilter& f) {
-    const Entry* e = entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!e) return false;
-    const SceneObject& o = e->collider->object();
-    if (o.destroy_pending()) return false;
-    if (e->trigger && f.triggers == TriggerHits::ignore) return false;
-    if (f.ignore_moving_bodies && e->mode == Mode::dynamic) return false;
-    if (e->layer >= 0 && e->layer < 32 && (static_cast<std::uint32_t>(f.ignore_layers) >> e->layer) & 1u) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* o = static_cast<const SceneObject*>(object->getUserPointer());
+    if (!o) return false;
+    const int summary = object->getUserIndex2();
+    if ((summary & pair_trigger) && f.triggers == TriggerHits::ignore) return false;
+    if (f.ignore_moving_bodies && (summary & pair_dynamic)) return false;
+    if (ignores_layer_of(f.ignore_layers, summary)) return false;
+    if (o->destroy_pending()) return false;
     if (f.ignore)
-        for (const SceneObject* p = &o; p; p = p->parent())
+        for (const SceneObject* p = o; p; p = p->parent())
             if (p == f.ignore) return false;
-    return std::find(f.skip.begin(), f.skip.end(), e->collider) == f.skip.end();
+    if (f.skip.empty()) return true;
+    const Entry* e = entry_of(object);
+    return e && std::find(f.skip.begin(), f.skip.end(), e->collider) == f.skip.end();
 }
 
 std::optional<RayHit> PhysicsWorld::Impl::hit_of(const btCollisionObject* object, const btVector3& point,

@@ -85,7 +85,8 @@ Binding FieldCodec<Binding>::decode(const Value& v, RefResolver& r) {
     b.cls = p.cls;
     b.operation = p.operation;
     const Value* arg = v.find("arg");
-    b.arg = *coerce_arg(p.operation->arg, arg ? *arg : Value());
+    Value coerced = *coerce_arg(p.operation->arg, arg ? *arg : Value());
+    if (!coerced.is_null()) b.arg = std::make_shared<const Value>(std::move(coerced));
     return b;
 }
 
@@ -93,7 +94,7 @@ void FieldCodec<Binding>::encode(const Binding& b, Value& out) {
     Value::Map m;
     m.emplace_back("target", b.target ? Value(b.target->path()) : Value(b.target_path));
     m.emplace_back("call", b.cls && b.operation ? Value(b.cls->name + "." + b.operation->name) : Value());
-    if (!b.arg.is_null()) m.emplace_back("arg", b.arg);
+    if (b.arg) m.emplace_back("arg", *b.arg);
     out = std::move(m);
 }
 
@@ -112,6 +113,10 @@ StateBinding FieldCodec<StateBinding>::decode(const Value& v, RefResolver& r) {
     s.binding.operation = p.operation;
     return s;
 }
+
+void Binding::invoke(World& engine) const { invoke(engine, arg ? *arg : Value()); }
+
+void StateBinding::invoke(World& engine, bool state) const { binding.invoke(engine, Value(state)); }
 
 void Binding::invoke(World& engine, const Value& with) const {
     SceneObject* object = target.get();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/core/Register.h"
-#include "platform/core/Value.h"
 
 namespace cs {
 
@@ -17,11 +17,12 @@ struct Binding {
     Ref<SceneObject> target;
     const ClassInfo* cls = nullptr;
     const OperationInfo* operation = nullptr;
-    Value arg;
+    // Kept behind a pointer, so that a source holding bindings (every button) needs no Value.h.
+    std::shared_ptr<const Value> arg;  // null: the operation takes none
     std::string target_path;
 
     // Calls the operation on the target's first component of the class; logs when it is gone.
-    void invoke(World& engine) const { invoke(engine, arg); }
+    void invoke(World& engine) const;
     // The same with another argument (a button's state).
     void invoke(World& engine, const Value& with) const;
 };
@@ -32,7 +33,7 @@ struct Binding {
 struct StateBinding {
     Binding binding;
 
-    void invoke(World& engine, bool state) const { binding.invoke(engine, Value(state)); }
+    void invoke(World& engine, bool state) const;
 };
 
 template <>
