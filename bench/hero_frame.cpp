@@ -165,13 +165,13 @@ void hero_mission_busiest_fight(benchmark::State& state) {
     const double n = static_cast<double>(frames ? frames : 1);
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["allocations_per_frame"] = static_cast<double>(g_allocations.load() - before) / n;
-    count_pair_kinds(fight, state);
     state.counters["bolts_in_flight"] = bolts / n;
     state.counters["soldiers_firing"] = firing / n;
     // A frame time bought by bolts that miss shows here as few hits.
     state.counters["hits_per_second"] = hits / n * 60.0;
     state.counters["rays_per_frame"] = static_cast<double>(engine.physics().query_count() - queries_before) / n;
     state.counters["pairs"] = pairs / n;
+    count_pair_kinds(fight, state);  // plays frames of its own: after every other count
 }
 
 // A dump of the running fight for the anchor: `frames` frames as the game plays them, each
@@ -256,12 +256,6 @@ void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
     }
     const double n = static_cast<double>(frames ? frames : 1);
     const double rays = static_cast<double>(alone.rays() - rays_before);
-    anchor::PairKinds kinds;
-    for (int i = 0; i < 300; ++i) {
-        alone.frame();
-        alone.count_pairs(kinds);
-    }
-    kinds.report(state.counters, "pairs_", 300);
     state.counters["bolts_in_flight"] = bolts / n;
     state.counters["game_bolts_in_flight"] = game_bolts;
     state.counters["hits_per_second"] = static_cast<double>(alone.hits() - hits_before) / n * 60.0;
@@ -273,6 +267,13 @@ void hero_mission_busiest_fight_physics_alone(benchmark::State& state) {
     state.counters["game_ray_hits_per_frame"] = alone.game_ray_hits_per_frame();
     state.counters["rays_agreeing"] =
         static_cast<double>(alone.rays_agreeing() - agreeing_before) / (rays > 0 ? rays : 1);
+    // Frames of its own, after every other count.
+    anchor::PairKinds kinds;
+    for (int i = 0; i < 300; ++i) {
+        alone.frame();
+        alone.count_pairs(kinds);
+    }
+    kinds.report(state.counters, "pairs_", 300);
 }
 
 }  // namespace

@@ -56,12 +56,18 @@ public:
     // Starts a stepwise routine; its first steps run now.
     void start_routine(Routine routine);
 
-    // Defined with SceneObject (SceneObject.h), which a caller of these includes.
-    template <class T>
-    T* get_component() const;
-    // The component of type T on this object; PlatformError when there is none.
-    template <class T>
-    T& require_component() const;
+    // The component of type T on this object, or nullptr; require_component throws
+    // PlatformError when there is none. They read the object, so a caller includes
+    // SceneObject.h: `Object` puts off the lookup to the call, where one that did not fails to
+    // compile instead of linking against whichever other source made the same function.
+    template <class T, class Object = SceneObject>
+    T* get_component() const {
+        return static_cast<const Object*>(object_)->template get_component<T>();
+    }
+    template <class T, class Object = SceneObject>
+    T& require_component() const {
+        return static_cast<const Object*>(object_)->template require_component<T>();
+    }
 
     // The hooks run every frame or step that a class overrides: the engine calls only those.
     enum Hook : std::uint8_t { frame_hook = 1, physics_step_hook = 2 };

@@ -277,14 +277,4 @@ T& SceneObject::add_component() {
     return ref;
 }
 
-template <class T>
-T* Component::get_component() const {
-    return object_->get_component<T>();
-}
-
-template <class T>
-T& Component::require_component() const {
-    return object_->require_component<T>();
-}
-
 }  // namespace cs
