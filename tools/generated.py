@@ -6,6 +6,7 @@ committed file that its generator would now write differently fails the tests.
 """
 import os
 import re
+import struct
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -14,6 +15,35 @@ ASSETS = os.path.join(ROOT, "assets")
 def assets_out():
     """The folder that stands for assets/ when writing."""
     return os.environ.get("CITYSTRIKE_GENERATE_INTO") or ASSETS
+
+
+def write_bmp(rel, width, height, pixel):
+    """A 32-bit BMP with alpha at `rel` under the output folder; pixel(x, y) gives (r, g, b, a)
+    with y counted from the top. The page packs it as a PNG."""
+    rows = []
+    for y in range(height - 1, -1, -1):  # bottom-up rows
+        row = bytearray()
+        for x in range(width):
+            r, g, b, a = pixel(x, y)
+            row += bytes((b, g, r, a))
+        rows.append(bytes(row))
+    data = b"".join(rows)
+    header_size = 14 + 108
+    path = os.path.join(assets_out(), rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", header_size + len(data), 0, 0, header_size))
+        f.write(struct.pack("<IiiHHIIiiII", 108, width, height, 1, 32, 3, len(data), 2835, 2835, 0, 0))
+        f.write(struct.pack("<IIII", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000))
+        f.write(b"BGRs" + bytes(36) + bytes(12))
+        f.write(data)
+
+
+def coverage(distance):
+    """How much of a pixel a shape covers, from the signed distance (in pixels) of the pixel's
+    centre to the shape's edge, negative inside: a one-pixel ramp, so edges drawn with it are
+    smooth rather than stepped."""
+    return min(1.0, max(0.0, 0.5 - distance))
 
 
 def mark(data, tool):

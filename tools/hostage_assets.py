@@ -12,7 +12,6 @@ import json
 import math
 import os
 import random
-import struct
 
 import generated  # tools/generated.py: where to write, and the mark each file carries
 import how_to_play  # tools/how_to_play.py: the card that teaches the kind
@@ -836,24 +835,6 @@ def controllers():
 
 # ---- sprites ----------------------------------------------------------------------------------
 
-def write_bmp(rel, width, height, pixel):
-    rows = []
-    for y in range(height - 1, -1, -1):  # bottom-up rows
-        row = bytearray()
-        for x in range(width):
-            r, g, b, a = pixel(x, y)
-            row += bytes((b, g, r, a))
-        rows.append(bytes(row))
-    data = b"".join(rows)
-    header_size = 14 + 108
-    with open(os.path.join(generated.assets_out(), rel), "wb") as f:
-        f.write(b"BM" + struct.pack("<IHHI", header_size + len(data), 0, 0, header_size))
-        f.write(struct.pack("<IiiHHIIiiII", 108, width, height, 1, 32, 3, len(data), 2835, 2835, 0, 0))
-        f.write(struct.pack("<IIII", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000))
-        f.write(b"BGRs" + bytes(36) + bytes(12))
-        f.write(data)
-
-
 def sprites():
     os.makedirs(os.path.join(generated.assets_out(), "resources/sprites"), exist_ok=True)
     n = 128
@@ -873,28 +854,26 @@ def sprites():
             return (20, 20, 20, 170) if not scoped else (120, 20, 20, 190)
         return pixel
 
-    write_bmp("resources/sprites/Aim.bmp", n, n, icon(False))
-    write_bmp("resources/sprites/Regular.bmp", n, n, icon(True))
-    m = 256
+    generated.write_bmp("resources/sprites/Aim.bmp", n, n, icon(False))
+    generated.write_bmp("resources/sprites/Regular.bmp", n, n, icon(True))
+    # The scope's reticle shows 720 to 1080 px tall: drawn at twice its first 256 px, in the same
+    # proportions, with antialiased edges, so stretched it stays smooth.
+    m, k = 512, 2
+    cover = generated.coverage
 
     def reticle(x, y):
         cx, cy = x - m / 2 + 0.5, y - m / 2 + 0.5
         d = math.hypot(cx, cy)
-        if d > 127:
-            return (0, 0, 0, 255)
-        if d > 123:
-            return (10, 10, 10, 255)
-        thin = (abs(cx) < 0.8 or abs(cy) < 0.8) and d > 4
-        thick = (abs(cx) < 2.2 or abs(cy) < 2.2) and d > 70
-        ticks = (abs(cx) < 0.8 and abs(cy) % 16 < 1.2 and abs(cy) > 10 and abs(cx) < 6) or \
-                (abs(cy) < 0.8 and abs(cx) % 16 < 1.2 and abs(cx) > 10)
-        if thin or thick:
-            return (10, 10, 10, 255)
-        if d < 2.5:
-            return (230, 30, 30, 255)
-        return (0, 0, 0, 0)
+        near = min(abs(cx), abs(cy))  # distance to the nearer cross line's axis
+        dark = max(cover(123 * k - d),                               # the black round the lens
+                   cover(max(near - 0.8 * k, 4 * k - d)),            # fine cross lines, open at the centre
+                   cover(max(near - 2.2 * k, 70 * k - d)))           # thick outer ends of the lines
+        dot = cover(d - 2.5 * k)
+        if dot > dark:
+            return (230, 30, 30, round(255 * dot))
+        return (10, 10, 10, round(255 * dark))
 
-    write_bmp("resources/sprites/Reticle.bmp", m, m, reticle)
+    generated.write_bmp("resources/sprites/Reticle.bmp", m, m, reticle)
 
 
 

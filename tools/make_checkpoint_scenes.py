@@ -66,8 +66,11 @@ def text(t, size, color=WHITE, align="center", **extra):
     return x
 
 
-def image(color):
-    return {"type": "Image", "color": color, "fill_amount": 1.0}
+def image(color, sprite=None):
+    c = {"type": "Image", "color": color, "fill_amount": 1.0}
+    if sprite:
+        c["sprite"] = sprite
+    return c
 
 
 def action(call, target="GameManager"):
@@ -133,8 +136,20 @@ def crosshair(name, gap, length, thickness, color):
                [lock_brackets(gap + length + 6, 12, 3, [1, 0.25, 0.2, 1])])
 
 
+def lens_sprite(size):
+    """The lens's mask, one texel per reference pixel of the window: black outside the circle the
+    window holds, clear inside, with an antialiased edge so it reads round at any screen size."""
+    radius = size / 2
+
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - radius, y + 0.5 - radius)
+        return (0, 0, 0, round(255 * generated.coverage(radius - d)))
+
+    generated.write_bmp("resources/sprites/ScopeLens.bmp", size, size, pixel)
+
+
 def scope_overlay():
-    """The view through the scope: a round-ish window in black, fine cross lines and a red dot."""
+    """The view through the scope: a round lens in black, fine cross lines and a red dot."""
     black = [0, 0, 0, 1]
     window = 600
     # Black from the lens's edges out past the screen's, at any screen shape (portrait too); the
@@ -144,14 +159,9 @@ def scope_overlay():
              obj("Bottom", [rect([0.5, 0.5], [0, -edge], [window + 8, far], pivot=[0.5, 1]), image(black)]),
              obj("Left", [rect([0.5, 0.5], [-edge, 0], [far, far], pivot=[1, 0.5]), image(black)]),
              obj("Right", [rect([0.5, 0.5], [edge, 0], [far, far], pivot=[0, 0.5]), image(black)])]
-    # Corners of the window in black steps, so it reads as a round lens.
-    for i, cut in enumerate([150, 100, 62, 34, 14]):
-        h = 30
-        y = window / 2 - h * i - h / 2
-        for sx in (-1, 1):
-            for sy in (-1, 1):
-                parts.append(obj("Corner%d%s%s" % (i, "L" if sx < 0 else "R", "B" if sy < 0 else "T"),
-                                 [rect([0.5, 0.5], [sx * (window / 2 - cut / 2), sy * y], [cut, h]), image(black)]))
+    # The round edge inside the rims' square: one sprite, mostly clear, so it costs little to draw.
+    lens_sprite(window)
+    parts.append(obj("Lens", [rect([0.5, 0.5], [0, 0], [window, window]), image(WHITE, "ScopeLens")]))
     parts.append(obj("HLine", [rect([0.5, 0.5], [0, 0], [window, 2]), image([0, 0, 0, 0.85])]))
     parts.append(obj("VLine", [rect([0.5, 0.5], [0, 0], [2, window]), image([0, 0, 0, 0.85])]))
     parts.append(obj("Dot", [rect([0.5, 0.5], [0, 0], [6, 6]), image([1, 0.2, 0.15, 1])]))
