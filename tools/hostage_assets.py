@@ -515,11 +515,12 @@ def hud():
         # The round view fills the screen's height; dark bars either side of it.
         # Black all round the reticle, out past the screen's edges whatever its shape: rims sized
         # to the screen left bands of the city showing wherever the canvas was scaled (a banner).
-        # They overlap the reticle's black corners a little, so no seam shows where they meet.
+        # They overlap the reticle's black corners a little, and the top and bottom reach under the
+        # sides, so no seam shows where they meet (nor where their rounded corners are).
         obj("RimLeft", components=[rect([0.5, 0.5], [-356, 0], [3000, 3000], pivot=[1, 0.5]), image([0, 0, 0, 1])]),
         obj("RimRight", components=[rect([0.5, 0.5], [356, 0], [3000, 3000], pivot=[0, 0.5]), image([0, 0, 0, 1])]),
-        obj("RimTop", components=[rect([0.5, 0.5], [0, 356], [720, 3000], pivot=[0.5, 0]), image([0, 0, 0, 1])]),
-        obj("RimBottom", components=[rect([0.5, 0.5], [0, -356], [720, 3000], pivot=[0.5, 1]), image([0, 0, 0, 1])]),
+        obj("RimTop", components=[rect([0.5, 0.5], [0, 356], [728, 3000], pivot=[0.5, 0]), image([0, 0, 0, 1])]),
+        obj("RimBottom", components=[rect([0.5, 0.5], [0, -356], [728, 3000], pivot=[0.5, 1]), image([0, 0, 0, 1])]),
         obj("Reticle", components=[rect([0.5, 0.5], [0, 0], [720, 720]), image([1, 1, 1, 1], "Reticle")]),
         # Over the reticle's centre: green while a guard within a shot's reach is under the aim.
         obj("OnTarget", components=[rect([0.5, 0.5], [0, 0], [18, 18]), image([0, 0, 0, 0]),
@@ -871,7 +872,8 @@ def sprites():
         dot = cover(d - 2.5 * k)
         if dot > dark:
             return (230, 30, 30, round(255 * dot))
-        return (10, 10, 10, round(255 * dark))
+        grey = round(10 * cover(d - 127 * k))  # a faint ring at the lens's rim, black past it
+        return (grey, grey, grey, round(255 * dark))
 
     generated.write_bmp("resources/sprites/Reticle.bmp", m, m, reticle)
 

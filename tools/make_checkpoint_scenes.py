@@ -136,16 +136,18 @@ def crosshair(name, gap, length, thickness, color):
                [lock_brackets(gap + length + 6, 12, 3, [1, 0.25, 0.2, 1])])
 
 
-def lens_sprite(size):
-    """The lens's mask, one texel per reference pixel of the window: black outside the circle the
-    window holds, clear inside, with an antialiased edge so it reads round at any screen size."""
-    radius = size / 2
+def lens_sprite(window, margin):
+    """The lens's mask, one texel per reference pixel: black outside the circle the window holds,
+    clear inside, with an antialiased edge so it reads round at any screen size. `margin` black
+    pixels all round reach under the rims, where an image's rounded corners cannot show."""
+    size, radius = window + 2 * margin, window / 2
 
     def pixel(x, y):
-        d = math.hypot(x + 0.5 - radius, y + 0.5 - radius)
+        d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
         return (0, 0, 0, round(255 * generated.coverage(radius - d)))
 
     generated.write_bmp("resources/sprites/ScopeLens.bmp", size, size, pixel)
+    return size
 
 
 def scope_overlay():
@@ -160,8 +162,8 @@ def scope_overlay():
              obj("Left", [rect([0.5, 0.5], [-edge, 0], [far, far], pivot=[1, 0.5]), image(black)]),
              obj("Right", [rect([0.5, 0.5], [edge, 0], [far, far], pivot=[0, 0.5]), image(black)])]
     # The round edge inside the rims' square: one sprite, mostly clear, so it costs little to draw.
-    lens_sprite(window)
-    parts.append(obj("Lens", [rect([0.5, 0.5], [0, 0], [window, window]), image(WHITE, "ScopeLens")]))
+    lens = lens_sprite(window, 16)
+    parts.append(obj("Lens", [rect([0.5, 0.5], [0, 0], [lens, lens]), image(WHITE, "ScopeLens")]))
     parts.append(obj("HLine", [rect([0.5, 0.5], [0, 0], [window, 2]), image([0, 0, 0, 0.85])]))
     parts.append(obj("VLine", [rect([0.5, 0.5], [0, 0], [2, window]), image([0, 0, 0, 0.85])]))
     parts.append(obj("Dot", [rect([0.5, 0.5], [0, 0], [6, 6]), image([1, 0.2, 0.15, 1])]))

@@ -69,6 +69,24 @@ TEST(UiCover, AlphaTilesTellClearOpaqueAndMixedWithTheFiltersBorder) {
     EXPECT_FALSE(alpha_tiles(nullptr, 0, 0, 0, 4).worth_it);
 }
 
+// A picture that is not a whole number of tiles (a 600 px lens in tiles of 37): each tile is
+// placed where its pixels are, so a clear tile is skipped, and an opaque one drawn, over its own
+// pixels rather than a share of the quad that drifts toward the far edges.
+TEST(UiCover, RaggedTilesStartWhereTheirPixelsDo) {
+    std::vector<std::uint8_t> rgba(600 * 10 * 4, 0);
+    const AlphaTiles t = alpha_tiles(rgba.data(), 600, 10, 600, 37);
+    ASSERT_EQ(t.columns, 17);
+    ASSERT_EQ(t.rows, 1);
+    const struct {
+        int column, row;
+        float x, y;
+    } cases[] = {{0, 0, 0.0f, 0.0f}, {1, 0, 37 / 600.0f, 0.0f}, {16, 0, 592 / 600.0f, 0.0f}, {17, 1, 1.0f, 1.0f}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(t.start(c.column, c.row).x, c.x) << c.column;
+        EXPECT_FLOAT_EQ(t.start(c.column, c.row).y, c.y) << c.row;
+    }
+}
+
 // The one-pass text blends over any background as the shadow and then the text did.
 TEST(UiCover, TextWithItsShadowBlendsAsTheTwoPasses) {
     const float shadow = 1.5f;  // a fractional offset, as at a canvas scale of 1.5

@@ -34,6 +34,8 @@ AlphaTiles alpha_tiles(const std::uint8_t* rgba, int width, int height, int row_
     AlphaTiles out;
     if (!rgba || width <= 0 || height <= 0 || tile <= 0) return out;
     out.tile = tile;
+    out.width = width;
+    out.height = height;
     out.columns = (width + tile - 1) / tile;
     out.rows = (height + tile - 1) / tile;
     out.tiles.reserve(static_cast<std::size_t>(out.columns) * out.rows);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -22,9 +23,16 @@ ScreenRect open_area(const ScreenRect& screen, const std::vector<ScreenRect>& op
 enum class TileAlpha : std::uint8_t { clear, opaque, mixed };
 struct AlphaTiles {
     int tile = 0, columns = 0, rows = 0;
+    int width = 0, height = 0;     // the picture's, in pixels
     std::vector<TileAlpha> tiles;  // row by row, from the picture's first row
     bool worth_it = false;         // some tile is not mixed
     TileAlpha at(int column, int row) const { return tiles[static_cast<std::size_t>(row) * columns + column]; }
+    // Where a tile starts, as a share of the picture's width and height: the last column and
+    // row are narrower when the picture is not a whole number of tiles.
+    Vec2 start(int column, int row) const {
+        return {static_cast<float>(std::min(column * tile, width)) / static_cast<float>(width),
+                static_cast<float>(std::min(row * tile, height)) / static_cast<float>(height)};
+    }
 };
 AlphaTiles alpha_tiles(const std::uint8_t* rgba, int width, int height, int row_pixels, int tile);
 

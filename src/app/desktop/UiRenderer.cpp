@@ -329,19 +329,21 @@ void UiRenderer::quad(const ScreenRect& r, Vec2 uv_min, Vec2 uv_max, const Color
 
 void UiRenderer::tiled_piece(const ScreenRect& whole, const ScreenRect& part, const Color& color, GLuint texture,
                              const AlphaTiles& tiles) {
-    // Tile edges in screen pixels; the texture's first row is the quad's top.
-    const Vec2 step = whole.size() / Vec2(static_cast<float>(tiles.columns), static_cast<float>(tiles.rows));
+    // Tile edges in screen pixels, from where each tile starts in the picture (the last ones may
+    // be narrower); the texture's first row is the quad's top.
+    const Vec2 size = whole.size();
     for (int row = 0; row < tiles.rows; ++row) {
-        const float top = whole.max.y - step.y * static_cast<float>(row);
-        const float y0 = std::max(top - step.y, part.min.y), y1 = std::min(top, part.max.y);
+        const float top = whole.max.y - size.y * tiles.start(0, row).y;
+        const float bottom = whole.max.y - size.y * tiles.start(0, row + 1).y;
+        const float y0 = std::max(bottom, part.min.y), y1 = std::min(top, part.max.y);
         if (y1 <= y0) continue;
         for (int column = 0; column < tiles.columns;) {
             // A run of tiles of one kind in the row is one piece.
             const TileAlpha kind = tiles.at(column, row);
             int end = column + 1;
             while (end < tiles.columns && tiles.at(end, row) == kind) ++end;
-            const float x0 = std::max(whole.min.x + step.x * static_cast<float>(column), part.min.x);
-            const float x1 = std::min(whole.min.x + step.x * static_cast<float>(end), part.max.x);
+            const float x0 = std::max(whole.min.x + size.x * tiles.start(column, 0).x, part.min.x);
+            const float x1 = std::min(whole.min.x + size.x * tiles.start(end, 0).x, part.max.x);
             column = end;
             if (kind == TileAlpha::clear || x1 <= x0) continue;
             piece(whole, {{x0, y0}, {x1, y1}}, {0, 0}, {1, 1}, color, 0.0f, texture, textured,
