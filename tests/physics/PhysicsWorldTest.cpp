@@ -216,6 +216,35 @@ TEST_F(PhysicsWorldTest, bodies_move_at_the_velocity_they_are_given) {
     EXPECT_NEAR(glm::distance(ball.object().position(), before), 0.0f, 1e-5f);
 }
 
+// A query leaves a body's broadphase box as the step left it while the box still holds the
+// body; a body the step moved beyond what it foresaw (a push) must be found where it now is.
+TEST_F(PhysicsWorldTest, rays_find_a_body_where_the_last_step_left_it) {
+    struct Case {
+        const char* what;
+        cs::Vec3 velocity, force;
+        int steps;
+    };
+    const Case cases[] = {
+        {"flying at its speed", {40, 0, 0}, {0, 0, 0}, 10},
+        {"shoved by a force the step did not foresee", {0, 0, 0}, {5000, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& ball = solid<cs::SphereCollider>("Ball", {0, 20, 0});
+        auto& body = body_on(ball, c.velocity);
+        steps(1);  // in the world, at rest or flying
+        body.add_force(c.force);
+        steps(c.steps);
+        const cs::Vec3 at = ball.object().position();
+        ASSERT_GT(at.x, 1.5f);  // well clear of where it was
+        const auto hit = engine.physics().raycast(at + cs::Vec3(0, 5, 0), {0, -1, 0}, 10.0f);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, &ball);
+        engine.destroy(ball.object());
+        steps(1);
+    }
+}
+
 TEST_F(PhysicsWorldTest, a_force_lasts_one_step) {
     auto& ball = solid<cs::SphereCollider>("Ball", {0, 50, 0});
     auto& body = body_on(ball);

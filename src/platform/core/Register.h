@@ -185,7 +185,6 @@ private:
 // then needs neither Value.h nor Template.h, and a change to either rebuilds what reads them.
 
 std::optional<std::string> expect_kind(const Value& v, bool ok, const char* wanted);
-std::string object_path_or_null(const SceneObject* object);
 [[noreturn]] void throw_missing_component(const std::string& path, const char* type_name);
 
 std::optional<std::string> check_int(const Value& v);

@@ -153,8 +153,6 @@ std::optional<std::string> expect_kind(const Value& v, bool ok, const char* want
     return std::string("expected ") + wanted + ", got " + v.kind_name() + " " + shown;
 }
 
-std::string object_path_or_null(const SceneObject* object) { return object ? object->path() : std::string(); }
-
 void throw_missing_component(const std::string& path, const char* type_name) {
     throw AssetError("object '" + path + "' has no " + type_name);
 }
