@@ -644,14 +644,9 @@ void SceneRenderer::gather(const World& engine, const Sight& sight) {
         } else if (light->kind == "point" && lights.point_count < max_point) {
             const Vec4 reach(o.position(), std::max(light->range, 0.01f));
             // A light whose reach lies wholly outside the view lights nothing that is seen.
-            const PixelRect whole = light_bounds(reach, sight);
-            const PixelRect bounds{std::max(whole.x0, clip_.x0), std::max(whole.y0, clip_.y0),
-                                   std::min(whole.x1, clip_.x1), std::min(whole.y1, clip_.y1)};
+            const PixelRect bounds = light_bounds(reach, sight).within(clip_);
             if (bounds.empty()) continue;
-            lit_rect_ = lights.point_count == 0
-                            ? bounds
-                            : PixelRect{std::min(lit_rect_.x0, bounds.x0), std::min(lit_rect_.y0, bounds.y0),
-                                        std::max(lit_rect_.x1, bounds.x1), std::max(lit_rect_.y1, bounds.y1)};
+            lit_rect_ = lights.point_count == 0 ? bounds : lit_rect_.joined(bounds);
             lights.point[lights.point_count] = reach;
             lights.point_color[lights.point_count++] = color;
         }
@@ -1005,8 +1000,7 @@ void SceneRenderer::view(const World& engine, int width, int height, bool drawn,
     triangles_ = 0;
     view_width_ = width, view_height_ = height;
     clip_ = {0, 0, width, height};
-    if (!open.empty())
-        clip_ = {std::max(open.x0, 0), std::max(open.y0, 0), std::min(open.x1, width), std::min(open.y1, height)};
+    if (!open.empty()) clip_ = open.within(clip_);
     if (drawn) {
         glViewport(0, 0, width, height);
         scissor(clip_);
